@@ -1,0 +1,30 @@
+// today.cdy (the day the stored snoozes belong to) and alarmAdj.cdy (the
+// snooze minutes of every slot), both in the data folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "alarms/alarm_marks.h"
+
+namespace td {
+
+std::string todayMarkerPath(const std::string& dataPath);
+std::string alarmAdjustPath(const std::string& dataPath);
+
+// Replaces today.cdy by one 128-byte record holding the date.
+bool storeToday(const std::string& dataPath, int today);
+// The day today.cdy names; nullopt when the file is missing, short or not of
+// the stored form (type tag 7 and a whole day number).
+std::optional<int> readStoredDay(const std::string& dataPath);
+std::optional<int> decodeStoredDay(std::string_view bytes);
+
+// Sets every snoozeMinutes to 0, then reads up to 41 records of alarmAdj.cdy;
+// each slot read gets its snooze and snoozeDone = false.
+void alarmAdjustget(AlarmMarks& marks, const std::string& dataPath);
+void decodeAlarmAdjust(AlarmMarks& marks, std::string_view bytes);
+// Rewrites alarmAdj.cdy from the snooze minutes of slots 0..40 (5248 bytes).
+bool alarmAdjustWrite(const AlarmMarks& marks, const std::string& dataPath);
+
+} // namespace td

@@ -1,0 +1,66 @@
+// The alarm monitor: decides, tick by tick, which of today's armed items fire.
+// It reads no clock; the caller passes the local date and time. The window
+// shows what the outcome says.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "alarms/alarm_marks.h"
+#include "model/schedule.h"
+
+namespace td {
+
+struct LocalTime {
+    int date = 0; // dateSerial of the local day
+    int hour = 0, minute = 0, second = 0;
+};
+
+struct AlarmFiring {
+    int slot = 0;
+    std::string title;     // alarm time text as stored + " - Alarm Tallyday"
+    int snoozeOption = -1; // 0, 1, 2 for a stored 5, 10, 15 minute snooze; -1 for none
+};
+
+struct TickOutcome {
+    bool tableReloaded = false;  // the day check read today's schedule afresh
+    bool snoozesDropped = false; // the date changed while running: alarmAdj.cdy deleted
+    std::string currentTimeText; // "9:05:07 PM"
+    std::vector<AlarmFiring> firings; // in slot order; the window ends up on the last
+};
+
+// "9:05:07 PM": hour 1..12 without leading zero, minutes and seconds in two digits.
+std::string currentTimeText(int hour, int minute, int second);
+
+// Clears every mark of every slot and deletes alarmAdj.cdy.
+void newDayReset(AlarmMarks& marks, const std::string& dataPath);
+// newDayReset unless today.cdy names today.
+void checkStoredDay(AlarmMarks& marks, const std::string& dataPath, int today);
+
+class AlarmMonitor {
+public:
+    AlarmMonitor(AlarmTable& table, AlarmMarks& marks, std::string dataPath);
+
+    // The alarm window has been loaded: today's table, the stored snoozes, the day check.
+    void startAlarmMonitor(int today);
+    TickOutcome alarmTick(const LocalTime& now);
+    // The snooze the user chose for the slot shown last; stored at once.
+    void setSnooze(int minutes);
+    // The alarm window became active: every slot may fire again in its minute.
+    void clearFiredMarks();
+
+    int shownSlot() const { return shownSlot_; }
+    const std::string& lastTickDay() const { return lastTickDay_; }
+    const AlarmTable& table() const { return table_; }
+    const AlarmMarks& marks() const { return marks_; }
+    const std::string& dataPath() const { return dataPath_; }
+
+private:
+    AlarmTable& table_;
+    AlarmMarks& marks_;
+    std::string dataPath_;
+    std::string lastTickDay_;
+    int shownSlot_ = 0;
+};
+
+} // namespace td

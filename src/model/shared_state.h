@@ -1,0 +1,39 @@
+// The folders, name tables, colour numbers and version text that start-up sets
+// once and every part of the program reads.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace td {
+
+inline constexpr const char* kVersionText = "Ver 1.0.65";
+
+struct Folders {
+    std::string appPath;  // the program's own folder
+    std::string dataPath; // appPath + "/data"
+    std::string picsPath; // appPath + "/pics"
+    std::string wavePath; // appPath + "/wave"
+    std::string winDir;   // the wallpaper helper's folder, in capitals, with a trailing "/"
+};
+
+Folders foldersFor(const std::string& appPath);
+
+// Index 1..12; entry 0 is the empty name the picture rotation uses for "00.JPG".
+extern const std::array<std::string, 13> monthAbbrevs;
+extern const std::array<std::string, 13> monthNames;
+
+// Numbers of the classic 16-colour palette.
+inline constexpr int plainDayColor = 7;
+inline constexpr int returnPressedColor = 10;
+inline constexpr int selectedDayColor = 11;
+inline constexpr int specialEventColor = 12;
+inline constexpr int holidayColor = 13;
+inline constexpr int todayColor = 14;
+
+struct Rgb {
+    int red, green, blue;
+};
+Rgb paletteColor(int number); // 0..15; other numbers give black
+
+} // namespace td

@@ -1,0 +1,46 @@
+// NOTE.INI: the fourteen settings of the program, their defaults, and the rules
+// for reading and writing them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace td {
+
+// One 16-bit value per key; flags hold -1 (true) or 0 (false).
+struct SettingsBlock {
+    std::int16_t alarmLoops = 10;
+    std::int16_t showMonths = -1;
+    std::int16_t pictureDelay = 30;
+    std::int16_t timedPictureChange = 0; // flag
+    std::int16_t typePictures = 0;
+    std::int16_t noteSize = 0; // flag
+    std::int16_t genCalLeft = 0;
+    std::int16_t genCalTop = 0;
+    std::int16_t calendarVisible = 0; // flag
+    std::int16_t toDoOption = 3;
+    std::int16_t mouseActivation = -1; // flag
+    std::int16_t veyPanel = 0;         // flag
+    std::int16_t nowWhat = 0;          // flag
+    std::int16_t splashScreen = 0;     // flag
+    friend bool operator==(const SettingsBlock&, const SettingsBlock&) = default;
+};
+
+inline constexpr const char* kSettingsSection = "NOTE INITIALIZE";
+inline constexpr const char* kSettingsFileName = "NOTE.INI";
+
+// Reads every key of the file into the block, taking the default of each key
+// that is missing. A missing file gives the defaults and is not created.
+void loadSettings(SettingsBlock& block, const std::string& iniPath);
+// Writes every value to its key, replacing key lines in place and keeping all
+// other lines. False when the file could not be written (the block is kept).
+bool saveSettings(const SettingsBlock& block, const std::string& iniPath);
+
+// The numeric reading of a value text: blanks skipped anywhere, an optional
+// sign, digits and a decimal fraction, stopping at the first character that
+// cannot continue the number; 0 when no number comes first.
+double iniNumber(const std::string& valueText);
+// Nearest whole number, a half going to the even neighbour.
+long long roundHalfEven(double value);
+
+} // namespace td

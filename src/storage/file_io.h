@@ -1,0 +1,43 @@
+// Whole-file reading with a size bound, atomic replacement, and the few folder
+// operations the program needs. Failures are reported by return value only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td {
+
+// Files the program reads are small; anything larger than this is read only up
+// to the bound, so that no file can make a reader allocate without limit.
+inline constexpr std::size_t kDefaultReadLimit = 4u << 20;
+
+// The first maxBytes bytes of a regular file; nullopt when it is missing, is
+// not a regular file or cannot be read.
+std::optional<std::string> readFile(const std::string& path,
+                                    std::size_t maxBytes = kDefaultReadLimit);
+
+// Replaces the file with exactly these bytes: a temporary file in the same
+// folder is written, flushed to disk and renamed over the old one. On any
+// failure the old file stays as it was and false is returned.
+bool writeFileAtomic(const std::string& path, std::string_view bytes);
+
+bool fileExists(const std::string& path);   // a regular file
+bool folderExists(const std::string& path); // a directory
+std::optional<std::uintmax_t> fileSize(const std::string& path);
+// Deletes a regular file; true when it is gone afterwards (also when it never existed).
+bool removeFile(const std::string& path);
+// Copies a regular file over another, atomically; false when the source is missing.
+bool copyFile(const std::string& from, const std::string& to);
+bool makeFolders(const std::string& path);
+
+// Names (not paths) of the regular files in a folder, in no particular order.
+std::vector<std::string> listFileNames(const std::string& folder);
+
+// a + "/" + b, without doubling a trailing slash.
+std::string joinPath(std::string_view a, std::string_view b);
+
+} // namespace td
