@@ -12,6 +12,7 @@ td_core_library(td_base
   ${TD_SRC}/model/dates.cpp
   ${TD_SRC}/model/clock_text.cpp
   ${TD_SRC}/model/shared_state.cpp
+  ${TD_SRC}/model/app_state.cpp
   ${TD_SRC}/storage/file_io.cpp
   ${TD_SRC}/storage/text_codec.cpp
   ${TD_SRC}/storage/field_reader.cpp)
