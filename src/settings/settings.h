@@ -33,7 +33,9 @@ inline constexpr const char* kSettingsFileName = "NOTE.INI";
 // that is missing. A missing file gives the defaults and is not created.
 void loadSettings(SettingsBlock& block, const std::string& iniPath);
 // Writes every value to its key, replacing key lines in place and keeping all
-// other lines. False when the file could not be written (the block is kept).
+// other lines; flags are written as -1 or 0. False, with the file left as it
+// was, when it cannot be written, cannot be read, or is larger than the read
+// bound (rewriting it would drop its tail).
 bool saveSettings(const SettingsBlock& block, const std::string& iniPath);
 
 // The numeric reading of a value text: blanks skipped anywhere, an optional

@@ -1,2 +1,338 @@
-// placeholder: to be written
+// The base helpers: day numbers, clock text, the field reader, the code page
+// and the file layer.
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "model/clock_text.h"
+#include "model/dates.h"
+#include "storage/field_reader.h"
+#include "storage/file_io.h"
+#include "storage/text_codec.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// ---- Day numbers ----
+
+struct SerialCase {
+    int year, month, day;
+    int serial;
+};
+
+void PrintTo(const SerialCase& c, std::ostream* os) {
+    *os << c.year << "-" << c.month << "-" << c.day << " = " << c.serial;
+}
+
+class DateSerial : public ::testing::TestWithParam<SerialCase> {};
+
+TEST_P(DateSerial, CountsDaysFromTheEpoch) {
+    const SerialCase& c = GetParam();
+    EXPECT_EQ(td::dateSerial(c.year, c.month, c.day), c.serial);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateSerial,
+    ::testing::Values(SerialCase{1990, 1, 31, 32904}, SerialCase{1899, 12, 30, 0},
+                      SerialCase{1899, 12, 31, 1}, SerialCase{1897, 1, 1, -1093},
+                      SerialCase{2097, 12, 31, 72320}, SerialCase{2000, 2, 29, 36585},
+                      SerialCase{2000, 3, 1, 36586}, SerialCase{1900, 2, 28, 60},
+                      SerialCase{1900, 3, 1, 61}, // 1900 is no leap year
+                      // Months and days outside their range roll over.
+                      SerialCase{1999, 13, 1, 36526}, SerialCase{2000, 3, 0, 36585},
+                      SerialCase{2000, 1, 32, 36557}, SerialCase{2000, 0, 1, 36495},
+                      SerialCase{2001, 2, 29, 36951}, SerialCase{2000, -11, 1, 36161},
+                      SerialCase{1999, 1, 0, 36160}, SerialCase{2000, 24, 31, 37256}));
+
+TEST(Dates, EveryDayOfTheCalendarRangeRoundTrips) {
+    const int first = td::dateSerial(td::kFirstCalendarYear, 1, 1);
+    const int last = td::dateSerial(td::kLastCalendarYear, 12, 31);
+    td::CivilDate previous = td::civilFromSerial(first - 1);
+    EXPECT_EQ(previous, (td::CivilDate{1896, 12, 31}));
+    int previousWeekday = td::weekdayOf(first - 1);
+    int failures = 0;
+    for (int s = first; s <= last && failures < 5; ++s) {
+        const td::CivilDate d = td::civilFromSerial(s);
+        // Each day follows the one before: the next day of the month, or the
+        // first of the next month once the month is full.
+        const bool nextDay =
+            d.year == previous.year && d.month == previous.month && d.day == previous.day + 1;
+        const bool nextMonth =
+            d.day == 1 && previous.day == td::daysInMonth(previous.year, previous.month) &&
+            (d.month == previous.month + 1
+                 ? d.year == previous.year
+                 : d.month == 1 && previous.month == 12 && d.year == previous.year + 1);
+        const int weekday = td::weekdayOf(s);
+        const bool ok = td::dateSerial(d.year, d.month, d.day) == s && (nextDay || nextMonth) &&
+                        weekday == previousWeekday % 7 + 1;
+        if (!ok) {
+            ++failures;
+            ADD_FAILURE() << "serial " << s << ": " << d.year << "-" << d.month << "-" << d.day
+                          << " weekday " << weekday;
+        }
+        previous = d;
+        previousWeekday = weekday;
+    }
+    EXPECT_EQ(previous, (td::CivilDate{2097, 12, 31}));
+}
+
+TEST(Dates, WeekdaysAndMonthLengths) {
+    struct WeekdayCase {
+        int serial, weekday;
+    };
+    for (const auto& c : {WeekdayCase{32904, 4}, WeekdayCase{0, 7}, WeekdayCase{1, 1},
+                          WeekdayCase{-1093, 6}, WeekdayCase{72320, 3}, WeekdayCase{36526, 7}}) {
+        SCOPED_TRACE(c.serial);
+        EXPECT_EQ(td::weekdayOf(c.serial), c.weekday);
+    }
+    struct MonthCase {
+        int year, month, days;
+    };
+    for (const auto& c : {MonthCase{2000, 2, 29}, MonthCase{1900, 2, 28}, MonthCase{2004, 2, 29},
+                          MonthCase{2097, 2, 28}, MonthCase{1999, 12, 31}, MonthCase{2000, 4, 30},
+                          MonthCase{1897, 1, 31}}) {
+        SCOPED_TRACE(c.year * 100 + c.month);
+        EXPECT_EQ(td::daysInMonth(c.year, c.month), c.days);
+    }
+    EXPECT_TRUE(td::isLeapYear(2000));
+    EXPECT_FALSE(td::isLeapYear(1900));
+    EXPECT_TRUE(td::isLeapYear(2096));
+    EXPECT_FALSE(td::isLeapYear(2097));
+}
+
+// ---- Clock text ----
+
+TEST(ClockText, TwelveHourText) {
+    struct Case {
+        int hour, minute;
+        const char* text;
+    };
+    for (const auto& c :
+         {Case{0, 0, "00:00 AM"}, Case{0, 30, "00:30 AM"}, Case{7, 30, "07:30 AM"},
+          Case{11, 59, "11:59 AM"}, Case{12, 0, "12:00 PM"}, Case{12, 15, "12:15 PM"},
+          Case{13, 5, "1:05 PM"}, Case{21, 45, "9:45 PM"}, Case{23, 59, "11:59 PM"}}) {
+        EXPECT_EQ(td::clockText(c.hour, c.minute), c.text);
+    }
+}
+
+TEST(ClockText, NumericValueOfLeadingDigits) {
+    struct Case {
+        std::string text;
+        int value;
+    };
+    for (const auto& c : {Case{std::string("1:05 PM").substr(0, 2), 1}, Case{"12:15 PM", 12},
+                          Case{"07", 7}, Case{"abc", 0}, Case{"", 0}, Case{"5x9", 5},
+                          Case{std::string(30, '9'), INT_MAX}, Case{"2147483647", INT_MAX},
+                          Case{"2147483648", INT_MAX}, Case{"2147483646", INT_MAX - 1}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(td::numericValue(c.text), c.value);
+    }
+}
+
+TEST(ClockText, AlarmTimeText) {
+    struct Case {
+        const char* text;
+        std::optional<td::ClockTime> time;
+    };
+    for (const auto& c :
+         {Case{"00:30 AM", td::ClockTime{0, 30}}, Case{"12:30 AM", td::ClockTime{0, 30}},
+          Case{"09:45 AM", td::ClockTime{9, 45}}, Case{"12:05 PM", td::ClockTime{12, 5}},
+          Case{"9:45 PM ", td::ClockTime{21, 45}}, Case{"11:59 PM", td::ClockTime{23, 59}},
+          Case{"12:30 PM", td::ClockTime{12, 30}}, Case{"0930 AM", std::nullopt},
+          Case{"", std::nullopt}, Case{"        ", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(td::parseAlarmTime(c.text), c.time);
+    }
+    // Every minute of the day reads back from its own clock text.
+    for (int h = 0; h < 24; ++h)
+        for (int m = 0; m < 60; ++m)
+            ASSERT_EQ(td::parseAlarmTime(td::clockText(h, m)), (td::ClockTime{h, m}))
+                << h << ":" << m;
+}
+
+// ---- Field reader ----
+
+struct FieldsCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> fields;
+    std::size_t maxFields = 100;
+};
+
+void PrintTo(const FieldsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadFields : public ::testing::TestWithParam<FieldsCase> {};
+
+TEST_P(ReadFields, SplitsTheText) {
+    EXPECT_EQ(td::readFields(GetParam().text, GetParam().maxFields), GetParam().fields);
+}
+
+using Fields = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFields,
+    ::testing::Values(
+        FieldsCase{"Quoted", "\"a b\"\r\n\"c\"\r\n", Fields{"a b", "c"}},
+        FieldsCase{"LineBreakInsideQuotes", "\"a\r\nb\"\r\nnext\r\n", Fields{"a\r\nb", "next"}},
+        FieldsCase{"AfterClosingQuoteSkipped", "\"a\"junk,more\r\nb\r\n", Fields{"a", "b"}},
+        FieldsCase{"CommaInsideQuotes", "\"a,b\"\r\n", Fields{"a,b"}},
+        FieldsCase{"UnquotedToComma", "x,y\r\nz\r\n", Fields{"x", "y", "z"}},
+        FieldsCase{"LeadingBlanksSkipped", " 7\r\n  \"q\"\r\n", Fields{"7", "q"}},
+        FieldsCase{"EmptyLineIsEmptyField", "a\r\n\r\nb\r\n", Fields{"a", "", "b"}},
+        FieldsCase{"CommaAtLineEnd", "a,\r\nb\r\n", Fields{"a", "", "b"}},
+        FieldsCase{"BareLineFeeds", "a\n\nb\n", Fields{"a", "", "b"}},
+        FieldsCase{"NoFinalLineEnd", "a\r\nb", Fields{"a", "b"}},
+        FieldsCase{"UnterminatedQuote", "\"abc\r\ndef", Fields{"abc\r\ndef"}},
+        FieldsCase{"EmptyText", "", Fields{}},
+        FieldsCase{"MaxFieldsBound", "a\r\nb\r\nc\r\n", Fields{"a", "b"}, 2},
+        FieldsCase{"MaxFieldsBoundAtTrailingComma", "a,\r\nb\r\n", Fields{"a"}, 1},
+        FieldsCase{"NulKept", std::string("a\0b\r\n", 5), Fields{std::string("a\0b", 3)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldReader, QuotedLineIsWhatTheReaderReads) {
+    EXPECT_EQ(td::quotedLine("buy milk, eggs"), "\"buy milk, eggs\"\r\n");
+    EXPECT_EQ(td::readFields(td::quotedLine("buy milk, eggs") + td::quotedLine(""), 10),
+              (Fields{"buy milk, eggs", ""}));
+}
+
+TEST(FieldReader, HugeTextCostsOnlyItsFirstFields) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "\"x\"\r\n";
+    EXPECT_EQ(td::readFields(text, 31).size(), 31u);
+}
+
+// ---- Code page ----
+
+TEST(TextCodec, EveryByteSurvivesARoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::string utf8 = td::ansiToUtf8(all);
+    EXPECT_EQ(td::utf8ToAnsi(utf8), all);
+    // Each byte on its own too, so one lost byte cannot hide in the whole.
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        const std::string encoded = td::ansiToUtf8(one);
+        EXPECT_EQ(encoded.size() == 1, b < 0x80) << b;
+        EXPECT_EQ(td::utf8ToAnsi(encoded), one) << b;
+    }
+}
+
+TEST(TextCodec, KnownCharacters) {
+    struct Case {
+        std::string ansi;
+        std::string utf8;
+    };
+    for (const auto& c :
+         {Case{"A", "A"}, Case{"\x80", "\xE2\x82\xAC"}, Case{"\xE9", "\xC3\xA9"},
+          Case{"\x81", "\xC2\x81"}, Case{"\x9F", "\xC5\xB8"}, Case{"\xA0", "\xC2\xA0"},
+          Case{"\xFF", "\xC3\xBF"}, Case{"\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"}}) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(td::ansiToUtf8(c.ansi), c.utf8);
+        EXPECT_EQ(td::utf8ToAnsi(c.utf8), c.ansi);
+    }
+}
+
+TEST(TextCodec, UnmappableBecomesQuestionMark) {
+    struct Case {
+        std::string utf8;
+        std::string ansi;
+    };
+    for (const auto& c : {Case{"\xE4\xB8\xAD", "?"},         // CJK
+                          Case{"a\xF0\x9F\x98\x80z", "a?z"}, // emoji, four bytes
+                          Case{"\xC3", "?"},                 // cut short
+                          Case{"\xC3(", "?("},               // bad continuation
+                          Case{"\xFF\xFE", "??"},            // never valid
+                          Case{"\xE2\x82", "??"}}) {         // three-byte cut short
+        SCOPED_TRACE(c.ansi);
+        EXPECT_EQ(td::utf8ToAnsi(c.utf8), c.ansi);
+    }
+}
+
+// ---- File layer ----
+
+TEST(FileIo, WriteReplacesAndLeavesNoTemporaryFile) {
+    tdtest::TempFolder dir;
+    ASSERT_TRUE(td::writeFileAtomic(dir.file("a.dta"), "first"));
+    ASSERT_TRUE(td::writeFileAtomic(dir.file("a.dta"), std::string("x\0y\r\n", 5)));
+    EXPECT_EQ(dir.read("a.dta"), std::string("x\0y\r\n", 5));
+    ASSERT_TRUE(td::writeFileAtomic(dir.file("a.dta"), ""));
+    EXPECT_TRUE(dir.exists("a.dta"));
+    EXPECT_EQ(td::fileSize(dir.file("a.dta")), 0u);
+    EXPECT_EQ(td::listFileNames(dir.path()), std::vector<std::string>{"a.dta"});
+}
+
+TEST(FileIo, WriteOverADirectoryFailsAndKeepsIt) {
+    tdtest::TempFolder dir;
+    dir.write("d/inside", "keep");
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("d"), "bytes"));
+    EXPECT_EQ(dir.read("d/inside"), "keep");
+    EXPECT_TRUE(td::listFileNames(dir.path()).empty());
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("missing/a.dta"), "bytes"));
+    EXPECT_FALSE(dir.exists("missing"));
+}
+
+TEST(FileIo, WriteIntoReadOnlyFolderKeepsTheOldFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    tdtest::TempFolder dir;
+    dir.write("a.dta", "old");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("a.dta"), "new"));
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(dir.read("a.dta"), "old");
+    EXPECT_EQ(td::listFileNames(dir.path()), std::vector<std::string>{"a.dta"});
+}
+
+TEST(FileIo, SavedFileGetsTheUsualPermissions) {
+    tdtest::TempFolder dir;
+    const mode_t old = ::umask(022);
+    const bool ok = td::writeFileAtomic(dir.file("a.dta"), "x");
+    ::umask(old);
+    ASSERT_TRUE(ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("a.dta").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(FileIo, ReadIsBounded) {
+    tdtest::TempFolder dir;
+    dir.write("a.dta", "abcdef");
+    dir.write("d/x", "");
+    EXPECT_EQ(td::readFile(dir.file("a.dta")), "abcdef");
+    EXPECT_EQ(td::readFile(dir.file("a.dta"), 3), "abc");
+    EXPECT_EQ(td::readFile(dir.file("a.dta"), 0), "");
+    EXPECT_EQ(td::readFile(dir.file("missing")), std::nullopt);
+    EXPECT_EQ(td::readFile(dir.file("d")), std::nullopt);
+    EXPECT_EQ(td::readFile("/dev/zero", 10), std::nullopt); // not a regular file
+}
+
+TEST(FileIo, FolderOperations) {
+    tdtest::TempFolder dir;
+    ASSERT_TRUE(td::makeFolders(dir.file("x/y")));
+    EXPECT_TRUE(td::folderExists(dir.file("x/y")));
+    EXPECT_FALSE(td::fileExists(dir.file("x/y")));
+    dir.write("x/f", "1");
+    EXPECT_TRUE(td::fileExists(dir.file("x/f")));
+    EXPECT_EQ(td::listFileNames(dir.file("x")), std::vector<std::string>{"f"});
+    EXPECT_TRUE(td::copyFile(dir.file("x/f"), dir.file("g")));
+    EXPECT_EQ(dir.read("g"), "1");
+    EXPECT_FALSE(td::copyFile(dir.file("none"), dir.file("h")));
+    EXPECT_FALSE(dir.exists("h"));
+    EXPECT_TRUE(td::removeFile(dir.file("x/f")));
+    EXPECT_FALSE(dir.exists("x/f"));
+    EXPECT_TRUE(td::removeFile(dir.file("x/f")));  // already gone
+    EXPECT_FALSE(td::removeFile(dir.file("x/y"))); // a folder is never removed
+    EXPECT_TRUE(td::folderExists(dir.file("x/y")));
+    EXPECT_EQ(td::joinPath("a", "b"), "a/b");
+    EXPECT_EQ(td::joinPath("a/", "b"), "a/b");
+}
+
+} // namespace
