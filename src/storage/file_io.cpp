@@ -39,7 +39,11 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+bool gWriteSync = true;
+
 } // namespace
+
+void setWriteSync(bool on) { gWriteSync = on; }
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -80,7 +84,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && (!gWriteSync || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(tmp.c_str(), path.c_str()) == 0;
@@ -89,7 +93,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes) {
         return false;
     }
     // Make the rename itself durable.
-    const int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = gWriteSync ? ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

@@ -25,6 +25,11 @@ std::optional<std::string> readFile(const std::string& path,
 // failure the old file stays as it was and false is returned.
 bool writeFileAtomic(const std::string& path, std::string_view bytes);
 
+// Whether writeFileAtomic flushes to disk before the rename (on by default).
+// Only the fuzz targets and the data generator of the benchmarks turn it off:
+// they write hundreds of thousands of throw-away files.
+void setWriteSync(bool on);
+
 bool fileExists(const std::string& path);   // a regular file
 bool folderExists(const std::string& path); // a directory
 std::optional<std::uintmax_t> fileSize(const std::string& path);
