@@ -23,6 +23,8 @@ std::optional<int> decodeStoredDay(std::string_view bytes);
 // Sets every snoozeMinutes to 0, then reads up to 41 records of alarmAdj.cdy;
 // each slot read gets its snooze and snoozeDone = false.
 void alarmAdjustget(AlarmMarks& marks, const std::string& dataPath);
+// The same from the file's bytes: a record counts while its first two bytes
+// remain, so a 5122-byte file gives all 41.
 void decodeAlarmAdjust(AlarmMarks& marks, std::string_view bytes);
 // Rewrites alarmAdj.cdy from the snooze minutes of slots 0..40 (5248 bytes).
 bool alarmAdjustWrite(const AlarmMarks& marks, const std::string& dataPath);

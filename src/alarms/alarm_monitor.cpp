@@ -1,1 +1,129 @@
-// placeholder: to be written
+// The alarm monitor's tick, its day check and the snooze choice.
+#include "alarms/alarm_monitor.h"
+
+#include <algorithm>
+
+#include "alarms/alarm_files.h"
+#include "alarms/alarm_planner.h"
+#include "model/dates.h"
+#include "storage/day_file.h"
+#include "storage/file_io.h"
+
+namespace td {
+namespace {
+
+std::string twoDigits(int v) {
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+int snoozeOptionFor(int minutes) {
+    switch (minutes) {
+    case 5: return 0;
+    case 10: return 1;
+    case 15: return 2;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+std::string currentTimeText(int hour, int minute, int second) {
+    const int h12 = hour % 12 == 0 ? 12 : hour % 12;
+    return std::to_string(h12) + ":" + twoDigits(minute) + ":" + twoDigits(second) +
+           (hour < 12 ? " AM" : " PM");
+}
+
+void newDayReset(AlarmMarks& marks, const std::string& dataPath) {
+    marks.firedMark.fill(false);
+    marks.snoozeDone.fill(false);
+    marks.snoozeMinutes.fill(0);
+    removeFile(alarmAdjustPath(dataPath));
+}
+
+void checkStoredDay(AlarmMarks& marks, const std::string& dataPath, int today) {
+    if (readStoredDay(dataPath) != today)
+        newDayReset(marks, dataPath);
+}
+
+AlarmMonitor::AlarmMonitor(AlarmTable& table, AlarmMarks& marks, std::string dataPath)
+    : table_(table), marks_(marks), dataPath_(std::move(dataPath)) {}
+
+void AlarmMonitor::startAlarmMonitor(int today) {
+    // What the previous tick saw and the slot shown belong to one load of the
+    // alarm window; the marks live on.
+    lastTickDay_.clear();
+    lastTickDate_.reset();
+    shownSlot_ = 0;
+    loadAlarmTable(table_, dataPath_, today);
+    alarmAdjustget(marks_, dataPath_);
+    checkStoredDay(marks_, dataPath_, today);
+}
+
+TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
+    TickOutcome out;
+
+    // Day check. Comparing only the day of the month would keep yesterday's
+    // marks when the clock is moved by exactly a month (the 5th to the 5th),
+    // so the whole date decides; the day text stays for those who show it.
+    const std::string dayText = std::to_string(civilFromSerial(now.date).day);
+    if (lastTickDate_ != now.date || dayText != lastTickDay_) {
+        marks_.firedMark.fill(false);
+        marks_.snoozeDone.fill(false);
+        loadAlarmTable(table_, dataPath_, now.date);
+        out.tableReloaded = true;
+        if (!lastTickDay_.empty()) {
+            // The date changed while the monitor ran: yesterday's snoozes go.
+            marks_.snoozeMinutes.fill(0);
+            removeFile(alarmAdjustPath(dataPath_));
+            out.snoozesDropped = true;
+        }
+    }
+    lastTickDay_ = dayText;
+    lastTickDate_ = now.date;
+
+    out.currentTimeText = currentTimeText(now.hour, now.minute, now.second);
+
+    const int count = std::clamp(table_.count, 0, kScheduleSlots);
+    for (int s = 0; s < count; ++s) {
+        if (table_.slots[s].alarmOn == 0)
+            continue;
+        // A pending snooze moves the due time, and its original minute no
+        // longer counts as shown.
+        if (marks_.snoozeMinutes[s] > 0 && !marks_.snoozeDone[s])
+            marks_.firedMark[s] = false;
+        const auto due = slotDueMinute(table_, marks_, s);
+        if (!due || due->hour != now.hour || due->minute != now.minute || marks_.firedMark[s])
+            continue;
+
+        AlarmFiring firing;
+        firing.slot = s;
+        firing.snoozeOption = snoozeOptionFor(marks_.snoozeMinutes[s]);
+        if (marks_.snoozeMinutes[s] > 0)
+            marks_.snoozeDone[s] = true;
+        firing.title = table_.slots[s].alarmTimeText + " - Alarm " + "Tallyday";
+        marks_.firedMark[s] = true;
+        shownSlot_ = s;
+        out.firings.push_back(std::move(firing));
+    }
+    return out;
+}
+
+void AlarmMonitor::setSnooze(int minutes) {
+    if (shownSlot_ < 0 || shownSlot_ >= kScheduleSlots)
+        return;
+    marks_.snoozeDone[shownSlot_] = false;
+    marks_.snoozeMinutes[shownSlot_] = static_cast<std::int16_t>(std::clamp(minutes, 0, 32767));
+    alarmAdjustWrite(marks_, dataPath_);
+}
+
+void AlarmMonitor::clearFiredMarks() { marks_.firedMark.fill(false); }
+
+std::time_t AlarmMonitor::nextWakeTime(std::time_t now) const {
+    const auto today = localDateSerial(now);
+    if (!today || !lastTickDate_ || *lastTickDate_ != *today)
+        return now;
+    return td::nextWakeTime(table_, marks_, now);
+}
+
+} // namespace td

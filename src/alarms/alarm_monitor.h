@@ -3,6 +3,8 @@
 // shows what the outcome says.
 #pragma once
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,16 +43,26 @@ class AlarmMonitor {
 public:
     AlarmMonitor(AlarmTable& table, AlarmMarks& marks, std::string dataPath);
 
-    // The alarm window has been loaded: today's table, the stored snoozes, the day check.
+    // The alarm window has been loaded: today's table, the stored snoozes, the
+    // day check. What the previous tick saw and the slot shown start afresh.
     void startAlarmMonitor(int today);
     TickOutcome alarmTick(const LocalTime& now);
     // The snooze the user chose for the slot shown last; stored at once.
     void setSnooze(int minutes);
     // The alarm window became active: every slot may fire again in its minute.
     void clearFiredMarks();
+    // When to tick next (td::nextWakeTime), but at once when the local date
+    // of now is not the date the last tick saw (the clock was set across
+    // midnight, or no tick ran yet): the day check must not wait for an
+    // alarm of the old day's table.
+    std::time_t nextWakeTime(std::time_t now) const;
 
     int shownSlot() const { return shownSlot_; }
+    // The day of the month the previous tick saw, as text; empty after loading.
     const std::string& lastTickDay() const { return lastTickDay_; }
+    // The whole date the previous tick saw: the day check compares this, so a
+    // clock moved by exactly a month still counts as a new day.
+    std::optional<int> lastTickDate() const { return lastTickDate_; }
     const AlarmTable& table() const { return table_; }
     const AlarmMarks& marks() const { return marks_; }
     const std::string& dataPath() const { return dataPath_; }
@@ -60,6 +72,7 @@ private:
     AlarmMarks& marks_;
     std::string dataPath_;
     std::string lastTickDay_;
+    std::optional<int> lastTickDate_;
     int shownSlot_ = 0;
 };
 

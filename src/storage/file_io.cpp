@@ -84,7 +84,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    bool ok = writeAll(fd, bytes) && (!gWriteSync || ::fsync(fd) == 0);
+    bool ok = writeAll(fd, bytes) && (!gWriteSync || ::fdatasync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(tmp.c_str(), path.c_str()) == 0;
@@ -92,12 +92,8 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes) {
         ::unlink(tmp.c_str());
         return false;
     }
-    // Make the rename itself durable.
-    const int dfd = gWriteSync ? ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    // The folder is not flushed: after a crash the rename may be undone, and
+    // then the old file, whole, is what the next start reads.
     return true;
 }
 

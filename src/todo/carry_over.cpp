@@ -1,1 +1,103 @@
-// placeholder: to be written
+// Carry-over rules and the search for the oldest carry-over file.
+#include "todo/carry_over.h"
+
+#include <algorithm>
+
+#include "storage/field_reader.h"
+#include "storage/file_io.h"
+
+namespace td {
+namespace {
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool endsWithDrk(std::string_view name) {
+    constexpr std::string_view ext = ".drk";
+    if (name.size() < ext.size())
+        return false;
+    const auto tail = name.substr(name.size() - ext.size());
+    return std::equal(tail.begin(), tail.end(), ext.begin(),
+                      [](char a, char b) { return lowerAscii(a) == b; });
+}
+
+// Name order with letter case ignored; names that differ only in case fall
+// back to their bytes so the choice never depends on the listing's order.
+bool nameLess(std::string_view a, std::string_view b) {
+    const auto cmp = [](char x, char y) {
+        return static_cast<unsigned char>(lowerAscii(x)) < static_cast<unsigned char>(lowerAscii(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), cmp))
+        return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), cmp))
+        return false;
+    return a < b;
+}
+
+} // namespace
+
+CarryOverRule carryOverRule(int toDoOption) {
+    switch (toDoOption) {
+    case 0: return {true, true, true};
+    case 1: return {true, true, false};
+    case 2: return {false, true, true};
+    case 4: return {false, false, false};
+    default: return {false, true, false};
+    }
+}
+
+bool carriesItem(int toDoOption, const ToDoPlace& place) {
+    if (place.text.empty())
+        return false;
+    return carryOverRule(toDoOption).writesCheckedItems || !place.checked;
+}
+
+std::string carryOverFileBytes(const ToDoList& list, int toDoOption) {
+    std::string out;
+    for (int p = 1; p <= kToDoPlaces; ++p)
+        if (carriesItem(toDoOption, list.places[p]))
+            out += quotedLine(list.places[p].text);
+    return out;
+}
+
+std::optional<std::string> oldestCarryOverFile(const std::string& dataPath) {
+    std::optional<std::string> best;
+    for (auto& name : listFileNames(dataPath)) {
+        if (!endsWithDrk(name))
+            continue;
+        if (!best || nameLess(name, *best))
+            best = std::move(name);
+    }
+    return best;
+}
+
+int carryOverFileDate(std::string_view fileName) {
+    std::string head;
+    for (char c : fileName.substr(0, 5))
+        if (c != ' ')
+            head += c;
+    std::size_t i = 0;
+    const bool negative = !head.empty() && head[0] == '-';
+    if (negative)
+        ++i;
+    int value = 0;
+    for (; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i)
+        value = value * 10 + (head[i] - '0');
+    return negative ? -value : value;
+}
+
+std::optional<TakenCarryOver> takeCarryOver(const std::string& dataPath, int today, int toDoOption) {
+    if (!carryOverRule(toDoOption).takesOver)
+        return std::nullopt;
+    const auto name = oldestCarryOverFile(dataPath);
+    if (!name || carryOverFileDate(*name) >= today)
+        return std::nullopt;
+    TakenCarryOver taken;
+    taken.path = joinPath(dataPath, *name);
+    const auto bytes = readFile(taken.path);
+    if (!bytes)
+        return std::nullopt;
+    taken.fields = readFields(*bytes, kToDoPlaces);
+    return taken;
+}
+
+} // namespace td

@@ -1,2 +1,166 @@
-// placeholder: to be written
+// today.cdy and alarmAdj.cdy: exact bytes written, and what readers make of
+// short, damaged and over-long files.
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "alarms/alarm_files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// 32904.0 as a little-endian IEEE double.
+const std::string kDay32904 = "\x00\x00\x00\x00\x00\x11\xe0\x40"s;
+
+std::string le16(int v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+
+TEST(TodayMarker, StoreTodayWritesOneFullRecord) {
+    tdtest::TempFolder dir;
+    ASSERT_TRUE(td::storeToday(dir.path(), 32904));
+    EXPECT_EQ(dir.read("today.cdy"), "\x07\x00"s + kDay32904 + std::string(118, '\0'));
+}
+
+TEST(TodayMarker, StoreTodayReplacesAnOlderFileAndReadsBack) {
+    tdtest::TempFolder dir;
+    dir.write("today.cdy", std::string(300, 'x'));
+    ASSERT_TRUE(td::storeToday(dir.path(), -657));
+    EXPECT_EQ(dir.read("today.cdy").size(), 128u);
+    EXPECT_EQ(td::readStoredDay(dir.path()), -657);
+}
+
+TEST(TodayMarker, MissingFileIsAnotherDay) {
+    tdtest::TempFolder dir;
+    EXPECT_EQ(td::readStoredDay(dir.path()), std::nullopt);
+}
+
+struct MarkerCase {
+    const char* name;
+    std::string bytes;
+    std::optional<int> day;
+    friend void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TodayMarkerDecode : public testing::TestWithParam<MarkerCase> {};
+
+TEST_P(TodayMarkerDecode, ReadsOnlyTheStoredForm) {
+    tdtest::TempFolder dir;
+    dir.write("today.cdy", GetParam().bytes);
+    EXPECT_EQ(td::decodeStoredDay(GetParam().bytes), GetParam().day);
+    EXPECT_EQ(td::readStoredDay(dir.path()), GetParam().day);
+}
+
+std::string marker(double d) {
+    std::string s = "\x07\x00"s;
+    auto u = std::bit_cast<std::uint64_t>(d);
+    for (int i = 0; i < 8; ++i, u >>= 8)
+        s += static_cast<char>(u & 0xFF);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TodayMarkerDecode,
+    testing::Values(
+        MarkerCase{"TenBytes", "\x07\x00"s + kDay32904, 32904},
+        MarkerCase{"FullRecord", "\x07\x00"s + kDay32904 + std::string(118, '\0'), 32904},
+        MarkerCase{"TrailingJunk", "\x07\x00"s + kDay32904 + "junk", 32904},
+        MarkerCase{"NineBytes", ("\x07\x00"s + kDay32904).substr(0, 9), std::nullopt},
+        MarkerCase{"Empty", "", std::nullopt},
+        MarkerCase{"WrongTag", "\x05\x00"s + kDay32904, std::nullopt},
+        MarkerCase{"TagHighByte", "\x07\x01"s + kDay32904, std::nullopt},
+        MarkerCase{"Negative", marker(-657.0), -657},
+        MarkerCase{"Zero", marker(0.0), 0},
+        MarkerCase{"NotWhole", marker(32904.5), std::nullopt},
+        MarkerCase{"NaN", marker(std::nan("")), std::nullopt},
+        MarkerCase{"Infinite", marker(HUGE_VAL), std::nullopt},
+        MarkerCase{"BeyondInt", marker(3e9), std::nullopt},
+        MarkerCase{"BelowInt", marker(-3e9), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AlarmAdjust, WritesFortyOneFullRecords) {
+    tdtest::TempFolder dir;
+    td::AlarmMarks marks;
+    marks.snoozeMinutes[0] = 5;
+    marks.snoozeMinutes[7] = 10;
+    marks.snoozeMinutes[40] = 15;
+    marks.snoozeMinutes[12] = -2; // written as stored, two's complement
+    ASSERT_TRUE(td::alarmAdjustWrite(marks, dir.path()));
+
+    std::string expected(5248, '\0');
+    expected.replace(0 * 128, 2, le16(5));
+    expected.replace(7 * 128, 2, le16(10));
+    expected.replace(12 * 128, 2, "\xfe\xff"s);
+    expected.replace(40 * 128, 2, le16(15));
+    EXPECT_EQ(dir.read("alarmAdj.cdy"), expected);
+}
+
+struct AdjustCase {
+    const char* name;
+    std::size_t size;  // file length; every record's snooze is 5 + its number
+    int slotsRead;     // slots that take a value from the file
+    friend void PrintTo(const AdjustCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AlarmAdjustRead : public testing::TestWithParam<AdjustCase> {};
+
+TEST_P(AlarmAdjustRead, TakesRecordsWhileTheirSnoozeBytesRemain) {
+    std::string bytes(GetParam().size, '\0');
+    for (std::size_t k = 0; k * 128 + 2 <= bytes.size(); ++k)
+        bytes.replace(k * 128, 2, le16(5 + static_cast<int>(k)));
+
+    tdtest::TempFolder dir;
+    dir.write("alarmAdj.cdy", bytes);
+    td::AlarmMarks marks;
+    marks.snoozeMinutes.fill(99);
+    marks.snoozeDone.fill(true);
+    td::alarmAdjustget(marks, dir.path());
+
+    for (int s = 0; s < 41; ++s) {
+        const bool read = s < GetParam().slotsRead;
+        EXPECT_EQ(marks.snoozeMinutes[s], read ? 5 + s : 0) << "slot " << s;
+        EXPECT_EQ(marks.snoozeDone[s], !read) << "slot " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlarmAdjustRead,
+                         testing::Values(AdjustCase{"Full", 5248, 41},
+                                         AdjustCase{"LastRecordCutAfterItsSnooze", 5122, 41},
+                                         AdjustCase{"LastRecordOneByteShort", 5121, 40},
+                                         AdjustCase{"TwoRecordsStarted", 130, 2},
+                                         AdjustCase{"SecondRecordOneByte", 129, 1},
+                                         AdjustCase{"OneByte", 1, 0},
+                                         AdjustCase{"Empty", 0, 0},
+                                         AdjustCase{"LongerThanFortyOne", 128 * 60, 41}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AlarmAdjust, MissingFileClearsEverySnooze) {
+    tdtest::TempFolder dir;
+    td::AlarmMarks marks;
+    marks.snoozeMinutes.fill(10);
+    marks.snoozeDone.fill(true);
+    td::alarmAdjustget(marks, dir.path());
+    for (int s = 0; s < 41; ++s) {
+        EXPECT_EQ(marks.snoozeMinutes[s], 0);
+        EXPECT_TRUE(marks.snoozeDone[s]); // untouched: no record was read for it
+    }
+}
+
+TEST(AlarmAdjust, WriteThenReadGivesTheSameSnoozes) {
+    tdtest::TempFolder dir;
+    td::AlarmMarks written;
+    for (int s = 0; s < 41; ++s)
+        written.snoozeMinutes[s] = static_cast<std::int16_t>((s % 4) * 5);
+    ASSERT_TRUE(td::alarmAdjustWrite(written, dir.path()));
+    td::AlarmMarks read;
+    td::alarmAdjustget(read, dir.path());
+    EXPECT_EQ(read.snoozeMinutes, written.snoozeMinutes);
+}
+
+} // namespace
