@@ -1,0 +1,211 @@
+# Shared helpers of the end-to-end tests: a private X server with a window
+# manager and a tray host, a private PulseAudio with a null sink whose monitor
+# records what the program plays, and the program itself under faketime.
+# Every test sources this file and gets its own folder, display and sound server.
+
+set -euo pipefail
+
+E2E_PROGRAM=${E2E_PROGRAM:?path of the tallyday executable}
+E2E_ARTEFACTS=${E2E_ARTEFACTS:-$PWD/e2e-artefacts}
+mkdir -p "$E2E_ARTEFACTS"
+
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tallyday-e2e-XXXXXX")
+export TALLYDAY_HOME=$E2E_WORK/home
+mkdir -p "$TALLYDAY_HOME/data"
+export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export HOME=$E2E_WORK/userhome
+mkdir -p "$HOME"
+# Qt's accessibility bridge and portals would look for a session bus.
+export QT_ACCESSIBILITY=0 NO_AT_BRIDGE=1
+export QT_QPA_PLATFORM=xcb
+
+E2E_PIDS=()
+E2E_APP_PID=""
+E2E_RECORD_PID=""
+
+log() { printf '[e2e %s] %s\n' "$(date +%T)" "$*" >&2; }
+fail() {
+    log "FAIL: $*"
+    shot "failure-$(basename "$0" .sh)" || true
+    exit 1
+}
+
+cleanup() {
+    [ -n "$E2E_RECORD_PID" ] && kill "$E2E_RECORD_PID" 2>/dev/null || true
+    [ -n "$E2E_APP_PID" ] && kill -9 "$E2E_APP_PID" 2>/dev/null || true
+    for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    pulseaudio --kill 2>/dev/null || true
+    sleep 0.2
+    rm -rf "$E2E_WORK"
+}
+trap cleanup EXIT
+
+start_desktop() {
+    local fdfile=$E2E_WORK/display
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
+    export DISPLAY=":$(cat "$fdfile")"
+    openbox >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    if [ "${1:-tray}" = tray ]; then
+        tint2 >/dev/null 2>&1 &
+        E2E_PIDS+=($!)
+        wait_until 10 "tray host" tray_host_up
+    fi
+    sleep 0.5
+}
+
+tray_host_up() { xwininfo -root -tree 2>/dev/null | grep -q '"tint2": ("tint2"'; }
+
+start_sound() {
+    pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+        --load="module-null-sink sink_name=tdnull" --load="module-native-protocol-unix" \
+        >/dev/null 2>&1
+    wait_until 10 "sound server" pactl info
+    pactl set-default-sink tdnull
+}
+
+# Records the null sink's monitor (its own rate and format) until stop_recording.
+start_recording() {
+    parec -d tdnull.monitor --raw --format=s16le --rate=44100 --channels=2 \
+        >"$E2E_WORK/record.raw" 2>/dev/null &
+    E2E_RECORD_PID=$!
+}
+stop_recording() {
+    kill "$E2E_RECORD_PID" 2>/dev/null || true
+    wait "$E2E_RECORD_PID" 2>/dev/null || true
+    E2E_RECORD_PID=""
+}
+# Peak amplitude (0..1) of what was recorded.
+recorded_peak() {
+    sox -t raw -r 44100 -e signed -b 16 -c 2 "$E2E_WORK/record.raw" -n stat 2>&1 |
+        awk '/Maximum amplitude/ {print $3}'
+}
+
+# wait_until SECONDS WHAT COMMAND...: polls the command every 100 ms.
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    local end=$((SECONDS + seconds))
+    while [ $SECONDS -le $end ]; do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "timed out after ${seconds}s waiting for $what"
+}
+
+# start_app [FAKETIME-SPEC]: starts the program, under faketime when a spec is given.
+start_app() {
+    local spec=${1:-}
+    if [ -n "$spec" ]; then
+        FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$spec" "$E2E_PROGRAM" \
+            >"$E2E_WORK/app.log" 2>&1 &
+    else
+        "$E2E_PROGRAM" >"$E2E_WORK/app.log" 2>&1 &
+    fi
+    E2E_APP_PID=$!
+}
+
+app_running() { [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; }
+
+# Visible top-level windows of the program with the given title, as X ids.
+windows_named() { xdotool search --onlyvisible --pid "$E2E_APP_PID" --name "^$1\$" 2>/dev/null || true; }
+
+# The tray icon: the program's small window embedded in the tray host.
+tray_icon_geometry() {
+    local id pid=${1:-$E2E_APP_PID}
+    for id in $(xdotool search --pid "$pid" --classname . 2>/dev/null); do
+        local g
+        g=$(xdotool getwindowgeometry "$id" 2>/dev/null) || continue
+        local size pos
+        size=$(sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p' <<<"$g")
+        pos=$(sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p' <<<"$g")
+        local w=${size%x*} h=${size#*x} y=${pos#*,}
+        if [ "$w" -le 32 ] && [ "$h" -le 32 ] && [ "$w" -ge 8 ] && [ "$y" -ge 700 ]; then
+            echo "$id ${pos%,*} $y $w $h"
+            return 0
+        fi
+    done
+    return 1
+}
+
+click_tray_icon() {
+    local id x y w h
+    read -r id x y w h < <(tray_icon_geometry) || fail "no tray icon"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+window_geometry() { # prints "x y w h" of an X window
+    xdotool getwindowgeometry "$1" | awk '
+        /Position/ {split($2, p, ","); x = p[1]; y = p[2]}
+        /Geometry/ {split($2, s, "x"); w = s[1]; h = s[2]}
+        END {print x, y, w, h}'
+}
+
+has_state_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
+
+shot() {
+    import -window root "$E2E_ARTEFACTS/$1.png" 2>/dev/null && log "screenshot $1.png"
+}
+
+write_settings() { # key=value lines under the section
+    { printf '[NOTE INITIALIZE]\r\n'; for kv in "$@"; do printf '%s\r\n' "$kv"; done; } \
+        >"$TALLYDAY_HOME/NOTE.INI"
+}
+
+# The day number of a date (YYYY-MM-DD): days since 30 December 1899.
+date_serial() { echo $(($(date -u -d "$1" +%s) / 86400 + 25569)); }
+
+# pad TEXT WIDTH: the text blank-padded on the right to the width.
+pad() { printf "%-${2}.${2}s" "$1"; }
+
+# day_record TIMES ICON ALARM-ON(0|1) ALARM-TIME ADJUST NOTE: one 233-byte record.
+day_record() {
+    local on='\x00\x00'
+    [ "$3" = 1 ] && on='\xff\xff'
+    pad "$1" 19
+    printf "\\x$(printf %02x "$2")\\x00"
+    printf "$on"
+    pad "$4" 8
+    printf "\\x$(printf %02x "$5")\\x00"
+    pad "$6" 200
+}
+
+# The quick menu: the program's visible 157 x 74 px window.
+menu_window() {
+    local id
+    for id in $(windows_named Tallyday); do
+        read -r _ _ w h < <(window_geometry "$id")
+        [ "$w" = 157 ] && [ "$h" = 74 ] && echo "$id" && return 0
+    done
+    return 1
+}
+menu_closed() { ! menu_window >/dev/null; }
+app_ended() { ! app_running; }
+
+# A visible window titled Tallyday that is not the quick menu: the message box.
+confirmation_up() {
+    local id
+    for id in $(windows_named Tallyday); do
+        read -r _ _ w h < <(window_geometry "$id")
+        [ "$w" != 157 ] && return 0
+    done
+    return 1
+}
+
+# Quick menu -> "End Program" -> Yes, and wait until the process has ended.
+end_program_via_tray() {
+    click_tray_icon
+    wait_until 5 "quick menu" menu_window
+    local menu mx my
+    menu=$(menu_window)
+    read -r mx my _ _ < <(window_geometry "$menu")
+    # "End Program" is the fourth entry of the menu panel.
+    xdotool mousemove $((mx + 50)) $((my + 59)) click 1
+    wait_until 5 "End Program confirmation" confirmation_up
+    [ -n "${1:-}" ] && shot "$1"
+    xdotool key alt+y
+    wait_until 10 "program to end" app_ended
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# An armed item of today: the alarm window comes up at its minute above all
+# windows and rings; "10 Minutes" brings it back ten minutes after the alarm
+# time, in the same run and after a restart on the same day. The clock runs ten
+# times fast under faketime so that ten minutes pass in one.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+day=2026-12-21
+serial=$(date_serial $day)
+start_desktop tray
+start_sound
+write_settings "Splash Screen=-1" "Alarm Loops= 2"
+day_record "10:00 AM - 11:00 AM" 1 1 "10:00 AM" 0 "Dentist appointment" \
+    >"$TALLYDAY_HOME/data/$serial.cdy"
+
+alarm_window() { # the program's visible 301 x 178 px window
+    local id
+    for id in $(windows_named "$1"); do
+        read -r _ _ w h < <(window_geometry "$id")
+        [ "$w" -ge 290 ] && [ "$h" -ge 170 ] && echo "$id" && return 0
+    done
+    return 1
+}
+alarm_hidden() { ! alarm_window '.*Tallyday' >/dev/null; }
+top_of_stack() { # the window the window manager stacks highest
+    xprop -root _NET_CLIENT_LIST_STACKING | awk -F', ' '{print $NF}' | sed 's/.*# //'
+}
+
+start_recording
+start_app "@$day 09:59:40 x10"
+wait_until 20 "tray icon" tray_icon_geometry
+wait_until 20 "alarm window" alarm_window "10:00 AM - Alarm Tallyday"
+win=$(alarm_window "10:00 AM - Alarm Tallyday")
+has_state_above "$win" || fail "the alarm window is not kept above other windows"
+[ "$((top_of_stack))" = "$((win))" ] || fail "the alarm window is not the topmost window"
+sleep 3
+shot alarm-window
+stop_recording
+peak=$(recorded_peak)
+log "recorded peak $peak"
+awk -v p="$peak" 'BEGIN {exit !(p > 0.05)}' || fail "the alarm did not ring (peak $peak)"
+
+read -r wx wy ww wh < <(window_geometry "$win")
+# "Remind Me Again", then "10 Minutes".
+xdotool mousemove $((wx + 224)) $((wy + 157)) click 1
+sleep 1
+xdotool mousemove $((wx + 190)) $((wy + 92)) click 1
+sleep 1
+shot alarm-snooze
+[ "$(od -An -tx1 -N2 "$TALLYDAY_HOME/data/alarmAdj.cdy" | tr -d ' ')" = "0a00" ] ||
+    fail "the 10-minute snooze was not stored"
+# OK
+xdotool mousemove $((wx + 76)) $((wy + 157)) click 1
+wait_until 5 "alarm window to hide" alarm_hidden
+
+# 10:10 comes after one real minute.
+wait_until 90 "snoozed alarm" alarm_window Tallyday
+log "snoozed alarm came back"
+win=$(alarm_window Tallyday)
+read -r wx wy ww wh < <(window_geometry "$win")
+xdotool mousemove $((wx + 76)) $((wy + 157)) click 1
+wait_until 5 "alarm window to hide" alarm_hidden
+
+# End the program (today.cdy written), start again before 10:10 on the same day.
+end_program_via_tray
+[ "$(stat -c %s "$TALLYDAY_HOME/data/today.cdy")" = 128 ] || fail "today.cdy not written"
+start_app "@$day 10:09:45 x10"
+wait_until 20 "snoozed alarm after a restart" alarm_window Tallyday
+log "alarm flow passed"

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The resident program under a real X server with a tray host: the icon
+# appears, a click opens the quick menu, a click elsewhere closes it, a second
+# start ends at once, and "End Program" -> Yes saves and ends.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+start_desktop tray
+write_settings "Splash Screen=-1" "Unknown Key=kept"
+
+start_app
+wait_until 20 "tray icon" tray_icon_geometry
+shot tray-icon
+
+click_tray_icon
+wait_until 5 "quick menu" menu_window
+shot quick-menu
+menu=$(menu_window)
+read -r mx my _ _ < <(window_geometry "$menu")
+[ "$mx" -gt 1000 ] || fail "the menu is not at the right edge of the screen (x=$mx)"
+
+# A click on the desktop closes the menu.
+xdotool mousemove 300 300 click 1
+wait_until 3 "menu to close" menu_closed
+
+# A second copy on the same folder ends at once and leaves the first running.
+start=$SECONDS
+"$E2E_PROGRAM" >/dev/null 2>&1 || fail "the second copy ended with an error"
+[ $((SECONDS - start)) -le 5 ] || fail "the second copy did not end at once"
+app_running || fail "the first copy ended when the second started"
+
+# End Program -> Yes: settings and today's date written, process gone.
+end_program_via_tray end-confirmation
+grep -q $'^Alarm Loops= 10\r$' "$TALLYDAY_HOME/NOTE.INI" || fail "NOTE.INI not written"
+grep -q $'^Unknown Key=kept\r$' "$TALLYDAY_HOME/NOTE.INI" || fail "NOTE.INI lost a line"
+[ "$(stat -c %s "$TALLYDAY_HOME/data/today.cdy")" = 128 ] || fail "today.cdy not written"
+log "tray flow passed"
