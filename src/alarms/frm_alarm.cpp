@@ -1,0 +1,559 @@
+#include "alarms/frm_alarm.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHideEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include "alarms/alarm_planner.h"
+#include "alarms/alarm_sound_run.h"
+#include "alarms/wakeup_timer.h"
+#include "model/dates.h"
+#include "platform/beep.h"
+#include "platform/caption_shape.h"
+#include "platform/controls3d.h"
+#include "platform/fonts.h"
+#include "platform/icons.h"
+#include "platform/panel3d.h"
+#include "platform/topmost.h"
+#include "platform/twips.h"
+#include "platform/wave_player.h"
+#include "storage/text_codec.h"
+
+namespace td {
+
+namespace {
+
+constexpr const char* kTitle = "Tallyday";
+constexpr int kIconPictures = 19;
+// A tick lands just after the second turns, never just before it.
+constexpr int kSecondMarginMs = 5;
+
+QString fromAnsi(const std::string& text)
+{
+    return QString::fromStdString(ansiToUtf8(text));
+}
+
+// Core paths are the file system's own bytes.
+QString fromPathBytes(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+Button3D* makeButton(const QString& text, QWidget* parent, const char* name, QRect place)
+{
+    auto* button = new Button3D(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    return button;
+}
+
+// Labels placed without a size take the size of their text.
+void placeAutoSized(QWidget* widget, int left, int top)
+{
+    widget->adjustSize();
+    widget->move(twips(left), twips(top));
+}
+
+} // namespace
+
+frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state_(state),
+      monitor_(state.alarmTable, state.alarmMarks, state.folders.dataPath)
+{
+    setObjectName(QStringLiteral("frm_Alarm"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowIcon(appIcon());
+    resize(twipsSize(4515, 2670));
+    buildControls();
+
+    FXSnd1 = new WavePlayer(this);
+    FXSnd1->setObjectName(QStringLiteral("FXSnd1"));
+    connect(FXSnd1, &WavePlayer::playFinished, this, &frm_Alarm::onPlayFinished);
+
+    wakeup_ = new WakeupTimer(this);
+    connect(wakeup_, &WakeupTimer::woke, this, &frm_Alarm::tickNow);
+    connect(wakeup_, &WakeupTimer::clockChanged, this, [this] {
+        if (!isVisible())
+            planWake();
+    });
+
+    tmr_alarm = new QTimer(this);
+    tmr_alarm->setObjectName(QStringLiteral("tmr_alarm"));
+    tmr_alarm->setSingleShot(true);
+    tmr_alarm->setTimerType(Qt::PreciseTimer);
+    connect(tmr_alarm, &QTimer::timeout, this, &frm_Alarm::tickNow);
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &frm_Alarm::onApplicationStateChanged);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frm_Alarm::onFocusWindowChanged);
+    appWasInactive_ = QGuiApplication::applicationState() != Qt::ApplicationActive;
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+
+    monitor_.startAlarmMonitor(localTimeOf(clockNow()).date);
+    // The first tick runs the day check at once; later ones follow the plan.
+    requestTick();
+}
+
+frm_Alarm::~frm_Alarm()
+{
+    wakeup_->cancel();
+    tmr_alarm->stop();
+}
+
+void frm_Alarm::buildControls()
+{
+    ssp_alarmReminder = new Panel3D(this);
+    ssp_alarmReminder->setObjectName(QStringLiteral("ssp_alarmReminder"));
+    ssp_alarmReminder->setGeometry(twipsRect(90, 60, 4365, 675));
+    ssp_alarmReminder->hide();
+
+    fxs_alarmItemTime = new CaptionShape(ssp_alarmReminder);
+    fxs_alarmItemTime->setObjectName(QStringLiteral("fxs_alarmItemTime"));
+    fxs_alarmItemTime->setGeometry(twipsRect(150, 180, 1785, 315));
+
+    img_alarmIcon = new QLabel(ssp_alarmReminder);
+    img_alarmIcon->setObjectName(QStringLiteral("img_alarmIcon"));
+    img_alarmIcon->setGeometry(twipsRect(2130, 60, 555, 555));
+    img_alarmIcon->setFrameShape(QFrame::Box);
+    img_alarmIcon->setAlignment(Qt::AlignCenter);
+
+    Label5 = makeLabel(QStringLiteral("Current Time"), ssp_alarmReminder, "Label5");
+    Label5->setGeometry(twipsRect(2790, 30, 1365, 195));
+
+    lbl_currentTime = makeLabel(QString(), ssp_alarmReminder, "lbl_currentTime");
+    lbl_currentTime->setGeometry(twipsRect(2850, 240, 1365, 375));
+    lbl_currentTime->setFrameShape(QFrame::Box);
+    lbl_currentTime->setFont(sansFont(12));
+
+    txt_alarmNote = new QPlainTextEdit(this);
+    txt_alarmNote->setObjectName(QStringLiteral("txt_alarmNote"));
+    txt_alarmNote->setGeometry(twipsRect(90, 780, 4335, 1245));
+    txt_alarmNote->hide();
+
+    ssp_snooze = new Panel3D(this);
+    ssp_snooze->setObjectName(QStringLiteral("ssp_snooze"));
+    ssp_snooze->setGeometry(twipsRect(2280, 720, 2175, 1365));
+    ssp_snooze->hide();
+
+    lbl_snooze = makeLabel(QStringLiteral("Remind me again in"), ssp_snooze, "lbl_snooze");
+    placeAutoSized(lbl_snooze, 60, 60);
+    cmd_exitSnooze = makeButton(QStringLiteral("x"), ssp_snooze, "cmd_exitSnooze",
+                                twipsRect(1710, 60, 375, 285));
+    const std::array<const char*, 3> minutes{"5 Minutes", "10 Minutes", "15 Minutes"};
+    for (int k = 0; k < 3; ++k) {
+        opt_snooze[k] = new Option3D(QString::fromLatin1(minutes[k]), ssp_snooze);
+        opt_snooze[k]->setObjectName(QStringLiteral("opt_snooze(%1)").arg(k));
+        placeAutoSized(opt_snooze[k], 210, 300 + 240 * k);
+        // A click is the user's choice; the monitor's own selection is no click.
+        connect(opt_snooze[k], &QAbstractButton::clicked, this, [this, k] { onSnoozeChosen(k); });
+    }
+    Label6 = makeLabel(QStringLiteral("From original alarm time"), ssp_snooze, "Label6");
+    placeAutoSized(Label6, 150, 1080);
+
+    cmd_exit = makeButton(QStringLiteral("OK"), this, "cmd_exit", twipsRect(90, 2100, 2115, 525));
+    cmd_exit->hide();
+    cmd_snooze = makeButton(QStringLiteral("Remind Me Again"), this, "cmd_snooze",
+                            twipsRect(2280, 2100, 2175, 525));
+    // Below the bottom edge: seen only when the user enlarges the window.
+    cmd_schedule = makeButton(QStringLiteral("Schedule"), this, "cmd_schedule",
+                              twipsRect(2400, 4200, 1305, 675));
+    cmd_schedule->hide();
+
+    connect(cmd_snooze, &QAbstractButton::clicked, ssp_snooze, &QWidget::show);
+    connect(cmd_exitSnooze, &QAbstractButton::clicked, ssp_snooze, &QWidget::hide);
+    connect(cmd_exit, &QAbstractButton::clicked, this, &frm_Alarm::onOk);
+    connect(cmd_schedule, &QAbstractButton::clicked, this, &frm_Alarm::onSchedule);
+
+    // The icon pictures, kept out of sight beyond the right edge.
+    pnl_tools = new Panel3D(this);
+    pnl_tools->setObjectName(QStringLiteral("pnl_tools"));
+    pnl_tools->setGeometry(twipsRect(4800, 0, 555 * kIconPictures, 555));
+    pnl_tools->hide();
+    for (int i = 0; i < kIconPictures; ++i) {
+        img_tool[i] = new QLabel(pnl_tools);
+        img_tool[i]->setObjectName(QStringLiteral("img_tool(%1)").arg(i));
+        img_tool[i]->setGeometry(twipsRect(555 * i, 0, 555, 555));
+        img_tool[i]->setPixmap(itemIcon(i, img_alarmIcon->contentsRect().size()));
+    }
+}
+
+void frm_Alarm::setClock(std::function<QDateTime()> clock)
+{
+    clock_ = std::move(clock);
+    if (!isVisible())
+        planWake();
+}
+
+QDateTime frm_Alarm::clockNow() const
+{
+    return clock_ ? clock_() : QDateTime::currentDateTime();
+}
+
+LocalTime frm_Alarm::localTimeOf(const QDateTime& moment) const
+{
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    return LocalTime{dateSerial(d.year(), d.month(), d.day()), t.hour(), t.minute(), t.second()};
+}
+
+// ---- Timing ---------------------------------------------------------------
+
+void frm_Alarm::requestTick()
+{
+    if (inTick_) {
+        tickPending_ = true;
+        return;
+    }
+    if (tickQueued_)
+        return;
+    tickQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        tickQueued_ = false;
+        tickNow();
+    });
+}
+
+void frm_Alarm::tickNow()
+{
+    const QDateTime now = clockNow();
+    runTick(localTimeOf(now), now.toSecsSinceEpoch());
+}
+
+void frm_Alarm::tickAt(const LocalTime& now)
+{
+    const CivilDate day = civilFromSerial(now.date);
+    const QDateTime moment(QDate(day.year, day.month, day.day), QTime(now.hour, now.minute, now.second));
+    runTick(now, moment.toSecsSinceEpoch());
+}
+
+void frm_Alarm::runTick(const LocalTime& now, std::time_t nowSeconds)
+{
+    // Filling the window and beeping let events run; a tick due meanwhile
+    // waits for this one to end.
+    if (inTick_) {
+        tickPending_ = true;
+        return;
+    }
+    inTick_ = true;
+    lastTickSecond_ = nowSeconds;
+    const QPointer<frm_Alarm> self(this);
+
+    repeatGuard_.observe(now);
+    const TickOutcome outcome = monitor_.alarmTick(now);
+    lbl_currentTime->setText(QString::fromLatin1(outcome.currentTimeText));
+    for (const AlarmFiring& firing : outcome.firings) {
+        if (!repeatGuard_.allow(firing.slot, now))
+            continue;
+        if (firing.snoozeOption >= 0 && firing.snoozeOption < 3)
+            opt_snooze[firing.snoozeOption]->setChecked(true);
+        setWindowTitle(fromAnsi(firing.title));
+        alarmItemsFill(firing.slot);
+        if (!self)
+            return;
+        FXSnd1->setFinishedNotify(true);
+    }
+    inTick_ = false;
+
+    if (tickPending_) {
+        tickPending_ = false;
+        requestTick();
+    }
+    if (isVisible())
+        startSecondTimer();
+    else
+        planWake();
+}
+
+void frm_Alarm::planWake()
+{
+    tmr_alarm->stop();
+    const std::time_t now = clockNow().toSecsSinceEpoch();
+    std::time_t wake = nextWakeTime(state_.alarmTable, state_.alarmMarks, now);
+    // Never more than one tick in the same second, whatever the plan says.
+    if (wake <= now && lastTickSecond_ == now)
+        wake = now + 1;
+    if (clock_) {
+        // Another clock than the system's: wait the same length of real time.
+        wakeup_->wakeAt(static_cast<std::time_t>(QDateTime::currentSecsSinceEpoch()) + (wake - now));
+        return;
+    }
+    wakeup_->wakeAt(wake);
+}
+
+void frm_Alarm::startSecondTimer()
+{
+    wakeup_->cancel();
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    tmr_alarm->start(static_cast<int>(1000 - ms % 1000) + kSecondMarginMs);
+}
+
+void frm_Alarm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    startSecondTimer();
+}
+
+void frm_Alarm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    activationDone_ = false;
+    planWake();
+}
+
+// ---- Becoming active ------------------------------------------------------
+
+void frm_Alarm::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive)
+        appWasInactive_ = true;
+}
+
+void frm_Alarm::onFocusWindowChanged(QWindow* window)
+{
+    // Another window of the program has the focus: a later activation of this
+    // window comes from within the program.
+    if (window && window != windowHandle())
+        appWasInactive_ = false;
+}
+
+void frm_Alarm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow())
+        return;
+    if (activationDone_) {
+        // The activation that alarmItemsFill's show has already handled.
+        activationDone_ = false;
+        return;
+    }
+    if (inActivation_ || inTopmostChange_ || !isVisible())
+        return;
+    if (appWasInactive_) {
+        // Coming back from another application is not becoming active.
+        appWasInactive_ = false;
+        return;
+    }
+    becomeActive();
+}
+
+void frm_Alarm::becomeActive()
+{
+    if (inActivation_)
+        return;
+    inActivation_ = true;
+    const QPointer<frm_Alarm> self(this);
+
+    state_.alarmWindowUp = true;
+    emit becameActive();
+    if (!self)
+        return;
+    state_.repeatCount = 0;
+    // While shown, the window ticks once a second (showEvent).
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+
+    for (QWidget* w : std::initializer_list<QWidget*>{cmd_schedule, ssp_alarmReminder, txt_alarmNote,
+                                                      cmd_exit, lbl_currentTime, Label5})
+        w->show();
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+
+    monitor_.clearFiredMarks();
+    state_.repeatCount = 0;
+    fxs_alarmItemTime->setCaption(QString());
+    txt_alarmNote->clear();
+    setWindowTitle(QString::fromLatin1(kTitle));
+    FXSnd1->setFinishedNotify(true);
+    state_.soundReady = true;
+    inActivation_ = false;
+    // An item whose minute is still current fires once more, at once.
+    requestTick();
+}
+
+// ---- Filling and the sound ------------------------------------------------
+
+void frm_Alarm::alarmItemsFill(int slot)
+{
+    if (slot < 0 || slot >= kScheduleSlots)
+        return;
+    const QPointer<frm_Alarm> self(this);
+#pragma push_macro("slots")
+#undef slots
+    const TableSlot& item = state_.alarmTable.slots[slot];
+#pragma pop_macro("slots")
+    const QString times = fromAnsi(item.itemTimesText);
+    const QString note = fromAnsi(item.noteText);
+
+    if (!topmost_) {
+        inTopmostChange_ = true;
+        setTopmost(this, true);
+        inTopmostChange_ = false;
+        topmost_ = true;
+    }
+
+    showItemTimes(times);
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+
+    const int icon = item.iconIndex;
+    img_alarmIcon->setPixmap(icon >= 0 && icon < kIconPictures ? img_tool[icon]->pixmap() : QPixmap());
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+
+    txt_alarmNote->setPlainText(note);
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+
+    if (!isVisible()) {
+        // Showing the hidden window is its becoming active, whether or not
+        // the window manager hands it the focus at once.
+        activationDone_ = true;
+        show();
+        raise();
+        activateWindow();
+        becomeActive();
+        if (!self)
+            return;
+    } else {
+        raise();
+        activateWindow();
+    }
+
+    // Becoming active emptied both.
+    showItemTimes(times);
+    if (!self)
+        return;
+    txt_alarmNote->setPlainText(note);
+}
+
+void frm_Alarm::showItemTimes(const QString& text)
+{
+    fxs_alarmItemTime->setCaption(text);
+    if (isVisible())
+        startAlarmSound();
+}
+
+void frm_Alarm::startAlarmSound()
+{
+    const QString path = fromPathBytes(state_.alarmSound);
+    const SoundStart start =
+        td::startAlarmSound(state_.soundReady, state_.settings.alarmLoops, QFileInfo(path).isFile());
+    switch (start.kind) {
+    case SoundStart::Kind::nothing:
+        break;
+    case SoundStart::Kind::play:
+        FXSnd1->setFile(path);
+        emit alarmSoundStarted();
+        break;
+    case SoundStart::Kind::beep:
+        beepRun(start.beeps);
+        break;
+    }
+}
+
+void frm_Alarm::beepRun(int beeps)
+{
+    // One run at a time: a start that comes while beeping joins the run under way.
+    if (beeping_)
+        return;
+    beeping_ = true;
+    const QPointer<frm_Alarm> self(this);
+    for (int i = 0; i < beeps; ++i) {
+        systemBeep();
+        emit beeped();
+        if (!self)
+            return;
+        waitForNextSecond();
+        if (!self)
+            return;
+    }
+    beeping_ = false;
+}
+
+void frm_Alarm::waitForNextSecond()
+{
+    const QPointer<frm_Alarm> self(this);
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    // Events run while waiting; a clock set meanwhile ends the wait too.
+    while (self && QDateTime::currentSecsSinceEpoch() == second) {
+        QEventLoop loop;
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        QTimer::singleShot(static_cast<int>(1000 - ms % 1000) + kSecondMarginMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void frm_Alarm::onPlayFinished()
+{
+    if (td::soundFinished(state_.repeatCount, state_.settings.alarmLoops)) {
+        FXSnd1->setFile(fromPathBytes(state_.alarmSound));
+        emit alarmSoundStarted();
+    }
+}
+
+// ---- Buttons --------------------------------------------------------------
+
+void frm_Alarm::onSnoozeChosen(int option)
+{
+    monitor_.setSnooze(5 * option + 5);
+    if (!isVisible())
+        planWake();
+}
+
+void frm_Alarm::onOk()
+{
+    FXSnd1->setFinishedNotify(false);
+    state_.repeatCount = 0;
+    ssp_snooze->hide();
+    state_.alarmWindowUp = false;
+    // Hidden before it leaves the top, so the window is not shown again for a
+    // moment by the change of its placement.
+    hide();
+    setTopmost(this, false);
+    topmost_ = false;
+    emit okPressed();
+}
+
+void frm_Alarm::onSchedule()
+{
+    const QPointer<frm_Alarm> self(this);
+    hide();
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    emit scheduleRequested();
+    // The hourglass covers the calendar's loading only.
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace td

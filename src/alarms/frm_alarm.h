@@ -1,0 +1,133 @@
+// The alarm window: shows a firing alarm with its snooze choices, and paces the
+// alarm monitor's ticks (asleep until the next due minute while hidden, once a
+// second while shown).
+#pragma once
+
+#include <array>
+#include <ctime>
+#include <functional>
+
+// The tables name their entries "slots", which Qt's keyword macro would
+// rewrite; the core headers are read with the macro set aside.
+#pragma push_macro("slots")
+#undef slots
+#include "alarms/alarm_monitor.h"
+#include "alarms/repeat_guard.h"
+#include "model/app_state.h"
+#pragma pop_macro("slots")
+
+#include <QPointer>
+#include <QWidget>
+
+class QDateTime;
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+
+namespace td {
+
+class Button3D;
+class CaptionShape;
+class Option3D;
+class Panel3D;
+class WakeupTimer;
+class WavePlayer;
+
+class frm_Alarm : public QWidget {
+    Q_OBJECT
+public:
+    // Loading the window: centres it on the screen, starts the monitor for
+    // today and its timing; the window stays hidden. Deleting it stops the
+    // monitor; the marks live on in the AppState.
+    explicit frm_Alarm(AppState& state, QWidget* parent = nullptr);
+    ~frm_Alarm() override;
+
+    // Fills the window for one slot of the alarm table, puts it on top and shows it.
+    void alarmItemsFill(int slot);
+    AlarmMonitor& monitor() { return monitor_; }
+    WavePlayer& player() { return *FXSnd1; }
+    // Runs one monitor tick now with the given local time.
+    void tickAt(const LocalTime& now);
+
+    // The local clock the window reads for the monitor; a test sets its own
+    // to place "now" where it wants. An empty function restores the system
+    // clock. The sleep before the next tick keeps its length in real time.
+    void setClock(std::function<QDateTime()> clock);
+
+signals:
+    void becameActive();      // the shell hides its tray form
+    void scheduleRequested(); // the shell shows the calendar window
+    void okPressed();         // alarmWindowUp is false again
+    void alarmSoundStarted(); // a playback of the alarm sound began (first or repeat)
+    void beeped();            // one beep of a run that has no sound file
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildControls();
+    QDateTime clockNow() const;
+    LocalTime localTimeOf(const QDateTime& moment) const;
+
+    // Timing.
+    void requestTick();
+    void tickNow();
+    void runTick(const LocalTime& now, std::time_t nowSeconds);
+    void planWake();
+    void startSecondTimer();
+
+    // Window behaviour.
+    void becomeActive();
+    void showItemTimes(const QString& text);
+    void startAlarmSound();
+    void beepRun(int beeps);
+    void waitForNextSecond();
+    void onPlayFinished();
+    void onSnoozeChosen(int option);
+    void onOk();
+    void onSchedule();
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void onFocusWindowChanged(QWindow* window);
+
+    AppState& state_;
+    AlarmMonitor monitor_;
+    RepeatGuard repeatGuard_;
+    std::function<QDateTime()> clock_;
+
+    WakeupTimer* wakeup_ = nullptr;
+    QTimer* tmr_alarm = nullptr;
+
+    bool inTick_ = false;
+    bool tickPending_ = false;
+    bool tickQueued_ = false;
+    std::time_t lastTickSecond_ = -1;
+
+    bool inActivation_ = false;
+    bool activationDone_ = false; // becoming active already ran for this showing
+    bool appWasInactive_ = false;  // the user was in another application
+    bool inTopmostChange_ = false;
+    bool topmost_ = false;
+    bool beeping_ = false;
+
+    Panel3D* ssp_alarmReminder = nullptr;
+    CaptionShape* fxs_alarmItemTime = nullptr;
+    QLabel* img_alarmIcon = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* lbl_currentTime = nullptr;
+    QPlainTextEdit* txt_alarmNote = nullptr;
+    Panel3D* ssp_snooze = nullptr;
+    QLabel* lbl_snooze = nullptr;
+    Button3D* cmd_exitSnooze = nullptr;
+    std::array<Option3D*, 3> opt_snooze{};
+    QLabel* Label6 = nullptr;
+    Button3D* cmd_exit = nullptr;
+    Button3D* cmd_snooze = nullptr;
+    Button3D* cmd_schedule = nullptr;
+    Panel3D* pnl_tools = nullptr;
+    std::array<QLabel*, 19> img_tool{};
+    WavePlayer* FXSnd1 = nullptr;
+};
+
+} // namespace td

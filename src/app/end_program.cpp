@@ -1,0 +1,87 @@
+// The end of the program.
+#include "app/end_program.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/app_paths.h"
+#include "app/core_headers.h"
+#include "model/dates.h"
+#include "platform/message_box.h"
+#include "platform/sound_files.h"
+#include "platform/tray_icon.h"
+#include "platform/wave_player.h"
+
+namespace td {
+
+namespace {
+
+StopFunction& stopFunction() {
+    static StopFunction stop = [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+    return stop;
+}
+
+QString waveFile(const AppState& state, const char* name) {
+    return soundFile(fromNativePath(state.folders.wavePath), name);
+}
+
+} // namespace
+
+QString trayEndQuestion() {
+    return QStringLiteral("Ending the progam will also deactivate the alarm.") + "\r\r" +
+           QStringLiteral("Do you want to End the Program?");
+}
+
+QString calendarEndQuestion() {
+    return QStringLiteral("1. Select Done to hide this form and run the alarm portion of the program.") +
+           "\r\r" + QStringLiteral("2. Ending the progam will also deactivate the alarm.") + "\r\r" +
+           QStringLiteral("3. Do you want to End the Program?");
+}
+
+int todaySerial() {
+    const QDate d = QDate::currentDate();
+    return dateSerial(d.year(), d.month(), d.day());
+}
+
+void setStopFunction(StopFunction stop) { stopFunction() = std::move(stop); }
+
+void endProgram(AppState& state, TrayIcon* icon, int today) {
+    if (icon)
+        icon->remove();
+    saveSettings(state.settings, state.settingsFile());
+    storeToday(state.folders.dataPath, today);
+    stopFunction()();
+}
+
+bool confirmEndProgram(QWidget* parent, const QString& question, AppState& state,
+                       WavePlayer& player, std::function<void()> ending) {
+    if (showMessage(parent, question, MsgButtons::yesNo, MsgIcon::critical) != MsgAnswer::yes) {
+        player.setFile(waveFile(state, "enter.wav"));
+        return false;
+    }
+    const QString finale = waveFile(state, "finale.wav");
+    if (!QFileInfo(finale).isFile()) {
+        ending();
+        return true;
+    }
+    // The ending runs once, on the end of the closing sound.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&player, &WavePlayer::playFinished, &player,
+                                   [connection, ending = std::move(ending)] {
+                                       const auto run = ending;
+                                       QObject::disconnect(*connection);
+                                       run();
+                                   });
+    player.setFinishedNotify(true);
+    player.setFile(finale);
+    return true;
+}
+
+} // namespace td

@@ -1,0 +1,82 @@
+// Form1: the hidden tray window that owns the notification-area icon and shows
+// the quick menu ("Scheduler", "Day at a Glance", "To Do List", "End Program").
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QWindow;
+
+namespace td {
+
+struct AppState;
+class Button3D;
+class CaptionShape;
+class Option3D;
+class Panel3D;
+class TrayIcon;
+class WavePlayer;
+
+inline constexpr const char* kClickTip = "Tallyday, Click for menu";
+inline constexpr int kEntryColour = 4;        // dark red: an entry at rest
+inline constexpr int kChosenEntryColour = 12; // light red: the entry just chosen
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    // Loading the window: captions, place, the icon is added (with the tip in
+    // click mode). The window stays hidden.
+    explicit Form1(AppState& state, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    TrayIcon& trayIcon() { return *trayIcon_; }
+    WavePlayer& player() { return *player_; } // FXSnd1
+
+    // A mouse message over the icon (512 move, 513/516/519 button down).
+    void iconMessage(int message);
+    // Closing on focus loss, and what the alarm window does when it comes up.
+    void hideMenu();
+    void setEntryColour(int index, int colourNumber);
+    bool optionsOpen() const { return optionsOpen_; }
+
+signals:
+    // An entry was clicked: its sound and colour are done, toDoReady is false.
+    void entryChosen(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    void placeWindow();
+    void chooseEntry(int index);
+    void openOptions();
+    void closeOptions();
+    void toggleOptions();
+    void hideClicked();
+    void clickModeChosen();
+    void movementModeChosen();
+    void becameActive();
+    void focusMoved(QWindow* focus);
+    bool clickMode() const;
+    void setTip(const QString& tip);
+
+    AppState& state_;
+    TrayIcon* trayIcon_ = nullptr;
+    WavePlayer* player_ = nullptr;
+    Panel3D* sspChoose_ = nullptr;
+    std::array<CaptionShape*, 4> fxsChoose_{};
+    Panel3D* sspOptions_ = nullptr;
+    std::array<Option3D*, 2> optOptions_{};
+    Button3D* command3_ = nullptr;
+    Panel3D* sspIcon_ = nullptr;
+    Button3D* cmdHide_ = nullptr;
+    QLabel* image1_ = nullptr;
+    Button3D* command2_ = nullptr;
+    bool optionsOpen_ = false;
+    bool activeSinceShown_ = false;
+};
+
+} // namespace td

@@ -1,0 +1,44 @@
+// frm_dummy: the loading splash shown for a moment at start-up.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace td {
+
+struct AppState;
+class CaptionShape;
+
+inline constexpr const char* kSplashCredit = "by the Tallyday developers";
+
+class frm_dummy : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_dummy(AppState& state, QWidget* parent = nullptr);
+
+    QTimer& timer() { return *timer_; } // Timer1
+
+signals:
+    // splashReady has been set: the start-up may go on.
+    void ready();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void revealLabels();
+    void tick();
+
+    AppState& state_;
+    CaptionShape* fxLabel1_ = nullptr;
+    CaptionShape* fxLabel2_ = nullptr;
+    QLabel* picture1_ = nullptr;
+    QTimer* timer_ = nullptr;
+    int ticks_ = 0;
+    bool labelsShown_ = false;
+};
+
+} // namespace td

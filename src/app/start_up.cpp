@@ -1,0 +1,91 @@
+// The start-up sequence.
+#include "app/start_up.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "app/app_paths.h"
+#include "app/frm_destination.h"
+#include "app/frm_dummy.h"
+#include "app/frm_startup.h"
+#include "app/window_hub.h"
+#include "app/core_headers.h"
+#include "storage/file_io.h"
+
+namespace td {
+
+std::string getWindowsFolder(const std::string& appPath) {
+    if (!appPath.empty() && appPath.back() == '/')
+        return appPath;
+    return appPath + "/";
+}
+
+void setUpAlarmSounds(AppState& state) {
+    state.defaultAlarmSound = joinPath(state.folders.wavePath, "ringOut.wav");
+    loadChosenSound(state.chosenAlarmSound, state.folders.appPath);
+    state.alarmSound = state.chosenAlarmSound.empty() ? state.defaultAlarmSound : state.chosenAlarmSound;
+}
+
+Program::Program(AppState& state) : state_(state) {}
+
+Program::~Program() = default;
+
+bool Program::start() {
+    // 1. The single running copy, before anything is read or written.
+    const AppPathInputs inputs = currentAppPathInputs();
+    const QString appPath = resolveAppPath(inputs);
+    if (!lock_.tryLock(appPath))
+        return false;
+
+    // 2. Folders; a per-user folder gets the shipped files on its first start.
+    prepareAppFolder(appPath, shippedFileSources(inputs.exeDir), usesPerUserFolder(inputs));
+    state_.folders = foldersFor(nativePath(appPath));
+
+    // 3. Settings.
+    loadSettings(state_.settings, state_.settingsFile());
+    QCoreApplication::processEvents();
+
+    // 4. The splash, unless switched off.
+    startUp_ = std::make_unique<frm_startUp>();
+    const bool splash = state_.settings.splashScreen != -1;
+    std::unique_ptr<frm_dummy> dummy;
+    if (!splash) {
+        startUp_->stayHidden();
+    } else {
+        dummy = std::make_unique<frm_dummy>(state_);
+        QEventLoop wait;
+        QObject::connect(dummy.get(), &frm_dummy::ready, &wait, &QEventLoop::quit);
+        dummy->show();
+        if (!state_.splashReady)
+            wait.exec();
+    }
+
+    // 5.-8. The version text, the name tables and the colour numbers are
+    // constants of the program. 6: the start picture's place and slide.
+    startUp_->prepareSlide();
+
+    // 9. The wallpaper helper's folder.
+    state_.folders.winDir = getWindowsFolder(state_.folders.appPath);
+
+    // 10. Alarm sounds.
+    setUpAlarmSounds(state_);
+
+    // 11. The tray window adds the icon; the alarm window starts the monitor.
+    hub_ = std::make_unique<WindowHub>(state_);
+    hub_->loadForm1();
+    QCoreApplication::processEvents();
+    hub_->loadAlarmWindow();
+
+    destination_ = std::make_unique<frm_destination>();
+
+    if (splash) {
+        // The splash closes when the picture begins to glide.
+        frm_dummy* splashWindow = dummy.release();
+        splashWindow->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(startUp_.get(), &frm_startUp::slideStarted, splashWindow, &QWidget::close);
+        startUp_->show();
+    }
+    return true;
+}
+
+} // namespace td

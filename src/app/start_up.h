@@ -1,0 +1,44 @@
+// The start-up sequence of the resident program and the objects it keeps for
+// the whole run.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "platform/single_instance.h"
+
+namespace td {
+
+struct AppState;
+class WindowHub;
+class frm_destination;
+class frm_startUp;
+
+// No Windows folder exists here: the wallpaper helper works in the program's
+// own folder, so that is what winDir names (with a trailing "/"). It is not
+// put in capitals, which would name another folder on a case-sensitive system.
+std::string getWindowsFolder(const std::string& appPath);
+
+// defaultAlarmSound, chosenAlarmSound (alarmsnd.dta) and alarmSound.
+void setUpAlarmSounds(AppState& state);
+
+class Program {
+public:
+    explicit Program(AppState& state);
+    ~Program();
+
+    // The whole start-up. False when another copy already runs for the same
+    // folder: nothing has been read or written then, and the process should end.
+    bool start();
+
+    WindowHub& hub() { return *hub_; }
+
+private:
+    AppState& state_;
+    SingleInstance lock_;
+    std::unique_ptr<WindowHub> hub_;
+    std::unique_ptr<frm_startUp> startUp_;
+    std::unique_ptr<frm_destination> destination_;
+};
+
+} // namespace td

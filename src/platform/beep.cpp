@@ -1,0 +1,12 @@
+#include "platform/beep.h"
+
+#include <QApplication>
+
+namespace td {
+
+void systemBeep()
+{
+    QApplication::beep();
+}
+
+} // namespace td

@@ -1,0 +1,8 @@
+// The system beep.
+#pragma once
+
+namespace td {
+
+void systemBeep();
+
+} // namespace td

@@ -1,0 +1,55 @@
+// A caption shape: a rounded rectangle with a caption, fill and text colour, which reports
+// clicks, mouse presses, moves and releases and raises drawn() after every paint.
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+namespace td {
+
+class CaptionShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit CaptionShape(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+    void setFillColor(QColor color);
+    QColor fillColor() const { return fillColor_; }
+    void setTextColor(QColor color);
+    QColor textColor() const { return textColor_; }
+    void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const { return alignment_; }
+    // Corner radius in pixels; 0 draws a plain rectangle.
+    void setCornerRadius(int radius);
+
+    QSize sizeHint() const override;
+
+signals:
+    void clicked();
+    void mousePressed(Qt::MouseButton button, QPoint pos);
+    void mouseMoved(QPoint pos);
+    void mouseReleased(Qt::MouseButton button, QPoint pos);
+    void drawn();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString caption_;
+    QColor fillColor_;
+    QColor textColor_;
+    Qt::Alignment alignment_ = Qt::AlignCenter;
+    int cornerRadius_ = 6;
+    bool leftDown_ = false;
+};
+
+// The styled label behaves as a caption shape.
+using StyledLabel = CaptionShape;
+
+} // namespace td

@@ -1,0 +1,23 @@
+// The program's own pictures, drawn from SVG sources compiled into the program.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+
+namespace td {
+
+inline constexpr int kItemIconCount = 18;
+
+// The icon of the tray and of every window.
+QIcon appIcon();
+// 0 (or any number outside 1..18) gives an empty pixmap: no icon.
+QPixmap itemIcon(int index, QSize size);
+QPixmap alarmOnPicture(QSize size = QSize(32, 32));
+QPixmap alarmOffPicture(QSize size = QSize(32, 32));
+// The quick menu's side picture: a small calendar, or a mouse while the options are open.
+QPixmap menuPicture(bool optionsOpen, QSize size = QSize(32, 32));
+// 32 x 32.
+QPixmap startUpPicture();
+
+} // namespace td

@@ -1,0 +1,13 @@
+#include "platform/palette.h"
+
+#include "model/shared_state.h"
+
+namespace td {
+
+QColor qbColor(int number)
+{
+    const Rgb rgb = paletteColor(number);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+} // namespace td

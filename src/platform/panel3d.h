@@ -1,0 +1,39 @@
+// A 3-D panel: a frame with a caption, a background colour, a raised or inset bevel and an
+// optional outline, painted by the panel itself.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+namespace td {
+
+class Panel3D : public QFrame {
+    Q_OBJECT
+public:
+    enum class Bevel { none, raised, inset };
+
+    explicit Panel3D(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+    void setBackColor(QColor color);
+    QColor backColor() const { return backColor_; }
+    void setBevel(Bevel bevel);
+    Bevel bevel() const { return bevel_; }
+    void setOutline(bool on);
+    bool outline() const { return outline_; }
+    void setCaptionAlignment(Qt::Alignment alignment);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+    QColor backColor_;
+    Bevel bevel_ = Bevel::raised;
+    bool outline_ = false;
+    Qt::Alignment alignment_ = Qt::AlignCenter;
+};
+
+} // namespace td

@@ -1,0 +1,14 @@
+// Conversion of twips (1/1440 inch) to logical pixels: 15 twips make one pixel at 96 dpi.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+namespace td {
+
+// Rounded to the nearest pixel, halves away from zero.
+int twips(int t);
+QRect twipsRect(int left, int top, int width, int height);
+QSize twipsSize(int w, int h);
+
+} // namespace td

@@ -1,0 +1,743 @@
+// Tests of the alarm window: its layout, the fill at the alarm minute, the second
+// firing after it becomes active, snoozes, the sound run, the clock label, and
+// clock jumps; plus the guard against a minute that comes round again.
+#include "alarms/frm_alarm.h"
+#include "alarms/repeat_guard.h"
+#include "alarms/wakeup_timer.h"
+#include "model/dates.h"
+#include "storage/day_file.h"
+#include "alarms/alarm_files.h"
+
+#include "platform/caption_shape.h"
+#include "platform/controls3d.h"
+#include "platform/twips.h"
+#include "platform/wave_player.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+#include <QtTest>
+
+using td::LocalTime;
+
+namespace {
+
+struct Item {
+    const char* times;
+    int icon;
+    bool alarmOn;
+    const char* alarmTime;
+    const char* note;
+};
+
+// 8 kHz mono 8-bit PCM silence of the given length.
+QByteArray silentWav(int ms)
+{
+    const quint32 dataBytes = static_cast<quint32>(ms) * 8;
+    QByteArray b;
+    auto le16 = [&b](quint16 v) { char r[2]; qToLittleEndian(v, r); b.append(r, 2); };
+    auto le32 = [&b](quint32 v) { char r[4]; qToLittleEndian(v, r); b.append(r, 4); };
+    b.append("RIFF");
+    le32(36 + dataBytes);
+    b.append("WAVEfmt ");
+    le32(16);
+    le16(1);     // PCM
+    le16(1);     // mono
+    le32(8000);  // samples a second
+    le32(8000);  // bytes a second
+    le16(1);     // block size
+    le16(8);     // bits
+    b.append("data");
+    le32(dataBytes);
+    b.append(QByteArray(static_cast<int>(dataBytes), '\x80'));
+    return b;
+}
+
+int todaySerial()
+{
+    const QDate d = QDate::currentDate();
+    return td::dateSerial(d.year(), d.month(), d.day());
+}
+
+QDateTime moment(const LocalTime& t)
+{
+    const td::CivilDate d = td::civilFromSerial(t.date);
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(t.hour, t.minute, t.second));
+}
+
+QString padded(const char* text, int width)
+{
+    return QString::fromLatin1(text).leftJustified(width, QLatin1Char(' '));
+}
+
+// A data folder with day files, a sound, and an alarm window over them whose
+// clock the test sets.
+class Fixture {
+public:
+    explicit Fixture(int alarmLoops = 1, bool withSound = true, int soundMs = 150)
+    {
+        state.folders = td::foldersFor(dir.path().toStdString());
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        QDir(dir.path()).mkpath(QStringLiteral("wave"));
+        const QString sound = dir.filePath(QStringLiteral("wave/ringOut.wav"));
+        if (withSound) {
+            QFile f(sound);
+            f.open(QIODevice::WriteOnly);
+            f.write(silentWav(soundMs));
+        }
+        state.alarmSound = sound.toStdString();
+        state.settings.alarmLoops = static_cast<std::int16_t>(alarmLoops);
+        now = at(8, 0, 0);
+    }
+
+    void writeDay(int date, const std::vector<Item>& items)
+    {
+        td::DaySchedule day;
+        day.date = date;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            td::ScheduleItem& it = day.items[i];
+            it.itemTimesText = items[i].times;
+            it.iconIndex = static_cast<std::int16_t>(items[i].icon);
+            it.alarmOn = items[i].alarmOn ? -1 : 0;
+            it.alarmTimeText = padded(items[i].alarmTime, 8).toStdString();
+            it.noteText = items[i].note;
+        }
+        day.lastRow = static_cast<int>(items.size());
+        QVERIFY(td::dataSave(day, state.folders.dataPath));
+    }
+
+    void open()
+    {
+        window = std::make_unique<td::frm_Alarm>(state);
+        window->setClock([this] { return moment(now); });
+        QCoreApplication::processEvents(); // the tick the load asks for
+    }
+
+    // Moves the clock and ticks there, as the window's own timer would, and
+    // lets the tick that becoming active asks for follow.
+    void tick(const LocalTime& t)
+    {
+        now = t;
+        window->tickAt(t);
+        QCoreApplication::processEvents();
+    }
+
+    LocalTime at(int h, int m, int s = 0, int dayOffset = 0) const
+    {
+        return LocalTime{todaySerial() + dayOffset, h, m, s};
+    }
+
+    template <class T> T* find(const char* name) const
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString caption() const { return find<td::CaptionShape>("fxs_alarmItemTime")->caption(); }
+    QString note() const { return find<QPlainTextEdit>("txt_alarmNote")->toPlainText(); }
+    void click(const char* name) const { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
+
+    QByteArray file(const char* name) const
+    {
+        QFile f(dir.filePath(QStringLiteral("data/") + QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+    td::AppState state;
+    LocalTime now;
+    std::unique_ptr<td::frm_Alarm> window;
+};
+
+const Item kDentist{"09:00 AM - 10:00 AM", 3, true, "02:30 PM", "Dentist at nine"};
+
+} // namespace
+
+class AlarmWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void layout_data();
+    void layout();
+    void loadsHiddenAndCentred();
+    void iconPictures();
+    void fillAtAlarmMinute_data();
+    void fillAtAlarmMinute();
+    void unarmedSlotNeverFires();
+    void secondFiringAfterActivation_data();
+    void secondFiringAfterActivation();
+    void activationFromWithinProgramRefills();
+    void severalAlarmsShowTheLast();
+    void snoozeIsStoredAndComesBack_data();
+    void snoozeIsStoredAndComesBack();
+    void storedSnoozeShowsItsOption();
+    void soundRun_data();
+    void soundRun();
+    void okStopsTheRepeats();
+    void scheduleHidesAndAsks();
+    void currentTimeLabel_data();
+    void currentTimeLabel();
+    void clockJumps_data();
+    void clockJumps();
+    void setBackAfterLaterActivation();
+    void repeatGuard_data();
+    void repeatGuard();
+    void wakeupTimerFires_data();
+    void wakeupTimerFires();
+    void wakeupTimerCancel();
+};
+
+// ---- Layout ---------------------------------------------------------------
+
+void AlarmWindowTest::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twipsPlace"); // width and height -1: sized by its text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("hidden");
+
+    auto row = [](const char* name, QRect place, const char* text, bool hidden) {
+        QTest::newRow(name) << QString::fromLatin1(name) << place << QString::fromLatin1(text) << hidden;
+    };
+    row("ssp_alarmReminder", QRect(90, 60, 4365, 675), "", true);
+    row("fxs_alarmItemTime", QRect(150, 180, 1785, 315), "", false);
+    row("img_alarmIcon", QRect(2130, 60, 555, 555), "", false);
+    row("Label5", QRect(2790, 30, 1365, 195), "Current Time", false);
+    row("lbl_currentTime", QRect(2850, 240, 1365, 375), "", false);
+    row("txt_alarmNote", QRect(90, 780, 4335, 1245), "", true);
+    row("ssp_snooze", QRect(2280, 720, 2175, 1365), "", true);
+    row("lbl_snooze", QRect(60, 60, -1, -1), "Remind me again in", false);
+    row("cmd_exitSnooze", QRect(1710, 60, 375, 285), "x", false);
+    row("opt_snooze(0)", QRect(210, 300, -1, -1), "5 Minutes", false);
+    row("opt_snooze(1)", QRect(210, 540, -1, -1), "10 Minutes", false);
+    row("opt_snooze(2)", QRect(210, 780, -1, -1), "15 Minutes", false);
+    row("Label6", QRect(150, 1080, -1, -1), "From original alarm time", false);
+    row("cmd_exit", QRect(90, 2100, 2115, 525), "OK", true);
+    row("cmd_snooze", QRect(2280, 2100, 2175, 525), "Remind Me Again", false);
+    row("cmd_schedule", QRect(2400, 4200, 1305, 675), "Schedule", true);
+}
+
+void AlarmWindowTest::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twipsPlace);
+    QFETCH(QString, text);
+    QFETCH(bool, hidden);
+
+    Fixture fx;
+    fx.open();
+    auto* w = fx.window->findChild<QWidget*>(name);
+    QVERIFY2(w, qPrintable(name));
+    QCOMPARE(w->pos(), QPoint(td::twips(twipsPlace.left()), td::twips(twipsPlace.top())));
+    if (twipsPlace.width() > 0)
+        QCOMPARE(w->size(), td::twipsSize(twipsPlace.width(), twipsPlace.height()));
+    else
+        QVERIFY(w->width() > 0 && w->height() > 0);
+    QCOMPARE(w->isHidden(), hidden);
+    if (!text.isEmpty()) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            QCOMPARE(label->text(), text);
+        else
+            QCOMPARE(qobject_cast<QAbstractButton*>(w)->text(), text);
+    }
+}
+
+void AlarmWindowTest::loadsHiddenAndCentred()
+{
+    Fixture fx;
+    fx.open();
+    td::frm_Alarm& w = *fx.window;
+    QCOMPARE(w.objectName(), QStringLiteral("frm_Alarm"));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tallyday"));
+    QCOMPARE(w.size(), td::twipsSize(4515, 2670));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(w.pos(), QPoint(screen.left() + (screen.width() - w.width()) / 2,
+                             screen.top() + (screen.height() - w.height()) / 2));
+    const Qt::WindowFlags boxes = Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
+    QVERIFY((w.windowFlags() & boxes) == 0);
+    QVERIFY(w.windowFlags() & Qt::CustomizeWindowHint);
+    QCOMPARE(fx.find<QLabel>("lbl_currentTime")->font().pointSizeF(), 12.0);
+    QVERIFY(fx.find<QTimer>("tmr_alarm"));
+    QCOMPARE(w.player().objectName(), QStringLiteral("FXSnd1"));
+    // The load's tick ran the day check.
+    QCOMPARE(w.monitor().lastTickDay(), std::to_string(QDate::currentDate().day()));
+}
+
+void AlarmWindowTest::iconPictures()
+{
+    Fixture fx;
+    fx.open();
+    auto* tools = fx.find<QWidget>("pnl_tools");
+    QVERIFY(tools->isHidden());
+    QVERIFY(tools->x() >= fx.window->width());
+    for (int i = 0; i <= 18; ++i) {
+        auto* img = fx.window->findChild<QLabel*>(QStringLiteral("img_tool(%1)").arg(i));
+        QVERIFY(img);
+        QCOMPARE(img->pixmap().isNull(), i == 0);
+    }
+}
+
+// ---- Filling --------------------------------------------------------------
+
+void AlarmWindowTest::fillAtAlarmMinute_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("noteText");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("icon and note") << 3 << QStringLiteral("Dentist at nine") << true;
+    QTest::newRow("no icon, empty note") << 0 << QString() << false;
+    QTest::newRow("icon number out of range") << 25 << QStringLiteral("odd") << false;
+}
+
+void AlarmWindowTest::fillAtAlarmMinute()
+{
+    QFETCH(int, icon);
+    QFETCH(QString, noteText);
+    QFETCH(bool, picture);
+
+    Fixture fx;
+    const QByteArray note = noteText.toLatin1();
+    fx.writeDay(todaySerial(), {{"09:00 AM - 10:00 AM", icon, true, "02:30 PM", note.constData()}});
+    fx.open();
+    fx.tick(fx.at(14, 29, 59));
+    QVERIFY(!fx.window->isVisible());
+
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(fx.window->isVisible());
+    QCOMPARE(fx.caption(), padded("09:00 AM - 10:00 AM", 19));
+    QCOMPARE(fx.note(), noteText.leftJustified(500, QLatin1Char(' ')));
+    const QPixmap shown = fx.find<QLabel>("img_alarmIcon")->pixmap();
+    QCOMPARE(!shown.isNull(), picture);
+    if (picture) {
+        const QPixmap tool =
+            fx.window->findChild<QLabel*>(QStringLiteral("img_tool(%1)").arg(icon))->pixmap();
+        QCOMPARE(shown.toImage(), tool.toImage());
+    }
+    // Shown again by the tick that follows its becoming active.
+    QCOMPARE(fx.window->windowTitle(), QStringLiteral("02:30 PM - Alarm Tallyday"));
+    QVERIFY(fx.window->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(fx.state.alarmWindowUp);
+    QVERIFY(fx.state.soundReady);
+    QVERIFY(fx.window->player().finishedNotify());
+    QCOMPARE(fx.window->monitor().shownSlot(), 0);
+    for (const char* name : {"ssp_alarmReminder", "txt_alarmNote", "cmd_exit", "cmd_schedule"})
+        QVERIFY2(!fx.find<QWidget>(name)->isHidden(), name);
+    QVERIFY(fx.find<QWidget>("ssp_snooze")->isHidden());
+}
+
+void AlarmWindowTest::unarmedSlotNeverFires()
+{
+    Fixture fx;
+    fx.writeDay(todaySerial(), {{"09:00 AM", 1, false, "02:30 PM", "no alarm"}});
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(!fx.window->isVisible());
+    QVERIFY(!fx.state.alarmWindowUp);
+}
+
+void AlarmWindowTest::secondFiringAfterActivation_data()
+{
+    QTest::addColumn<int>("snooze");
+    QTest::addColumn<QTime>("clock");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("soundStarts");
+    // Hidden fill: the sound starts once the window shows; the second fill of
+    // the visible window starts it at both of its times texts.
+    QTest::newRow("plain alarm fires twice") << 0 << QTime(14, 30, 10)
+                                             << QStringLiteral("02:30 PM - Alarm Tallyday") << 3;
+    QTest::newRow("snoozed alarm fires once") << 10 << QTime(14, 40, 10) << QStringLiteral("Tallyday") << 1;
+}
+
+void AlarmWindowTest::secondFiringAfterActivation()
+{
+    QFETCH(int, snooze);
+    QFETCH(QTime, clock);
+    QFETCH(QString, title);
+    QFETCH(int, soundStarts);
+
+    Fixture fx;
+    fx.writeDay(todaySerial(), {kDentist});
+    if (snooze > 0) {
+        td::AlarmMarks marks;
+        marks.snoozeMinutes[0] = static_cast<std::int16_t>(snooze);
+        QVERIFY(td::alarmAdjustWrite(marks, fx.state.folders.dataPath));
+        QVERIFY(td::storeToday(fx.state.folders.dataPath, todaySerial()));
+    }
+    fx.now = fx.at(clock.hour(), clock.minute(), clock.second());
+    fx.window = std::make_unique<td::frm_Alarm>(fx.state);
+    fx.window->setClock([&fx] { return moment(fx.now); });
+    QSignalSpy sounds(fx.window.get(), &td::frm_Alarm::alarmSoundStarted);
+    QSignalSpy active(fx.window.get(), &td::frm_Alarm::becameActive);
+
+    // The load's own tick fires; becoming active asks for one more at once.
+    QTRY_VERIFY(fx.window->isVisible());
+    QTest::qWait(200);
+    QCOMPARE(fx.window->windowTitle(), title);
+    QCOMPARE(fx.caption(), padded(kDentist.times, 19));
+    QCOMPARE(active.count(), 1);
+    QCOMPARE(sounds.count(), soundStarts);
+}
+
+void AlarmWindowTest::activationFromWithinProgramRefills()
+{
+    Fixture fx;
+    fx.writeDay(todaySerial(), {kDentist});
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(fx.window->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QSignalSpy sounds(fx.window.get(), &td::frm_Alarm::alarmSoundStarted);
+    QSignalSpy active(fx.window.get(), &td::frm_Alarm::becameActive);
+
+    // Later in the minute: activating the window again fills it once more.
+    fx.now = fx.at(14, 30, 40);
+    fx.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
+    QTRY_COMPARE(fx.window->windowTitle(), QStringLiteral("02:30 PM - Alarm Tallyday"));
+    QCOMPARE(active.count(), 1);
+    QCOMPARE(fx.caption(), padded(kDentist.times, 19));
+    QVERIFY(sounds.count() >= 1);
+
+    // In a later minute it only empties the window.
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    fx.now = fx.at(14, 31, 5);
+    fx.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
+    QTRY_COMPARE(active.count(), 2);
+    QTest::qWait(100);
+    QCOMPARE(fx.window->windowTitle(), QStringLiteral("Tallyday"));
+    QCOMPARE(fx.caption(), QString());
+    QCOMPARE(fx.note(), QString());
+}
+
+void AlarmWindowTest::severalAlarmsShowTheLast()
+{
+    Fixture fx;
+    fx.writeDay(todaySerial(), {
+                                   {"09:00 AM", 1, true, "02:30 PM", "first"},
+                                   {"10:00 AM", 2, true, "02:30 PM", "second"},
+                                   {"11:00 AM", 4, true, "02:31 PM", "later"},
+                               });
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(fx.window->isVisible());
+    QCOMPARE(fx.caption(), padded("10:00 AM", 19));
+    QCOMPARE(fx.note().trimmed(), QStringLiteral("second"));
+    QCOMPARE(fx.window->monitor().shownSlot(), 1);
+
+    // The snooze acts on the slot shown.
+    fx.click("cmd_snooze");
+    fx.click("opt_snooze(0)");
+    const QByteArray adj = fx.file("alarmAdj.cdy");
+    QCOMPARE(adj.size(), 41 * 128);
+    QCOMPARE(qFromLittleEndian<qint16>(adj.constData() + 0), qint16(0));
+    QCOMPARE(qFromLittleEndian<qint16>(adj.constData() + 128), qint16(5));
+}
+
+// ---- Snooze ---------------------------------------------------------------
+
+void AlarmWindowTest::snoozeIsStoredAndComesBack_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::newRow("5 Minutes") << 0;
+    QTest::newRow("10 Minutes") << 1;
+    QTest::newRow("15 Minutes") << 2;
+}
+
+void AlarmWindowTest::snoozeIsStoredAndComesBack()
+{
+    QFETCH(int, option);
+    const int minutes = 5 * option + 5;
+
+    Fixture fx;
+    fx.writeDay(todaySerial(), {kDentist});
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(fx.window->isVisible());
+
+    fx.click("cmd_snooze");
+    QVERIFY(!fx.find<QWidget>("ssp_snooze")->isHidden());
+    QCOMPARE(fx.file("alarmAdj.cdy"), QByteArray("<missing>"));
+    fx.click(qPrintable(QStringLiteral("opt_snooze(%1)").arg(option)));
+    const QByteArray adj = fx.file("alarmAdj.cdy");
+    QCOMPARE(adj.size(), 41 * 128);
+    QCOMPARE(qFromLittleEndian<qint16>(adj.constData()), qint16(minutes));
+    QCOMPARE(adj.count('\0'), 41 * 128 - 1);
+    fx.click("cmd_exitSnooze");
+    QVERIFY(fx.find<QWidget>("ssp_snooze")->isHidden());
+
+    QSignalSpy ok(fx.window.get(), &td::frm_Alarm::okPressed);
+    fx.click("cmd_exit");
+    QCOMPARE(ok.count(), 1);
+    QVERIFY(!fx.window->isVisible());
+
+    fx.tick(fx.at(14, 30 + minutes - 1, 0));
+    QVERIFY(!fx.window->isVisible());
+    fx.tick(fx.at(14, 30 + minutes, 0));
+    QVERIFY(fx.window->isVisible());
+    QCOMPARE(fx.caption(), padded(kDentist.times, 19));
+    QCOMPARE(fx.window->windowTitle(), QStringLiteral("Tallyday"));
+}
+
+void AlarmWindowTest::storedSnoozeShowsItsOption()
+{
+    Fixture fx;
+    fx.writeDay(todaySerial(), {kDentist});
+    td::AlarmMarks marks;
+    marks.snoozeMinutes[0] = 15;
+    QVERIFY(td::alarmAdjustWrite(marks, fx.state.folders.dataPath));
+    QVERIFY(td::storeToday(fx.state.folders.dataPath, todaySerial()));
+    const QByteArray before = fx.file("alarmAdj.cdy");
+    fx.open();
+
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(!fx.window->isVisible());
+    fx.tick(fx.at(14, 45, 0));
+    QVERIFY(fx.window->isVisible());
+    QVERIFY(fx.find<QAbstractButton>("opt_snooze(2)")->isChecked());
+    QVERIFY(!fx.find<QAbstractButton>("opt_snooze(0)")->isChecked());
+    // Showing the choice is no choice: the file and the snooze stay.
+    QCOMPARE(fx.file("alarmAdj.cdy"), before);
+    QVERIFY(fx.state.alarmMarks.snoozeDone[0]);
+}
+
+// ---- Sound ----------------------------------------------------------------
+
+void AlarmWindowTest::soundRun_data()
+{
+    QTest::addColumn<int>("loops");
+    QTest::addColumn<bool>("withSound");
+    QTest::addColumn<int>("plays");
+    QTest::addColumn<int>("beeps");
+    // The alarm fills the window twice (before and after it becomes active);
+    // each fill of the visible window starts the sound at both times texts, and
+    // a play replaces the one under way, so the last start repeats the sound to
+    // alarmLoops plays: 1 + 2 starts, then alarmLoops - 1 repeats. Beep runs
+    // are not replaced: three starts give three runs.
+    QTest::newRow("no loops, sound file") << 0 << true << 0 << 0;
+    QTest::newRow("no loops, no sound file") << 0 << false << 0 << 0;
+    QTest::newRow("three loops, sound file") << 3 << true << 5 << 0;
+    QTest::newRow("one loop, no sound file: beeps") << 1 << false << 0 << 3;
+}
+
+void AlarmWindowTest::soundRun()
+{
+    QFETCH(int, loops);
+    QFETCH(bool, withSound);
+    QFETCH(int, plays);
+    QFETCH(int, beeps);
+
+    Fixture fx(loops, withSound, 80);
+    fx.writeDay(todaySerial(), {kDentist});
+    fx.open();
+    QSignalSpy sounds(fx.window.get(), &td::frm_Alarm::alarmSoundStarted);
+    QSignalSpy beeped(fx.window.get(), &td::frm_Alarm::beeped);
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(fx.window->isVisible());
+
+    QTRY_COMPARE(sounds.count(), plays);
+    QTest::qWait(500); // room for a repeat too many
+    QCOMPARE(sounds.count(), plays);
+    QCOMPARE(beeped.count(), beeps);
+    QCOMPARE(fx.state.repeatCount, 0);
+}
+
+void AlarmWindowTest::okStopsTheRepeats()
+{
+    Fixture fx(5, true, 80);
+    fx.writeDay(todaySerial(), {kDentist});
+    fx.open();
+    QSignalSpy sounds(fx.window.get(), &td::frm_Alarm::alarmSoundStarted);
+    fx.tick(fx.at(14, 30, 0));
+    QCOMPARE(sounds.count(), 3);
+
+    fx.click("cmd_exit");
+    QVERIFY(!fx.window->isVisible());
+    QVERIFY(!fx.window->player().finishedNotify());
+    QCOMPARE(fx.state.repeatCount, 0);
+    QVERIFY(!fx.state.alarmWindowUp);
+    QVERIFY(!(fx.window->windowFlags() & Qt::WindowStaysOnTopHint));
+    QTest::qWait(500);
+    QCOMPARE(sounds.count(), 3);
+    QCOMPARE(fx.state.repeatCount, 0);
+}
+
+void AlarmWindowTest::scheduleHidesAndAsks()
+{
+    Fixture fx;
+    fx.writeDay(todaySerial(), {kDentist});
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QSignalSpy schedule(fx.window.get(), &td::frm_Alarm::scheduleRequested);
+    fx.click("cmd_schedule");
+    QCOMPARE(schedule.count(), 1);
+    QVERIFY(!fx.window->isVisible());
+    QVERIFY(fx.state.alarmWindowUp);
+    QVERIFY(fx.window->player().finishedNotify());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// ---- Clock ----------------------------------------------------------------
+
+void AlarmWindowTest::currentTimeLabel_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("midnight hour") << QTime(0, 5, 7) << QStringLiteral("12:05:07 AM");
+    QTest::newRow("morning") << QTime(9, 0, 59) << QStringLiteral("9:00:59 AM");
+    QTest::newRow("noon") << QTime(12, 0, 0) << QStringLiteral("12:00:00 PM");
+    QTest::newRow("evening") << QTime(21, 5, 7) << QStringLiteral("9:05:07 PM");
+}
+
+void AlarmWindowTest::currentTimeLabel()
+{
+    QFETCH(QTime, time);
+    QFETCH(QString, text);
+    Fixture fx;
+    fx.open();
+    fx.tick(fx.at(time.hour(), time.minute(), time.second()));
+    QCOMPARE(fx.find<QLabel>("lbl_currentTime")->text(), text);
+}
+
+// Each tick: {day offset, hour, minute, second}. After every tick a shown
+// window is dismissed with OK and counted.
+using TickList = QList<QList<int>>;
+
+void AlarmWindowTest::clockJumps_data()
+{
+    QTest::addColumn<QString>("alarmTime");
+    QTest::addColumn<TickList>("ticks");
+    QTest::addColumn<int>("shows");
+    QTest::newRow("set back an hour after the alarm")
+        << QStringLiteral("02:30 PM") << TickList{{0, 14, 30, 0}, {0, 13, 30, 5}, {0, 14, 30, 5}} << 1;
+    QTest::newRow("set forward over the alarm")
+        << QStringLiteral("02:30 PM") << TickList{{0, 14, 0, 0}, {0, 15, 5, 0}, {0, 15, 30, 0}} << 0;
+    QTest::newRow("the last hour of daylight time comes twice")
+        << QStringLiteral("02:30 AM") << TickList{{0, 2, 30, 0}, {0, 2, 59, 59}, {0, 2, 0, 0}, {0, 2, 30, 0}} << 1;
+    QTest::newRow("open across midnight: the next day's alarm comes")
+        << QStringLiteral("02:30 PM") << TickList{{0, 14, 30, 0}, {0, 23, 59, 59}, {1, 0, 0, 0}, {1, 14, 30, 0}} << 2;
+}
+
+void AlarmWindowTest::clockJumps()
+{
+    QFETCH(QString, alarmTime);
+    QFETCH(TickList, ticks);
+    QFETCH(int, shows);
+
+    Fixture fx;
+    const QByteArray alarm = alarmTime.toLatin1();
+    const Item item{"03:00 PM", 2, true, alarm.constData(), "jump"};
+    fx.writeDay(todaySerial(), {item});
+    fx.writeDay(todaySerial() + 1, {item});
+    fx.open();
+    int shown = 0;
+    for (const QList<int>& t : ticks) {
+        fx.tick(fx.at(t[1], t[2], t[3], t[0]));
+        QCoreApplication::processEvents();
+        if (fx.window->isVisible()) {
+            ++shown;
+            fx.click("cmd_exit");
+        }
+    }
+    QCOMPARE(shown, shows);
+}
+
+void AlarmWindowTest::setBackAfterLaterActivation()
+{
+    // Becoming active clears the fired marks; a minute that comes round again
+    // after the clock is set back must still not bring the alarm twice.
+    Fixture fx;
+    fx.writeDay(todaySerial(), {kDentist});
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    fx.now = fx.at(14, 45, 0);
+    fx.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
+    QTRY_VERIFY(!fx.state.alarmMarks.firedMark[0]);
+    fx.click("cmd_exit");
+
+    fx.tick(fx.at(14, 0, 0));
+    fx.tick(fx.at(14, 30, 30));
+    QVERIFY(!fx.window->isVisible());
+}
+
+void AlarmWindowTest::repeatGuard_data()
+{
+    // Each step: {hour, minute, second, slot shown (-1: none), allowed}.
+    QTest::addColumn<TickList>("steps");
+    QTest::newRow("repeat within the minute")
+        << TickList{{14, 30, 0, 0, 1}, {14, 30, 1, 0, 1}, {14, 30, 59, 0, 1}};
+    QTest::newRow("minute comes round after the clock went back")
+        << TickList{{14, 30, 0, 0, 1}, {13, 30, 0, -1, 0}, {14, 30, 0, 0, 0}};
+    QTest::newRow("back within the minute")
+        << TickList{{14, 30, 20, 0, 1}, {14, 30, 10, 0, 0}};
+    QTest::newRow("other slot never shown is free")
+        << TickList{{14, 30, 0, 0, 1}, {13, 0, 0, -1, 0}, {14, 30, 0, 1, 1}};
+    QTest::newRow("a later minute is free") << TickList{{14, 30, 0, 0, 1}, {13, 0, 0, -1, 0}, {14, 40, 0, 0, 1}};
+}
+
+void AlarmWindowTest::repeatGuard()
+{
+    QFETCH(TickList, steps);
+    td::RepeatGuard guard;
+    for (const QList<int>& s : steps) {
+        const LocalTime t{40000, s[0], s[1], s[2]};
+        guard.observe(t);
+        if (s[3] >= 0)
+            QCOMPARE(guard.allow(s[3], t), s[4] == 1);
+    }
+}
+
+// ---- Wake-up timer ----------------------------------------------------------
+
+void AlarmWindowTest::wakeupTimerFires_data()
+{
+    QTest::addColumn<int>("secondsAhead");
+    QTest::newRow("a moment past") << -30;
+    QTest::newRow("the next second") << 1;
+}
+
+void AlarmWindowTest::wakeupTimerFires()
+{
+    QFETCH(int, secondsAhead);
+    td::WakeupTimer timer;
+    QSignalSpy woke(&timer, &td::WakeupTimer::woke);
+    timer.wakeAt(static_cast<std::time_t>(QDateTime::currentSecsSinceEpoch() + secondsAhead));
+    QVERIFY(timer.armed());
+    QVERIFY(woke.wait(5000));
+    QCOMPARE(woke.count(), 1);
+    QVERIFY(!timer.armed());
+}
+
+void AlarmWindowTest::wakeupTimerCancel()
+{
+    td::WakeupTimer timer;
+    QSignalSpy woke(&timer, &td::WakeupTimer::woke);
+    timer.wakeAt(static_cast<std::time_t>(QDateTime::currentSecsSinceEpoch() + 1));
+    timer.cancel();
+    QVERIFY(!timer.armed());
+    QVERIFY(!woke.wait(2500));
+    // Armed again after a cancel, it fires.
+    timer.wakeAt(static_cast<std::time_t>(QDateTime::currentSecsSinceEpoch() - 1));
+    QVERIFY(woke.wait(5000));
+}
+
+QTEST_MAIN(AlarmWindowTest)
+#include "alarm_window_test.moc"

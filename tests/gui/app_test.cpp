@@ -1,0 +1,565 @@
+// The resident shell: folder choice, the tray window and its quick menu, the
+// window hub, the two ends of the program and the start-up.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "alarms/frm_alarm.h"
+#include "app/app_paths.h"
+#include "app/end_program.h"
+#include "app/form1.h"
+#include "app/frm_dummy.h"
+#include "app/frm_startup.h"
+#include "app/start_up.h"
+#include "app/window_hub.h"
+#include "app/core_headers.h"
+#include "platform/caption_shape.h"
+#include "platform/controls3d.h"
+#include "platform/message_box.h"
+#include "platform/palette.h"
+#include "platform/tray_icon.h"
+#include "platform/twips.h"
+#include "platform/wave_player.h"
+
+using namespace td;
+
+namespace {
+
+constexpr int kToday = 45000;
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A silent 16-bit mono PCM wave of the given length.
+QByteArray silentWav(int ms) {
+    const quint32 rate = 8000;
+    const quint32 dataBytes = rate * 2 * ms / 1000;
+    QByteArray b;
+    auto u32 = [&b](quint32 v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xff)); };
+    auto u16 = [&b](quint16 v) { b.append(char(v & 0xff)); b.append(char(v >> 8)); };
+    b.append("RIFF"); u32(36 + dataBytes); b.append("WAVE");
+    b.append("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    b.append("data"); u32(dataBytes); b.append(QByteArray(int(dataBytes), '\0'));
+    return b;
+}
+
+// One program folder and the state that points at it.
+struct Fixture {
+    QTemporaryDir dir;
+    AppState state;
+    explicit Fixture(int mouseActivation = -1) {
+        QDir().mkpath(dir.path() + "/data");
+        state.folders = foldersFor(nativePath(dir.path()));
+        state.settings.mouseActivation = static_cast<std::int16_t>(mouseActivation);
+    }
+    QString file(const QString& name) const { return dir.path() + "/" + name; }
+    SettingsBlock savedSettings() const {
+        SettingsBlock b;
+        b.mouseActivation = 99; // a value no file gives, so a missing key shows
+        loadSettings(b, state.settingsFile());
+        return b;
+    }
+};
+
+template <typename T> T* child(QWidget* w, const QString& name) {
+    T* found = w->findChild<T*>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+CaptionShape* entry(Form1& f, int i) { return child<CaptionShape>(&f, QString("fxs_choose(%1)").arg(i)); }
+
+void openMenu(Form1& f) {
+    f.iconMessage(kLeftButtonDown);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+}
+
+} // namespace
+
+class AppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        clearShownMessages();
+        stops = 0;
+        setStopFunction([this] { ++stops; });
+    }
+
+    void appPathChoice_data();
+    void appPathChoice();
+    void shippedFilesFillOnlyWhatIsMissing();
+
+    void menuLoadsHiddenWithItsControls();
+    void iconMessageRules_data();
+    void iconMessageRules();
+    void openingPaintsEntriesAndClearsTip();
+    void optionsOpenAndClose();
+    void optionChoiceIsSavedAtOnce_data();
+    void optionChoiceIsSavedAtOnce();
+    void hideSetsTipOnlyInClickMode_data();
+    void hideSetsTipOnlyInClickMode();
+    void focusLossClosesMenuAndLeavesTipEmpty();
+
+    void entryChoiceSoundColourAndPlugs_data();
+    void entryChoiceSoundColourAndPlugs();
+    void schedulerUnloadsAlarmWindowOnlyForACalendar();
+    void dayAtAGlanceUnloadsLoadedCalendar();
+    void alarmWindowScheduleShowsCalendarAndKeepsMonitor();
+
+    void endQuestionsExactText();
+    void endAnsweredNoKeepsRunning();
+    void endAnsweredYesSavesAndStops();
+    void endAnsweredYesWithFinaleWaitsForItsEnd();
+
+    void startUpWithoutSplashAndSecondCopy();
+    void splashReleasesStartUpAndPictureGlides();
+
+private:
+    int stops = 0;
+};
+
+void AppTest::appPathChoice_data() {
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<bool>("exeWritable");
+    QTest::addColumn<QString>("xdg");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("perUser");
+    QTest::newRow("TALLYDAY_HOME wins") << "/tmp/td-home/" << true << "/x" << "/tmp/td-home" << false;
+    QTest::newRow("writable program folder") << "" << true << "/x" << "/opt/td" << false;
+    QTest::newRow("XDG_DATA_HOME") << "" << false << "/x/share" << "/x/share/tallyday" << true;
+    QTest::newRow("XDG unset") << "" << false << "" << "/home/u/.local/share/tallyday" << true;
+    QTest::newRow("relative XDG ignored") << "" << false << "rel" << "/home/u/.local/share/tallyday" << true;
+}
+
+void AppTest::appPathChoice() {
+    QFETCH(QString, expected);
+    QFETCH(bool, perUser);
+    QFETCH(QString, home);
+    QFETCH(bool, exeWritable);
+    QFETCH(QString, xdg);
+    AppPathInputs in{home, "/opt/td", exeWritable, xdg, "/home/u"};
+    QCOMPARE(resolveAppPath(in), expected);
+    QCOMPARE(usesPerUserFolder(in), perUser);
+}
+
+void AppTest::shippedFilesFillOnlyWhatIsMissing() {
+    QTemporaryDir exe, user;
+    writeBytes(exe.path() + "/wave/enter.wav", "shipped enter");
+    writeBytes(exe.path() + "/data/32904.tmp", "sample");
+    writeBytes(exe.path() + "/readme.txt", "shipped readme");
+    writeBytes(exe.path() + "/NOTE.INI", "not shipped");
+    const QString app = user.path() + "/tallyday";
+    writeBytes(app + "/readme.txt", "user's own");
+
+    const QStringList sources = shippedFileSources(exe.path());
+    QCOMPARE(sources, QStringList{QDir::cleanPath(exe.path())});
+    prepareAppFolder(app, sources, true);
+    QCOMPARE(readBytes(app + "/wave/enter.wav"), QByteArray("shipped enter"));
+    QCOMPARE(readBytes(app + "/data/32904.tmp"), QByteArray("sample"));
+    QCOMPARE(readBytes(app + "/readme.txt"), QByteArray("user's own"));
+    QVERIFY(!QFile::exists(app + "/NOTE.INI"));
+
+    QTemporaryDir plain;
+    prepareAppFolder(plain.path(), sources, false);
+    QVERIFY(QFileInfo(plain.path() + "/data").isDir());
+    QVERIFY(!QFile::exists(plain.path() + "/wave"));
+}
+
+void AppTest::menuLoadsHiddenWithItsControls() {
+    Fixture fx;
+    Form1 f(fx.state);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.size(), twipsSize(2355, 1110));
+    QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+    const QStringList captions{"Scheduler", "Day at a Glance", "To Do List", "End Program"};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(entry(f, i)->caption(), captions[i]);
+        QCOMPARE(entry(f, i)->geometry(), twipsRect(30, 30 + 240 * i, 1515, 225));
+    }
+    QCOMPARE(child<Option3D>(&f, "opt_options(0)")->text(), QString("Movement shows menu"));
+    QCOMPARE(child<Option3D>(&f, "opt_options(1)")->text(), QString("Click shows menu"));
+    QCOMPARE(child<Button3D>(&f, "Command3")->text(), QString("x"));
+    QCOMPARE(child<Button3D>(&f, "cmd_hide")->text(), QString("Hide"));
+    QCOMPARE(child<Button3D>(&f, "Command2")->text(), QString("Mouse"));
+    QVERIFY(f.findChild<WavePlayer*>("FXSnd1"));
+    QVERIFY(f.trayIcon().isAdded());
+    QCOMPARE(f.trayIcon().tip(), QString(kClickTip));
+
+    Fixture movement(0);
+    Form1 g(movement.state);
+    QCOMPARE(g.trayIcon().tip(), QString());
+}
+
+void AppTest::iconMessageRules_data() {
+    QTest::addColumn<int>("mouseActivation");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<bool>("alarmWindowUp");
+    QTest::addColumn<int>("repeatCount");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("click mode, move") << -1 << 512 << false << 0 << false;
+    QTest::newRow("click mode, left") << -1 << 513 << false << 0 << true;
+    QTest::newRow("click mode, right") << -1 << 516 << false << 0 << true;
+    QTest::newRow("click mode, middle") << -1 << 519 << false << 0 << true;
+    QTest::newRow("click mode, double click") << -1 << 515 << false << 0 << false;
+    QTest::newRow("movement mode, move") << 0 << 512 << false << 0 << true;
+    QTest::newRow("movement mode, double click") << 0 << 515 << false << 0 << true;
+    QTest::newRow("alarm window up") << -1 << 513 << true << 0 << false;
+    QTest::newRow("alarm window up, movement") << 0 << 512 << true << 0 << false;
+    QTest::newRow("sound repeating") << -1 << 513 << false << 1 << false;
+    QTest::newRow("sound repeating, movement") << 0 << 512 << false << 3 << false;
+}
+
+void AppTest::iconMessageRules() {
+    QFETCH(bool, alarmWindowUp);
+    QFETCH(int, repeatCount);
+    QFETCH(bool, opens);
+    QFETCH(int, mouseActivation);
+    QFETCH(int, message);
+    Fixture fx(mouseActivation);
+    fx.state.alarmWindowUp = alarmWindowUp;
+    fx.state.repeatCount = repeatCount;
+    Form1 f(fx.state);
+    // The message arrives as the icon sends it.
+    emit f.trayIcon().mouseMessage(message);
+    QCOMPARE(f.isVisible(), opens);
+}
+
+void AppTest::openingPaintsEntriesAndClearsTip() {
+    Fixture fx;
+    Form1 f(fx.state);
+    entry(f, 2)->setTextColor(qbColor(kChosenEntryColour));
+    openMenu(f);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(entry(f, i)->textColor(), qbColor(kEntryColour));
+    QVERIFY(child<QWidget>(&f, "ssp_icon")->isVisible());
+    QVERIFY(child<QWidget>(&f, "ssp_choose")->isVisible());
+    QVERIFY(!child<QWidget>(&f, "ssp_options")->isVisible());
+    QVERIFY(child<Option3D>(&f, "opt_options(1)")->isChecked());
+    QCOMPARE(f.trayIcon().tip(), QString());
+}
+
+void AppTest::optionsOpenAndClose() {
+    Fixture fx(0);
+    Form1 f(fx.state);
+    openMenu(f);
+    QVERIFY(child<Option3D>(&f, "opt_options(0)")->isChecked());
+    auto* options = child<QWidget>(&f, "ssp_options");
+    const QImage closedPicture = child<QLabel>(&f, "Image1")->pixmap().toImage();
+    QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
+    QVERIFY(options->isVisible());
+    QVERIFY(f.optionsOpen());
+    QVERIFY(child<QLabel>(&f, "Image1")->pixmap().toImage() != closedPicture);
+    QTest::mouseClick(child<Button3D>(&f, "Command3"), Qt::LeftButton);
+    QVERIFY(!options->isVisible());
+    QVERIFY(!f.optionsOpen());
+    QCOMPARE(child<QLabel>(&f, "Image1")->pixmap().toImage(), closedPicture);
+    QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
+    QVERIFY(!options->isVisible());
+}
+
+void AppTest::optionChoiceIsSavedAtOnce_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("menuOpen");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("movement chosen") << -1 << 0 << true << 0 << "";
+    QTest::newRow("click chosen, menu open") << 0 << 1 << true << -1 << "";
+    QTest::newRow("click chosen, menu hidden") << 0 << 1 << false << -1 << kClickTip;
+}
+
+void AppTest::optionChoiceIsSavedAtOnce() {
+    QFETCH(int, before);
+    QFETCH(bool, menuOpen);
+    QFETCH(int, after);
+    QFETCH(QString, tip);
+    QFETCH(int, option);
+    Fixture fx(before);
+    Form1 f(fx.state);
+    if (menuOpen) {
+        openMenu(f);
+        QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
+    }
+    child<Option3D>(&f, QString("opt_options(%1)").arg(option))->click();
+    QCOMPARE(int(fx.state.settings.mouseActivation), after);
+    QCOMPARE(int(fx.savedSettings().mouseActivation), after);
+    QCOMPARE(f.trayIcon().tip(), tip);
+}
+
+void AppTest::hideSetsTipOnlyInClickMode_data() {
+    QTest::addColumn<int>("mouseActivation");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("click mode") << -1 << kClickTip;
+    QTest::newRow("movement mode") << 0 << "";
+}
+
+void AppTest::hideSetsTipOnlyInClickMode() {
+    QFETCH(int, mouseActivation);
+    QFETCH(QString, tip);
+    Fixture fx(mouseActivation);
+    Form1 f(fx.state);
+    openMenu(f);
+    QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<Button3D>(&f, "cmd_hide"), Qt::LeftButton);
+    QVERIFY(!f.isVisible());
+    QVERIFY(!f.optionsOpen());
+    QCOMPARE(f.trayIcon().tip(), tip);
+}
+
+void AppTest::focusLossClosesMenuAndLeavesTipEmpty() {
+    Fixture fx;
+    Form1 f(fx.state);
+    openMenu(f);
+    QWidget other;
+    other.setWindowTitle("another window");
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!f.isVisible());
+    QVERIFY(!child<QWidget>(&f, "ssp_choose")->isVisibleTo(&f));
+    QCOMPARE(f.trayIcon().tip(), QString());
+}
+
+void AppTest::entryChoiceSoundColourAndPlugs_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("Scheduler") << 0 << "calendar";
+    QTest::newRow("Day at a Glance") << 1 << "overview 45000";
+    QTest::newRow("To Do List") << 2 << "todo";
+}
+
+void AppTest::entryChoiceSoundColourAndPlugs() {
+    QFETCH(QString, opened);
+    QFETCH(int, index);
+    Fixture fx;
+    fx.state.toDoReady = true;
+    WindowHub hub(fx.state);
+    hub.today = [] { return kToday; };
+    QStringList log;
+    hub.calendar.show = [&] { log << "calendar"; };
+    hub.showOverview = [&](int day) { log << QString("overview %1").arg(day); };
+    hub.showToDo = [&] { log << "todo"; };
+    hub.loadForm1();
+    hub.loadAlarmWindow();
+    Form1& f = *hub.form1();
+    openMenu(f);
+    QTest::mouseClick(entry(f, index), Qt::LeftButton);
+    QCOMPARE(log, QStringList{opened});
+    QCOMPARE(QFileInfo(f.player().file()).fileName(), QString("enter.wav"));
+    QCOMPARE(entry(f, index)->textColor(), qbColor(kChosenEntryColour));
+    QVERIFY(!fx.state.toDoReady);
+    QVERIFY(shownMessages().isEmpty());
+    QCOMPARE(stops, 0);
+    QVERIFY(f.trayIcon().isAdded());
+    // Only the calendar takes the alarm monitor away.
+    QCOMPARE(hub.alarmWindow() != nullptr, index != 0);
+}
+
+void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
+    Fixture fx;
+    WindowHub hub(fx.state);
+    hub.loadForm1();
+    hub.loadAlarmWindow();
+    const frm_Alarm* alarm = hub.alarmWindow();
+    QVERIFY(alarm);
+    QTest::mouseClick(entry(*hub.form1(), 0), Qt::LeftButton);
+    QCOMPARE(hub.alarmWindow(), alarm); // no calendar: the alarms go on
+    hub.chooseDayAtAGlance();
+    hub.chooseToDo();
+    QCOMPARE(hub.alarmWindow(), alarm);
+
+    bool shown = false;
+    hub.calendar.show = [&] { shown = hub.alarmWindow() == nullptr; };
+    hub.chooseScheduler();
+    QVERIFY(shown); // unloaded before the calendar shows
+    hub.loadAlarmWindow(); // what "Done" does
+    QVERIFY(hub.alarmWindow());
+}
+
+void AppTest::dayAtAGlanceUnloadsLoadedCalendar() {
+    for (const bool loaded : {false, true}) {
+        Fixture fx;
+        WindowHub hub(fx.state);
+        int unloads = 0;
+        hub.calendar.show = [] {};
+        hub.calendar.isLoaded = [loaded] { return loaded; };
+        hub.calendar.unload = [&] { ++unloads; };
+        int overviewDay = 0;
+        hub.showOverview = [&](int day) { overviewDay = day; };
+        hub.today = [] { return kToday; };
+        hub.chooseDayAtAGlance();
+        QCOMPARE(unloads, loaded ? 1 : 0);
+        QCOMPARE(overviewDay, kToday);
+    }
+}
+
+void AppTest::alarmWindowScheduleShowsCalendarAndKeepsMonitor() {
+    Fixture fx;
+    WindowHub hub(fx.state);
+    hub.loadForm1();
+    hub.loadAlarmWindow();
+    int shows = 0;
+    emit hub.alarmWindow()->scheduleRequested(); // no calendar yet: nothing happens
+    hub.calendar.show = [&] { ++shows; };
+    emit hub.alarmWindow()->scheduleRequested();
+    QCOMPARE(shows, 1);
+    QVERIFY(hub.alarmWindow());
+
+    openMenu(*hub.form1());
+    emit hub.alarmWindow()->becameActive();
+    QVERIFY(!hub.form1()->isVisible());
+}
+
+void AppTest::endQuestionsExactText() {
+    QCOMPARE(trayEndQuestion(),
+             QString("Ending the progam will also deactivate the alarm.\r\rDo you want to End the Program?"));
+    QCOMPARE(calendarEndQuestion(),
+             QString("1. Select Done to hide this form and run the alarm portion of the program.\r\r"
+                     "2. Ending the progam will also deactivate the alarm.\r\r"
+                     "3. Do you want to End the Program?"));
+}
+
+void AppTest::endAnsweredNoKeepsRunning() {
+    Fixture fx;
+    writeBytes(fx.file("wave/finale.wav"), silentWav(50));
+    WindowHub hub(fx.state);
+    hub.loadForm1();
+    Form1& f = *hub.form1();
+    openMenu(f);
+    queueMessageAnswer(MsgAnswer::no);
+    QTest::mouseClick(entry(f, 3), Qt::LeftButton);
+    QCOMPARE(shownMessages(), QStringList{trayEndQuestion()});
+    QCOMPARE(stops, 0);
+    QCOMPARE(QFileInfo(f.player().file()).fileName(), QString("enter.wav"));
+    QCOMPARE(entry(f, 3)->textColor(), qbColor(kEntryColour));
+    QVERIFY(f.trayIcon().isAdded());
+    QVERIFY(!QFile::exists(fx.file("NOTE.INI")));
+    QVERIFY(!QFile::exists(fx.file("data/today.cdy")));
+
+    // The calendar road's question, answered No, the same way.
+    queueMessageAnswer(MsgAnswer::no);
+    WavePlayer calendarPlayer;
+    QVERIFY(!confirmEndProgram(nullptr, calendarEndQuestion(), fx.state, calendarPlayer, [this] { ++stops; }));
+    QCOMPARE(QFileInfo(calendarPlayer.file()).fileName(), QString("enter.wav"));
+    QCOMPARE(stops, 0);
+}
+
+void AppTest::endAnsweredYesSavesAndStops() {
+    Fixture fx(0);
+    WindowHub hub(fx.state);
+    hub.today = [] { return kToday; };
+    hub.loadForm1();
+    hub.loadAlarmWindow();
+    queueMessageAnswer(MsgAnswer::yes);
+    hub.chooseEndProgram();
+    QCOMPARE(stops, 1);
+    QVERIFY(!hub.form1()->trayIcon().isAdded());
+    QCOMPARE(int(fx.savedSettings().mouseActivation), 0);
+    QCOMPARE(readStoredDay(fx.state.folders.dataPath), std::optional<int>(kToday));
+}
+
+void AppTest::endAnsweredYesWithFinaleWaitsForItsEnd() {
+    Fixture fx;
+    writeBytes(fx.file("wave/finale.wav"), silentWav(60));
+    WindowHub hub(fx.state);
+    hub.today = [] { return kToday; };
+    hub.loadForm1();
+    Form1& f = *hub.form1();
+    queueMessageAnswer(MsgAnswer::yes);
+    hub.chooseEndProgram();
+    QCOMPARE(stops, 0); // not before the closing sound has ended
+    QVERIFY(f.player().finishedNotify());
+    QCOMPARE(QFileInfo(f.player().file()).fileName(), QString("finale.wav"));
+    QVERIFY(!QFile::exists(fx.file("data/today.cdy")));
+    QTRY_COMPARE_WITH_TIMEOUT(stops, 1, 10000);
+    QVERIFY(!f.trayIcon().isAdded());
+    QCOMPARE(int(fx.savedSettings().mouseActivation), -1);
+    QCOMPARE(readStoredDay(fx.state.folders.dataPath), std::optional<int>(kToday));
+}
+
+void AppTest::startUpWithoutSplashAndSecondCopy() {
+    QTemporaryDir home;
+    writeBytes(home.path() + "/NOTE.INI", "[NOTE INITIALIZE]\r\nSplash Screen=-1\r\n\x01\xff garbage\r\n");
+    writeBytes(home.path() + "/alarmsnd.dta", "\"/snd/bell.wav\"\r\n");
+    qputenv("TALLYDAY_HOME", home.path().toLocal8Bit());
+
+    AppState state;
+    Program program(state);
+    QVERIFY(program.start());
+    QCOMPARE(QString::fromStdString(state.folders.appPath), home.path());
+    QCOMPARE(state.folders.winDir, state.folders.appPath + "/");
+    QCOMPARE(int(state.settings.splashScreen), -1);
+    QCOMPARE(state.defaultAlarmSound, state.folders.wavePath + "/ringOut.wav");
+    QCOMPARE(state.alarmSound, std::string("/snd/bell.wav"));
+    QVERIFY(program.hub().form1()->trayIcon().isAdded());
+    QVERIFY(program.hub().alarmWindow());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible() || w == program.hub().form1()->trayIcon().fallbackIndicator(),
+                 qPrintable(w->objectName()));
+
+    // A second copy on the same folder stops before it touches anything.
+    const QByteArray iniBefore = readBytes(home.path() + "/NOTE.INI");
+    AppState secondState;
+    Program second(secondState);
+    QVERIFY(!second.start());
+    QVERIFY(secondState.folders.appPath.empty());
+    QCOMPARE(readBytes(home.path() + "/NOTE.INI"), iniBefore);
+
+    // Without alarmsnd.dta the default sound is the alarm sound.
+    AppState plain;
+    plain.folders = foldersFor("/nowhere");
+    setUpAlarmSounds(plain);
+    QCOMPARE(plain.alarmSound, std::string("/nowhere/wave/ringOut.wav"));
+    qunsetenv("TALLYDAY_HOME");
+}
+
+void AppTest::splashReleasesStartUpAndPictureGlides() {
+    AppState state;
+    frm_dummy splash(state);
+    QCOMPARE(splash.windowTitle(), QString("Tallyday"));
+    QCOMPARE(splash.size(), twipsSize(1845, 1470));
+    QSignalSpy ready(&splash, &frm_dummy::ready);
+    splash.show();
+    QTRY_VERIFY(child<QWidget>(&splash, "FXLabel2")->isVisible());
+    QCOMPARE(child<CaptionShape>(&splash, "FXLabel1")->caption(), QString("Tallyday"));
+    QTRY_VERIFY(child<QWidget>(&splash, "Picture1")->isVisible());
+    QVERIFY(ready.wait(5000));
+    QVERIFY(state.splashReady);
+
+    frm_startUp startUp;
+    startUp.prepareSlide();
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size() * 15;
+    const int w = startUp.width() * 15, h = startUp.height() * 15;
+    QCOMPARE(startUp.size(), QSize(32, 32) + twipsSize(100, 100));
+    QCOMPARE(startUp.slideStartTwips(), QPoint((screen.width() - w) / 2, (screen.height() - h) / 2));
+    QCOMPARE(startUp.slideTargetTwips(), QPoint(screen.width() - w - 1400, screen.height() - h - 400));
+    int ticksAtSlideStart = 0;
+    connect(&startUp, &frm_startUp::slideStarted, this, [&] { ticksAtSlideStart = startUp.ticks(); });
+    startUp.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!startUp.isVisible(), 10000);
+    QCOMPARE(ticksAtSlideStart, 3);
+    // Ticks 3.. each move one fiftieth of the way: about fifty steps.
+    QVERIFY2(startUp.ticks() >= 3 + 49 && startUp.ticks() <= 3 + 51, qPrintable(QString::number(startUp.ticks())));
+    QVERIFY(!startUp.timer().isActive());
+}
+
+QTEST_MAIN(AppTest)
+#include "app_test.moc"

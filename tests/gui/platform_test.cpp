@@ -1,0 +1,727 @@
+// Tests of the platform layer: conversions, the wave player and its fallback, sound lookup,
+// the message box seam, the single-copy lock, drag and drop, caption shapes, the tray stand-in,
+// the pictures and the topmost switch.
+#include "platform/caption_shape.h"
+#include "platform/drag_helper.h"
+#include "platform/icons.h"
+#include "platform/message_box.h"
+#include "platform/palette.h"
+#include "platform/panel3d.h"
+#include "platform/picture_viewer.h"
+#include "platform/single_instance.h"
+#include "platform/sound_files.h"
+#include "platform/topmost.h"
+#include "platform/tray_icon.h"
+#include "platform/twips.h"
+#include "platform/wave_player.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QAudioDevice>
+#include <QFile>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(td::Panel3D::Bevel)
+
+namespace {
+
+void appendLe16(QByteArray& b, quint16 v)
+{
+    char raw[2];
+    qToLittleEndian(v, raw);
+    b.append(raw, 2);
+}
+
+void appendLe32(QByteArray& b, quint32 v)
+{
+    char raw[4];
+    qToLittleEndian(v, raw);
+    b.append(raw, 4);
+}
+
+QByteArray fmtChunk(quint32 rate, quint16 channels, quint16 bits)
+{
+    QByteArray b("fmt ");
+    appendLe32(b, 16);
+    appendLe16(b, 1);
+    appendLe16(b, channels);
+    appendLe32(b, rate);
+    appendLe32(b, rate * channels * bits / 8);
+    appendLe16(b, channels * bits / 8);
+    appendLe16(b, bits);
+    return b;
+}
+
+QByteArray dataChunk(quint32 claimedBytes, int actualBytes)
+{
+    QByteArray b("data");
+    appendLe32(b, claimedBytes);
+    b.append(QByteArray(actualBytes, '\0'));
+    return b;
+}
+
+QByteArray riff(const QByteArray& chunks)
+{
+    QByteArray b("RIFF");
+    appendLe32(b, quint32(4 + chunks.size()));
+    b.append("WAVE");
+    b.append(chunks);
+    return b;
+}
+
+// Silence: 16-bit mono 22050 Hz.
+QByteArray silentWav(int milliseconds)
+{
+    const int bytes = 22050 * milliseconds / 1000 * 2;
+    return riff(fmtChunk(22050, 1, 16) + dataChunk(quint32(bytes), bytes));
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+int opaquePixels(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 0;
+    return count;
+}
+
+} // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twipsConvert_data();
+    void twipsConvert();
+    void twipsRectAndSize();
+    void colours_data();
+    void colours();
+
+    void wavDuration_data();
+    void wavDuration();
+    void playerReportsEnd();
+    void playerReplacesPlayback();
+    void playerSilentWhenNotifyOff();
+    void playerEmptyPathStops();
+    void playerMissingFileStillEnds();
+
+    void soundFileIgnoresCase_data();
+    void soundFileIgnoresCase();
+
+    void messageSeamAnswers();
+    void messageDisplayText_data();
+    void messageDisplayText();
+    void messageBoxShown();
+
+    void singleInstanceLocks();
+
+    void dragDeliversDrop();
+    void dragOverNothingIsCancelled();
+    void dragEscapeCancels();
+
+    void captionShapeClicks_data();
+    void captionShapeClicks();
+    void captionShapeDrawn();
+    void panelBevel_data();
+    void panelBevel();
+
+    void trayFallbackIndicator_data();
+    void trayFallbackIndicator();
+    void trayFallbackTipAndRemove();
+
+    void itemIcons();
+    void otherPictures();
+    void pictureViewerLoads();
+    void topmostKeepsPlace();
+};
+
+void PlatformTest::twipsConvert_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("one pixel") << 15 << 1;
+    QTest::newRow("just under half") << 7 << 0;
+    QTest::newRow("just over half") << 8 << 1;
+    QTest::newRow("1.47") << 22 << 1;
+    QTest::newRow("1.53") << 23 << 2;
+    QTest::newRow("inch") << 1440 << 96;
+    QTest::newRow("negative") << -8 << -1;
+    QTest::newRow("menu width") << 2355 << 157;
+}
+
+void PlatformTest::twipsConvert()
+{
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(td::twips(twips), pixels);
+}
+
+void PlatformTest::twipsRectAndSize()
+{
+    QCOMPARE(td::twipsRect(30, 30, 1605, 1035), QRect(2, 2, 107, 69));
+    QCOMPARE(td::twipsSize(4515, 2670), QSize(301, 178));
+}
+
+void PlatformTest::colours_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("black") << 0 << QColor(0, 0, 0);
+    QTest::newRow("dark red") << 4 << QColor(128, 0, 0);
+    QTest::newRow("grey") << 7 << QColor(192, 192, 192);
+    QTest::newRow("light red") << 12 << QColor(255, 0, 0);
+    QTest::newRow("yellow") << 14 << QColor(255, 255, 0);
+    QTest::newRow("white") << 15 << QColor(255, 255, 255);
+    QTest::newRow("out of range") << 16 << QColor(0, 0, 0);
+}
+
+void PlatformTest::colours()
+{
+    QFETCH(int, number);
+    QFETCH(QColor, colour);
+    QCOMPARE(td::qbColor(number), colour);
+}
+
+void PlatformTest::wavDuration_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("ms");
+    const QByteArray fmt = fmtChunk(22050, 1, 16);
+    QByteArray oddList("LIST");
+    appendLe32(oddList, 3);
+    oddList.append("abc\0", 4); // padded to an even length
+    QTest::newRow("one second") << riff(fmt + dataChunk(44100, 44100)) << 1000;
+    QTest::newRow("150 ms") << silentWav(150) << 149; // 3307 frames
+    QTest::newRow("stereo 8 bit")
+        << riff(fmtChunk(11025, 2, 8) + dataChunk(11025, 11025)) << 500;
+    QTest::newRow("odd chunk before data") << riff(fmt + oddList + dataChunk(4410, 4410)) << 100;
+    QTest::newRow("header claims more than the file")
+        << riff(fmt + dataChunk(0xFFFFFFF0u, 22050)) << 500;
+    QTest::newRow("empty data") << riff(fmt + dataChunk(0, 0)) << 0;
+    QTest::newRow("data before fmt") << riff(dataChunk(44100, 44100) + fmt) << -1;
+    QTest::newRow("zero byte rate") << riff(fmtChunk(0, 1, 16) + dataChunk(10, 10)) << -1;
+    QTest::newRow("no data chunk") << riff(fmt) << -1;
+    QTest::newRow("short fmt") << riff(QByteArray("fmt \x04\0\0\0abcd", 12) + dataChunk(8, 8))
+                               << -1;
+    QTest::newRow("not RIFF") << QByteArray("RIFX\0\0\0\0WAVE", 12) << -1;
+    QTest::newRow("truncated header") << QByteArray("RIFF\x10\0", 6) << -1;
+    QTest::newRow("empty file") << QByteArray() << -1;
+}
+
+void PlatformTest::wavDuration()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, ms);
+    QTemporaryDir dir;
+    QCOMPARE(td::WavePlayer::wavDurationMs(writeFile(dir, "s.wav", bytes)), ms);
+}
+
+void PlatformTest::playerReportsEnd()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "short.wav", silentWav(200));
+    td::WavePlayer player;
+    player.setFinishedNotify(true);
+    QSignalSpy finished(&player, &td::WavePlayer::playFinished);
+    player.setFile(path);
+    QVERIFY(player.isPlaying());
+    if (QMediaDevices::audioOutputs().isEmpty())
+        QVERIFY(player.usesFallback());
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!player.isPlaying());
+
+    // The same file again plays again and ends again.
+    player.setFile(path);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.count(), 2);
+}
+
+void PlatformTest::playerReplacesPlayback()
+{
+    QTemporaryDir dir;
+    const QString longer = writeFile(dir, "long.wav", silentWav(1500));
+    const QString shorter = writeFile(dir, "short.wav", silentWav(100));
+    td::WavePlayer player;
+    player.setFinishedNotify(true);
+    QSignalSpy finished(&player, &td::WavePlayer::playFinished);
+    player.setFile(longer);
+    player.setFile(shorter);
+    QCOMPARE(player.file(), shorter);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.count(), 1);
+    // The replaced playback never reports an end of its own.
+    QVERIFY(!finished.wait(2500));
+    QCOMPARE(finished.count(), 1);
+}
+
+void PlatformTest::playerSilentWhenNotifyOff()
+{
+    QTemporaryDir dir;
+    td::WavePlayer player;
+    QVERIFY(!player.finishedNotify());
+    QSignalSpy finished(&player, &td::WavePlayer::playFinished);
+    player.setFile(writeFile(dir, "short.wav", silentWav(100)));
+    QVERIFY(player.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.count(), 0);
+}
+
+void PlatformTest::playerEmptyPathStops()
+{
+    QTemporaryDir dir;
+    td::WavePlayer player;
+    player.setFinishedNotify(true);
+    QSignalSpy finished(&player, &td::WavePlayer::playFinished);
+    player.setFile(writeFile(dir, "short.wav", silentWav(300)));
+    player.setFile(QString());
+    QVERIFY(!player.isPlaying());
+    QVERIFY(!finished.wait(1500));
+}
+
+void PlatformTest::playerMissingFileStillEnds()
+{
+    QTemporaryDir dir;
+    td::WavePlayer player;
+    player.setFinishedNotify(true);
+    QSignalSpy finished(&player, &td::WavePlayer::playFinished);
+    player.setFile(dir.filePath("absent.wav"));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.count(), 1);
+}
+
+void PlatformTest::soundFileIgnoresCase_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("other case") << QStringList{"error.wav"} << "Error.wav" << "error.wav";
+    QTest::newRow("upper on disk") << QStringList{"ENTER.WAV"} << "enter.wav" << "ENTER.WAV";
+    QTest::newRow("exact wins") << QStringList{"error.wav", "Error.wav"} << "Error.wav"
+                                << "Error.wav";
+    QTest::newRow("none") << QStringList{"ringOut.wav"} << "finale.wav" << "finale.wav";
+}
+
+void PlatformTest::soundFileIgnoresCase()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, asked);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    for (const QString& name : present)
+        writeFile(dir, name, "x");
+    QCOMPARE(td::soundFile(dir.path(), asked), dir.path() + "/" + found);
+}
+
+void PlatformTest::messageSeamAnswers()
+{
+    td::clearShownMessages();
+    td::queueMessageAnswer(td::MsgAnswer::no);
+    td::queueMessageAnswer(td::MsgAnswer::yes);
+    QCOMPARE(td::queuedMessageAnswers(), 2);
+    QCOMPARE(td::showMessage(nullptr, "First\rline", td::MsgButtons::yesNo, td::MsgIcon::critical),
+             td::MsgAnswer::no);
+    QCOMPARE(td::showMessage(nullptr, "Second", td::MsgButtons::yesNo, td::MsgIcon::question),
+             td::MsgAnswer::yes);
+    QCOMPARE(td::queuedMessageAnswers(), 0);
+    QCOMPARE(td::shownMessages(), (QStringList{"First\rline", "Second"}));
+    td::clearShownMessages();
+    QVERIFY(td::shownMessages().isEmpty());
+}
+
+void PlatformTest::messageDisplayText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("single CR") << "A\rB" << "A\nB";
+    QTest::newRow("two CRs") << "A\r\rB" << "A\n\nB";
+    QTest::newRow("CR LF") << "A\r\nB" << "A\nB";
+    QTest::newRow("plain") << "No break" << "No break";
+}
+
+void PlatformTest::messageDisplayText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(td::messageDisplayText(text), shown);
+}
+
+void PlatformTest::messageBoxShown()
+{
+    td::clearShownMessages();
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        title = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    answer.start();
+    const td::MsgAnswer result =
+        td::showMessage(nullptr, "Line one\rLine two", td::MsgButtons::okCancel,
+                        td::MsgIcon::warning);
+    QCOMPARE(result, td::MsgAnswer::cancel);
+    QCOMPARE(title, QString("Tallyday"));
+    QCOMPARE(text, QString("Line one\nLine two"));
+    QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(td::shownMessages(), QStringList{"Line one\rLine two"});
+}
+
+void PlatformTest::singleInstanceLocks()
+{
+    QTemporaryDir runtime;
+    QTemporaryDir appA;
+    QTemporaryDir appB;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QVERIFY(QDir().mkdir(appA.filePath("sub")));
+
+    // A lock file left behind by a copy that died blocks nothing.
+    writeFile(runtime, QFileInfo(td::SingleInstance::lockFilePath(appA.path())).fileName(), "");
+    QVERIFY(td::SingleInstance::lockFilePath(appA.path()).startsWith(runtime.path() + "/"));
+    {
+        td::SingleInstance first;
+        QVERIFY(first.tryLock(appA.path()));
+        td::SingleInstance second;
+        QVERIFY(!second.tryLock(appA.path()));
+        QVERIFY(!second.tryLock(appA.filePath("sub/..")));
+        td::SingleInstance other;
+        QVERIFY(other.tryLock(appB.path()));
+    }
+    td::SingleInstance later;
+    QVERIFY(later.tryLock(appA.path()));
+
+    if (oldRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+namespace {
+
+// A window with a drag source, a registered target holding a child, and an empty corner.
+struct DragScene {
+    QWidget window;
+    QWidget* source;
+    QWidget* target;
+    QWidget* targetChild;
+    td::DragHelper helper{&window};
+
+    DragScene()
+    {
+        window.resize(300, 200);
+        source = new QWidget(&window);
+        source->setGeometry(10, 10, 50, 50);
+        target = new QWidget(&window);
+        target->setGeometry(150, 50, 100, 100);
+        targetChild = new QLabel("child", target);
+        targetChild->setGeometry(10, 10, 40, 30);
+        helper.addDropTarget(target);
+        window.show();
+    }
+};
+
+QPixmap dragPicture()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    return pixmap;
+}
+
+} // namespace
+
+void PlatformTest::dragDeliversDrop()
+{
+    DragScene scene;
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    QSignalSpy dropped(&scene.helper, &td::DragHelper::dropped);
+    QTest::mousePress(scene.source, Qt::LeftButton, {}, QPoint(5, 5));
+    scene.helper.startDrag(scene.source, dragPicture());
+    QVERIFY(scene.helper.dragging());
+
+    // The picture follows the pointer, and never hides the control under it.
+    QTest::mouseMove(scene.source, QPoint(165 - 10, 65 - 10));
+    QWidget* picture = scene.helper.dragPictureWidget();
+    QVERIFY(picture);
+    QCOMPARE(picture->geometry(), QRect(165 - 8, 65 - 8, 16, 16)); // centred on the pointer
+    QTest::mouseRelease(scene.source, Qt::LeftButton, {}, QPoint(165 - 10, 65 - 10));
+
+    QVERIFY(!scene.helper.dragging());
+    QCOMPARE(dropped.count(), 1);
+    const QList<QVariant> args = dropped.takeFirst();
+    QCOMPARE(args.at(0).value<QWidget*>(), scene.target); // the child walks up to its target
+    QCOMPARE(args.at(1).value<QWidget*>(), scene.source);
+    QCOMPARE(args.at(2).toPoint(), QPoint(15, 15));
+}
+
+void PlatformTest::dragOverNothingIsCancelled()
+{
+    DragScene scene;
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    QSignalSpy dropped(&scene.helper, &td::DragHelper::dropped);
+    QSignalSpy cancelled(&scene.helper, &td::DragHelper::dragCancelled);
+    QTest::mousePress(scene.source, Qt::LeftButton, {}, QPoint(5, 5));
+    scene.helper.startDrag(scene.source, dragPicture());
+    QTest::mouseRelease(scene.source, Qt::LeftButton, {}, QPoint(5, 150));
+    QCOMPARE(dropped.count(), 0);
+    QCOMPARE(cancelled.count(), 1);
+    QCOMPARE(cancelled.first().at(0).value<QWidget*>(), scene.source);
+
+    // The source itself is a target once registered.
+    scene.helper.addDropTarget(scene.source);
+    QTest::mousePress(scene.source, Qt::LeftButton, {}, QPoint(5, 5));
+    scene.helper.startDrag(scene.source, dragPicture());
+    QTest::mouseRelease(scene.source, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(dropped.count(), 1);
+    QCOMPARE(dropped.first().at(0).value<QWidget*>(), scene.source);
+}
+
+void PlatformTest::dragEscapeCancels()
+{
+    DragScene scene;
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    QSignalSpy dropped(&scene.helper, &td::DragHelper::dropped);
+    QTest::mousePress(scene.source, Qt::LeftButton, {}, QPoint(5, 5));
+    scene.helper.startDrag(scene.source, dragPicture());
+    QTest::keyClick(scene.source, Qt::Key_Escape);
+    QVERIFY(!scene.helper.dragging());
+    QVERIFY(!scene.helper.dragPictureWidget());
+    QTest::mouseRelease(scene.targetChild, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(dropped.count(), 0);
+}
+
+void PlatformTest::captionShapeClicks_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("left inside") << int(Qt::LeftButton) << QPoint(20, 10) << true;
+    QTest::newRow("left released outside") << int(Qt::LeftButton) << QPoint(200, 10) << false;
+    QTest::newRow("right inside") << int(Qt::RightButton) << QPoint(20, 10) << false;
+}
+
+void PlatformTest::captionShapeClicks()
+{
+    QFETCH(int, button);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(bool, clicked);
+    td::CaptionShape shape;
+    shape.setCaption("Scheduler");
+    shape.resize(100, 20);
+    QSignalSpy clicks(&shape, &td::CaptionShape::clicked);
+    QSignalSpy presses(&shape, &td::CaptionShape::mousePressed);
+    QSignalSpy releases(&shape, &td::CaptionShape::mouseReleased);
+    const auto mouseButton = Qt::MouseButton(button);
+    QTest::mousePress(&shape, mouseButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&shape, mouseButton, {}, releaseAt);
+    QCOMPARE(clicks.count(), clicked ? 1 : 0);
+    QCOMPARE(presses.count(), 1);
+    QCOMPARE(presses.first().at(0).value<Qt::MouseButton>(), mouseButton);
+    QCOMPARE(presses.first().at(1).toPoint(), QPoint(10, 10));
+    QCOMPARE(releases.count(), 1);
+    QCOMPARE(releases.first().at(1).toPoint(), releaseAt);
+}
+
+void PlatformTest::captionShapeDrawn()
+{
+    td::CaptionShape shape;
+    shape.resize(60, 20);
+    shape.setFillColor(td::qbColor(4));
+    shape.setTextColor(td::qbColor(15));
+    QCOMPARE(shape.fillColor(), QColor(128, 0, 0));
+    QSignalSpy drawn(&shape, &td::CaptionShape::drawn);
+    const QImage image = shape.grab().toImage();
+    QCOMPARE(drawn.count(), 1);
+    // The fill colour covers the middle of the shape.
+    QCOMPARE(image.pixelColor(30, 3), QColor(128, 0, 0));
+}
+
+void PlatformTest::panelBevel_data()
+{
+    QTest::addColumn<td::Panel3D::Bevel>("bevel");
+    QTest::addColumn<QColor>("topLeft");
+    QTest::addColumn<QColor>("bottomRight");
+    QTest::newRow("raised") << td::Panel3D::Bevel::raised << QColor(Qt::white)
+                            << QColor(128, 128, 128);
+    QTest::newRow("inset") << td::Panel3D::Bevel::inset << QColor(128, 128, 128)
+                           << QColor(Qt::white);
+    QTest::newRow("none") << td::Panel3D::Bevel::none << QColor(0, 255, 255)
+                          << QColor(0, 255, 255);
+}
+
+void PlatformTest::panelBevel()
+{
+    QFETCH(td::Panel3D::Bevel, bevel);
+    QFETCH(QColor, topLeft);
+    QFETCH(QColor, bottomRight);
+    td::Panel3D panel;
+    panel.resize(40, 30);
+    panel.setBackColor(td::qbColor(11));
+    panel.setBevel(bevel);
+    const QImage image = panel.grab().toImage();
+    QCOMPARE(image.pixelColor(1, 1), topLeft);
+    QCOMPARE(image.pixelColor(38, 28), bottomRight);
+    QCOMPARE(image.pixelColor(20, 15), QColor(0, 255, 255));
+}
+
+void PlatformTest::trayFallbackIndicator_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("message");
+    QTest::newRow("left") << int(Qt::LeftButton) << 513;
+    QTest::newRow("right") << int(Qt::RightButton) << 516;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << 519;
+}
+
+void PlatformTest::trayFallbackIndicator()
+{
+    QFETCH(int, button);
+    QFETCH(int, message);
+    td::TrayIcon tray(td::appIcon());
+    tray.add();
+    QVERIFY(tray.isAdded());
+    if (!tray.usesFallback())
+        QSKIP("a notification area is present");
+    QWidget* indicator = tray.fallbackIndicator();
+    QVERIFY(indicator && indicator->isVisible());
+    QVERIFY(indicator->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(indicator->size(), QSize(24, 24));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(screen.contains(tray.iconGeometry()));
+    QVERIFY(tray.iconGeometry().right() > screen.right() - 40);
+    QVERIFY(tray.iconGeometry().bottom() > screen.bottom() - 40);
+
+    QSignalSpy messages(&tray, &td::TrayIcon::mouseMessage);
+    QTest::mouseMove(indicator, QPoint(5, 5));
+    QTest::mousePress(indicator, Qt::MouseButton(button), {}, QPoint(6, 6));
+    QTest::mouseRelease(indicator, Qt::MouseButton(button), {}, QPoint(6, 6));
+    QList<int> seen;
+    for (const QList<QVariant>& args : messages)
+        seen << args.at(0).toInt();
+    QCOMPARE(seen, (QList<int>{512, message}));
+}
+
+void PlatformTest::trayFallbackTipAndRemove()
+{
+    td::TrayIcon tray(td::appIcon());
+    tray.setTip("Tallyday, Click for menu");
+    tray.add();
+    if (!tray.usesFallback())
+        QSKIP("a notification area is present");
+    QCOMPARE(tray.fallbackIndicator()->toolTip(), QString("Tallyday, Click for menu"));
+    tray.setTip(QString());
+    QCOMPARE(tray.fallbackIndicator()->toolTip(), QString());
+    tray.remove();
+    QVERIFY(!tray.isAdded());
+    QVERIFY(!tray.fallbackIndicator()->isVisible());
+}
+
+void PlatformTest::itemIcons()
+{
+    QVERIFY(td::itemIcon(0, QSize(21, 19)).isNull());
+    QVERIFY(td::itemIcon(19, QSize(21, 19)).isNull());
+    QList<QImage> seen;
+    for (int i = 1; i <= td::kItemIconCount; ++i) {
+        const QPixmap icon = td::itemIcon(i, QSize(21, 19));
+        QCOMPARE(icon.size(), QSize(21, 19));
+        QVERIFY2(opaquePixels(icon) > 40, qPrintable(QString("icon %1 is blank").arg(i)));
+        const QImage image = icon.toImage();
+        QVERIFY2(!seen.contains(image), qPrintable(QString("icon %1 repeats another").arg(i)));
+        seen << image;
+    }
+}
+
+void PlatformTest::otherPictures()
+{
+    QVERIFY(!td::appIcon().isNull());
+    QVERIFY(opaquePixels(td::appIcon().pixmap(32, 32)) > 200);
+    QCOMPARE(td::startUpPicture().size(), QSize(32, 32));
+    QVERIFY(opaquePixels(td::startUpPicture()) > 500);
+    const QPixmap on = td::alarmOnPicture();
+    const QPixmap off = td::alarmOffPicture();
+    QVERIFY(opaquePixels(on) > 100 && opaquePixels(off) > 100);
+    QVERIFY(on.toImage() != off.toImage());
+    const QPixmap calendar = td::menuPicture(false);
+    const QPixmap mouse = td::menuPicture(true);
+    QVERIFY(opaquePixels(calendar) > 100 && opaquePixels(mouse) > 100);
+    QVERIFY(calendar.toImage() != mouse.toImage());
+}
+
+void PlatformTest::pictureViewerLoads()
+{
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString path = dir.filePath("pic.png");
+    QVERIFY(picture.save(path));
+    const QString broken = writeFile(dir, "broken.jpg", "not a picture");
+
+    td::PictureViewer viewer;
+    QSignalSpy notified(&viewer, &td::PictureViewer::notify);
+    QVERIFY(viewer.loadFile(path));
+    QCOMPARE(viewer.imageSize(), QSize(40, 30));
+    QCOMPARE(viewer.fileName(), path);
+    QVERIFY(notified.wait(2000));
+
+    QVERIFY(!viewer.loadFile(broken));
+    QCOMPARE(viewer.imageSize(), QSize(40, 30)); // the shown picture stays
+
+    td::PictureViewer other;
+    other.setTransitionEffect(22);
+    QSignalSpy otherNotified(&other, &td::PictureViewer::notify);
+    other.setImage(viewer.image());
+    QCOMPARE(other.image(), viewer.image());
+    QCOMPARE(other.transitionEffect(), 22);
+    QVERIFY(otherNotified.wait(2000));
+}
+
+void PlatformTest::topmostKeepsPlace()
+{
+    QWidget window;
+    window.setGeometry(100, 120, 200, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint place = window.pos();
+    for (bool on : {true, false}) {
+        td::setTopmost(&window, on);
+        QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.pos(), place);
+        QCOMPARE(window.size(), QSize(200, 150));
+    }
+    QWidget hidden;
+    td::setTopmost(&hidden, true);
+    QVERIFY(hidden.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!hidden.isVisible());
+}
+
+QTEST_MAIN(PlatformTest)
+#include "platform_test.moc"
