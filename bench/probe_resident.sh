@@ -108,8 +108,7 @@ wait_until 130 "alarm window" alarm_up
 sleep 2
 win=$(windows_named "$t2 *- Alarm Tallyday"; windows_named Tallyday)
 win=$(head -n1 <<<"$win")
-read -r wx wy ww wh < <(window_geometry "$win")
 # "OK" sits at the lower left of the window.
-xdotool mousemove $((wx + 75)) $((wy + wh - 22)) click 1
+xdotool mousemove --window "$win" 76 157 click 1
 sleep 1
 measure "resident, after an alarm was shown and dismissed"

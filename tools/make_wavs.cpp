@@ -18,14 +18,12 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 using Samples = std::vector<double>; // -1..1
 
-Samples silence(double seconds)
-{
+Samples silence(double seconds) {
     return Samples(static_cast<std::size_t>(seconds * kRate), 0.0);
 }
 
 // A struck bell: inharmonic partials, each dying away at its own pace.
-void addStrike(Samples& out, double at, double pitch, double loudness, double decay)
-{
+void addStrike(Samples& out, double at, double pitch, double loudness, double decay) {
     static const double ratios[] = {1.0, 2.76, 5.40, 8.93};
     static const double levels[] = {1.0, 0.45, 0.25, 0.12};
     const auto first = static_cast<std::size_t>(at * kRate);
@@ -34,13 +32,13 @@ void addStrike(Samples& out, double at, double pitch, double loudness, double de
         const double attack = std::min(1.0, t / 0.002);
         double v = 0.0;
         for (int p = 0; p < 4; ++p)
-            v += levels[p] * std::exp(-t * decay * (1.0 + p)) * std::sin(kTwoPi * pitch * ratios[p] * t);
+            v += levels[p] * std::exp(-t * decay * (1.0 + p)) *
+                 std::sin(kTwoPi * pitch * ratios[p] * t);
         out[i] += loudness * attack * v;
     }
 }
 
-Samples ringOut()
-{
+Samples ringOut() {
     // An alarm bell: the clapper strikes two bells in turn for 1.2 s, then the ring dies away.
     Samples s = silence(1.5);
     for (int k = 0; k * 0.06 < 1.2; ++k)
@@ -48,15 +46,13 @@ Samples ringOut()
     return s;
 }
 
-Samples enter()
-{
+Samples enter() {
     Samples s = silence(0.15);
     addStrike(s, 0.0, 1320.0, 0.55, 30.0);
     return s;
 }
 
-Samples error()
-{
+Samples error() {
     // A low buzz: odd harmonics of 110 Hz with a soft start and end.
     Samples s = silence(0.3);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -70,8 +66,7 @@ Samples error()
     return s;
 }
 
-Samples finale()
-{
+Samples finale() {
     // A closing chime: C, E, G and the high C, each note ringing into the next.
     Samples s = silence(0.8);
     const double notes[] = {523.25, 659.25, 783.99, 1046.50};
@@ -85,32 +80,29 @@ Samples finale()
     return s;
 }
 
-void put16(std::string& b, unsigned v)
-{
+void put16(std::string& b, unsigned v) {
     b += char(v & 0xff);
     b += char((v >> 8) & 0xff);
 }
 
-void put32(std::string& b, std::uint32_t v)
-{
+void put32(std::string& b, std::uint32_t v) {
     put16(b, v & 0xffff);
     put16(b, v >> 16);
 }
 
-std::string wavBytes(const Samples& samples)
-{
+std::string wavBytes(const Samples& samples) {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::string b;
     b += "RIFF";
     put32(b, 36 + dataBytes);
     b += "WAVEfmt ";
     put32(b, 16);
-    put16(b, 1);        // PCM
-    put16(b, 1);        // mono
+    put16(b, 1); // PCM
+    put16(b, 1); // mono
     put32(b, kRate);
     put32(b, kRate * 2); // bytes per second
-    put16(b, 2);        // bytes per sample frame
-    put16(b, 16);       // bits per sample
+    put16(b, 2);         // bytes per sample frame
+    put16(b, 16);        // bits per sample
     b += "data";
     put32(b, dataBytes);
     for (double v : samples) {
@@ -120,8 +112,7 @@ std::string wavBytes(const Samples& samples)
     return b;
 }
 
-bool writeWav(const std::filesystem::path& path, const Samples& samples)
-{
+bool writeWav(const std::filesystem::path& path, const Samples& samples) {
     // Written beside the target and renamed, so a broken build never leaves half a file.
     const std::filesystem::path temp = path.string() + ".part";
     {
@@ -138,8 +129,7 @@ bool writeWav(const std::filesystem::path& path, const Samples& samples)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_wavs <folder>\n");
         return 2;
@@ -150,8 +140,10 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         std::function<Samples()> make;
-    } sounds[] = {
-        {"ringOut.wav", ringOut}, {"enter.wav", enter}, {"Error.wav", error}, {"finale.wav", finale}};
+    } sounds[] = {{"ringOut.wav", ringOut},
+                  {"enter.wav", enter},
+                  {"Error.wav", error},
+                  {"finale.wav", finale}};
     for (const auto& sound : sounds) {
         if (!writeWav(folder / sound.name, sound.make())) {
             std::fprintf(stderr, "make_wavs: cannot write %s\n", (folder / sound.name).c_str());

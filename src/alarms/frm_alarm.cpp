@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -64,9 +65,22 @@ Button3D* makeButton(const QString& text, QWidget* parent, const char* name, QRe
     return button;
 }
 
-// Labels placed without a size take the size of their text.
-void placeAutoSized(QWidget* widget, int left, int top)
+// The places were laid out for a narrow 8-point face; where the desktop's
+// sans serif is wider, a text that would overflow its room is set smaller.
+void fitFont(QWidget* widget, const QString& text, int room)
 {
+    QFont font = widget->parentWidget() ? widget->parentWidget()->font() : widget->font();
+    constexpr double kSmallest = 6.0;
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > kSmallest)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    widget->setFont(font);
+}
+
+// Labels placed without a size take the size of their text, within the room
+// left to the right of them.
+void placeAutoSized(QWidget* widget, const QString& text, int left, int top, int roomTwips)
+{
+    fitFont(widget, text, twips(roomTwips));
     widget->adjustSize();
     widget->move(twips(left), twips(top));
 }
@@ -81,6 +95,8 @@ frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("frm_Alarm"));
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(appIcon());
+    // The controls' texts are sized for the 8-point sans serif of the window's layout.
+    setFont(sansFont(8));
     resize(twipsSize(4515, 2670));
     buildControls();
 
@@ -158,19 +174,20 @@ void frm_Alarm::buildControls()
     ssp_snooze->hide();
 
     lbl_snooze = makeLabel(QStringLiteral("Remind me again in"), ssp_snooze, "lbl_snooze");
-    placeAutoSized(lbl_snooze, 60, 60);
+    // Room up to the "x" button, and up to the panel's edge.
+    placeAutoSized(lbl_snooze, lbl_snooze->text(), 60, 60, 1710 - 60 - 30);
     cmd_exitSnooze = makeButton(QStringLiteral("x"), ssp_snooze, "cmd_exitSnooze",
                                 twipsRect(1710, 60, 375, 285));
     const std::array<const char*, 3> minutes{"5 Minutes", "10 Minutes", "15 Minutes"};
     for (int k = 0; k < 3; ++k) {
         opt_snooze[k] = new Option3D(QString::fromLatin1(minutes[k]), ssp_snooze);
         opt_snooze[k]->setObjectName(QStringLiteral("opt_snooze(%1)").arg(k));
-        placeAutoSized(opt_snooze[k], 210, 300 + 240 * k);
+        placeAutoSized(opt_snooze[k], QString(), 210, 300 + 240 * k, 2175 - 210);
         // A click is the user's choice; the monitor's own selection is no click.
         connect(opt_snooze[k], &QAbstractButton::clicked, this, [this, k] { onSnoozeChosen(k); });
     }
     Label6 = makeLabel(QStringLiteral("From original alarm time"), ssp_snooze, "Label6");
-    placeAutoSized(Label6, 150, 1080);
+    placeAutoSized(Label6, Label6->text(), 150, 1080, 2175 - 150 - 60);
 
     cmd_exit = makeButton(QStringLiteral("OK"), this, "cmd_exit", twipsRect(90, 2100, 2115, 525));
     cmd_exit->hide();
@@ -457,6 +474,8 @@ void frm_Alarm::alarmItemsFill(int slot)
 
 void frm_Alarm::showItemTimes(const QString& text)
 {
+    // The caption keeps clear of the rounded corners.
+    fitFont(fxs_alarmItemTime, text, fxs_alarmItemTime->width() - 16);
     fxs_alarmItemTime->setCaption(text);
     if (isVisible())
         startAlarmSound();

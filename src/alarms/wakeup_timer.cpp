@@ -49,10 +49,10 @@ void WakeupTimer::wakeAt(std::time_t t)
         fallback_->start(0); // never signal from inside the caller
         return;
     }
-    itimerspec spec{};
+    itimerspec when{};
     // A zero value would disarm the timer instead of firing it.
-    spec.it_value.tv_sec = t > 0 ? t : 1;
-    if (::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0) {
+    when.it_value.tv_sec = t > 0 ? t : 1;
+    if (::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0) {
         // The clock was set between planning and arming: the plan is stale.
         armed_ = false;
         QTimer::singleShot(0, this, &WakeupTimer::clockChanged);
@@ -63,8 +63,8 @@ void WakeupTimer::cancel()
 {
     armed_ = false;
     if (fd_ >= 0) {
-        itimerspec spec{};
-        ::timerfd_settime(fd_, 0, &spec, nullptr);
+        itimerspec when{};
+        ::timerfd_settime(fd_, 0, &when, nullptr);
         std::uint64_t expirations = 0;
         // Drop an expiry that came in before the disarm, so no stale wake-up follows.
         [[maybe_unused]] auto n = ::read(fd_, &expirations, sizeof expirations);

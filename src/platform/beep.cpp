@@ -4,8 +4,7 @@
 
 namespace td {
 
-void systemBeep()
-{
+void systemBeep() {
     QApplication::beep();
 }
 

@@ -7,50 +7,41 @@
 namespace td {
 
 CaptionShape::CaptionShape(QWidget* parent)
-    : QWidget(parent), fillColor_(192, 192, 192), textColor_(0, 0, 0)
-{
-}
+    : QWidget(parent), fillColor_(192, 192, 192), textColor_(0, 0, 0) {}
 
-void CaptionShape::setCaption(const QString& caption)
-{
+void CaptionShape::setCaption(const QString& caption) {
     if (caption_ == caption)
         return;
     caption_ = caption;
     update();
 }
 
-void CaptionShape::setFillColor(QColor color)
-{
+void CaptionShape::setFillColor(QColor color) {
     fillColor_ = color;
     update();
 }
 
-void CaptionShape::setTextColor(QColor color)
-{
+void CaptionShape::setTextColor(QColor color) {
     textColor_ = color;
     update();
 }
 
-void CaptionShape::setAlignment(Qt::Alignment alignment)
-{
+void CaptionShape::setAlignment(Qt::Alignment alignment) {
     alignment_ = alignment;
     update();
 }
 
-void CaptionShape::setCornerRadius(int radius)
-{
+void CaptionShape::setCornerRadius(int radius) {
     cornerRadius_ = qMax(0, radius);
     update();
 }
 
-QSize CaptionShape::sizeHint() const
-{
+QSize CaptionShape::sizeHint() const {
     const QSize text = fontMetrics().size(0, caption_);
     return text + QSize(2 * cornerRadius_ + 8, 8);
 }
 
-void CaptionShape::paintEvent(QPaintEvent*)
-{
+void CaptionShape::paintEvent(QPaintEvent*) {
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -69,20 +60,17 @@ void CaptionShape::paintEvent(QPaintEvent*)
     emit drawn();
 }
 
-void CaptionShape::mousePressEvent(QMouseEvent* event)
-{
+void CaptionShape::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         leftDown_ = true;
     emit mousePressed(event->button(), event->position().toPoint());
 }
 
-void CaptionShape::mouseMoveEvent(QMouseEvent* event)
-{
+void CaptionShape::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved(event->position().toPoint());
 }
 
-void CaptionShape::mouseReleaseEvent(QMouseEvent* event)
-{
+void CaptionShape::mouseReleaseEvent(QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     const QPoint pos = event->position().toPoint();
     const bool click = button == Qt::LeftButton && leftDown_ && rect().contains(pos);

@@ -9,31 +9,26 @@ namespace td {
 
 DragHelper::DragHelper(QWidget* window) : QObject(window), window_(window) {}
 
-DragHelper::~DragHelper()
-{
+DragHelper::~DragHelper() {
     if (dragging_)
         qApp->removeEventFilter(this);
     delete picture_;
 }
 
-void DragHelper::addDropTarget(QWidget* target)
-{
+void DragHelper::addDropTarget(QWidget* target) {
     if (target && !targets_.contains(target))
         targets_.append(target);
 }
 
-void DragHelper::removeDropTarget(QWidget* target)
-{
+void DragHelper::removeDropTarget(QWidget* target) {
     targets_.removeAll(target);
 }
 
-QWidget* DragHelper::dragPictureWidget() const
-{
+QWidget* DragHelper::dragPictureWidget() const {
     return dragging_ ? picture_ : nullptr;
 }
 
-void DragHelper::startDrag(QWidget* source, const QPixmap& dragPicture)
-{
+void DragHelper::startDrag(QWidget* source, const QPixmap& dragPicture) {
     if (!window_ || !source)
         return;
     if (dragging_)
@@ -55,8 +50,7 @@ void DragHelper::startDrag(QWidget* source, const QPixmap& dragPicture)
     qApp->installEventFilter(this);
 }
 
-void DragHelper::cancelDrag()
-{
+void DragHelper::cancelDrag() {
     if (!dragging_)
         return;
     dragging_ = false;
@@ -68,22 +62,19 @@ void DragHelper::cancelDrag()
     emit dragCancelled(source);
 }
 
-bool DragHelper::belongsToWindow(QObject* object) const
-{
+bool DragHelper::belongsToWindow(QObject* object) const {
     if (!window_ || !object || !object->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(object);
     return widget == window_ || window_->isAncestorOf(widget);
 }
 
-void DragHelper::movePicture(QPoint posInWindow)
-{
+void DragHelper::movePicture(QPoint posInWindow) {
     if (picture_)
         picture_->move(posInWindow - QPoint(picture_->width() / 2, picture_->height() / 2));
 }
 
-QWidget* DragHelper::targetAt(QPoint posInWindow) const
-{
+QWidget* DragHelper::targetAt(QPoint posInWindow) const {
     if (!window_)
         return nullptr;
     QWidget* widget = window_->childAt(posInWindow);
@@ -98,8 +89,7 @@ QWidget* DragHelper::targetAt(QPoint posInWindow) const
     return nullptr;
 }
 
-void DragHelper::finishDrag(QPoint posInWindow)
-{
+void DragHelper::finishDrag(QPoint posInWindow) {
     dragging_ = false;
     qApp->removeEventFilter(this);
     if (picture_)
@@ -113,8 +103,7 @@ void DragHelper::finishDrag(QPoint posInWindow)
         emit dragCancelled(source);
 }
 
-bool DragHelper::eventFilter(QObject* watched, QEvent* event)
-{
+bool DragHelper::eventFilter(QObject* watched, QEvent* event) {
     if (!dragging_)
         return false;
     switch (event->type()) {

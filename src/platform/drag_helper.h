@@ -3,14 +3,13 @@
 // Built on the window's own mouse events rather than QDrag, so it behaves the same offscreen.
 #pragma once
 
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
-
-class QLabel;
 
 namespace td {
 
@@ -47,7 +46,7 @@ private:
     QPointer<QWidget> window_;
     QPointer<QWidget> source_;
     QList<QPointer<QWidget>> targets_;
-    QLabel* picture_ = nullptr;
+    QPointer<QLabel> picture_; // a child of the window, which may go first
     bool dragging_ = false;
 };
 

@@ -4,8 +4,7 @@
 
 namespace td {
 
-QFont sansFont(double pointSize, bool bold)
-{
+QFont sansFont(double pointSize, bool bold) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setStyleHint(QFont::SansSerif);
     if (pointSize > 0)

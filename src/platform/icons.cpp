@@ -6,8 +6,7 @@
 
 // The pictures live in a resource file compiled into this static library; naming its
 // initialiser here makes the linker keep it.
-static void initIconResources()
-{
+static void initIconResources() {
     static const bool done = [] {
         Q_INIT_RESOURCE(icons);
         return true;
@@ -19,14 +18,13 @@ namespace td {
 
 namespace {
 
-QPixmap renderSvg(const QString& name, QSize size)
-{
+QPixmap renderSvg(const QString& name, QSize size) {
     initIconResources();
     if (size.isEmpty())
         return QPixmap();
     static QHash<QString, QPixmap> cache;
-    const QString key = name + QLatin1Char('@') + QString::number(size.width()) +
-                        QLatin1Char('x') + QString::number(size.height());
+    const QString key = name + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                        QString::number(size.height());
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
@@ -44,8 +42,7 @@ QPixmap renderSvg(const QString& name, QSize size)
 
 } // namespace
 
-QIcon appIcon()
-{
+QIcon appIcon() {
     static const QIcon icon = [] {
         QIcon built;
         for (int side : {16, 22, 24, 32, 48, 64, 128})
@@ -55,32 +52,26 @@ QIcon appIcon()
     return icon;
 }
 
-QPixmap itemIcon(int index, QSize size)
-{
+QPixmap itemIcon(int index, QSize size) {
     if (index < 1 || index > kItemIconCount)
         return QPixmap();
     return renderSvg(QStringLiteral("item%1.svg").arg(index, 2, 10, QLatin1Char('0')), size);
 }
 
-QPixmap alarmOnPicture(QSize size)
-{
+QPixmap alarmOnPicture(QSize size) {
     return renderSvg(QStringLiteral("alarm_on.svg"), size);
 }
 
-QPixmap alarmOffPicture(QSize size)
-{
+QPixmap alarmOffPicture(QSize size) {
     return renderSvg(QStringLiteral("alarm_off.svg"), size);
 }
 
-QPixmap menuPicture(bool optionsOpen, QSize size)
-{
-    return renderSvg(optionsOpen ? QStringLiteral("menu_mouse.svg")
-                                 : QStringLiteral("menu_calendar.svg"),
-                     size);
+QPixmap menuPicture(bool optionsOpen, QSize size) {
+    return renderSvg(
+        optionsOpen ? QStringLiteral("menu_mouse.svg") : QStringLiteral("menu_calendar.svg"), size);
 }
 
-QPixmap startUpPicture()
-{
+QPixmap startUpPicture() {
     return renderSvg(QStringLiteral("startup.svg"), QSize(32, 32));
 }
 

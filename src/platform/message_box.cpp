@@ -8,20 +8,17 @@ namespace td {
 
 namespace {
 
-std::deque<MsgAnswer>& answerQueue()
-{
+std::deque<MsgAnswer>& answerQueue() {
     static std::deque<MsgAnswer> queue;
     return queue;
 }
 
-QStringList& askedTexts()
-{
+QStringList& askedTexts() {
     static QStringList texts;
     return texts;
 }
 
-QMessageBox::Icon boxIcon(MsgIcon icon)
-{
+QMessageBox::Icon boxIcon(MsgIcon icon) {
     switch (icon) {
     case MsgIcon::critical:
         return QMessageBox::Critical;
@@ -37,16 +34,14 @@ QMessageBox::Icon boxIcon(MsgIcon icon)
 
 } // namespace
 
-QString messageDisplayText(const QString& text)
-{
+QString messageDisplayText(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;
 }
 
-MsgAnswer showMessage(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon)
-{
+MsgAnswer showMessage(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) {
     askedTexts().append(text);
     if (!answerQueue().empty()) {
         const MsgAnswer answer = answerQueue().front();
@@ -88,23 +83,19 @@ MsgAnswer showMessage(QWidget* parent, const QString& text, MsgButtons buttons, 
     }
 }
 
-void queueMessageAnswer(MsgAnswer answer)
-{
+void queueMessageAnswer(MsgAnswer answer) {
     answerQueue().push_back(answer);
 }
 
-int queuedMessageAnswers()
-{
+int queuedMessageAnswers() {
     return static_cast<int>(answerQueue().size());
 }
 
-QStringList shownMessages()
-{
+QStringList shownMessages() {
     return askedTexts();
 }
 
-void clearShownMessages()
-{
+void clearShownMessages() {
     askedTexts().clear();
 }
 

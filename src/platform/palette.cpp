@@ -4,8 +4,7 @@
 
 namespace td {
 
-QColor qbColor(int number)
-{
+QColor qbColor(int number) {
     const Rgb rgb = paletteColor(number);
     return QColor(rgb.red, rgb.green, rgb.blue);
 }

@@ -8,8 +8,7 @@ namespace {
 
 // The classic bevel: a light edge on the top and left, a dark one on the bottom and right
 // (swapped for an inset panel), two pixels deep.
-void drawBevel(QPainter& painter, QRect r, bool raised)
-{
+void drawBevel(QPainter& painter, QRect r, bool raised) {
     const QColor light(255, 255, 255);
     const QColor shade(128, 128, 128);
     const QColor topLeft = raised ? light : shade;
@@ -27,45 +26,38 @@ void drawBevel(QPainter& painter, QRect r, bool raised)
 
 } // namespace
 
-Panel3D::Panel3D(QWidget* parent) : QFrame(parent), backColor_(192, 192, 192)
-{
+Panel3D::Panel3D(QWidget* parent) : QFrame(parent), backColor_(192, 192, 192) {
     setFrameStyle(QFrame::NoFrame);
 }
 
-void Panel3D::setCaption(const QString& caption)
-{
+void Panel3D::setCaption(const QString& caption) {
     if (caption_ == caption)
         return;
     caption_ = caption;
     update();
 }
 
-void Panel3D::setBackColor(QColor color)
-{
+void Panel3D::setBackColor(QColor color) {
     backColor_ = color;
     update();
 }
 
-void Panel3D::setBevel(Bevel bevel)
-{
+void Panel3D::setBevel(Bevel bevel) {
     bevel_ = bevel;
     update();
 }
 
-void Panel3D::setOutline(bool on)
-{
+void Panel3D::setOutline(bool on) {
     outline_ = on;
     update();
 }
 
-void Panel3D::setCaptionAlignment(Qt::Alignment alignment)
-{
+void Panel3D::setCaptionAlignment(Qt::Alignment alignment) {
     alignment_ = alignment;
     update();
 }
 
-void Panel3D::paintEvent(QPaintEvent*)
-{
+void Panel3D::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRect r = rect();
     painter.fillRect(r, backColor_);

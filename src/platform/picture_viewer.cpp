@@ -17,8 +17,7 @@ constexpr int kWipeLeft = 55;
 
 } // namespace
 
-PictureViewer::PictureViewer(QWidget* parent) : QWidget(parent)
-{
+PictureViewer::PictureViewer(QWidget* parent) : QWidget(parent) {
     animation_ = new QVariantAnimation(this);
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
@@ -35,8 +34,7 @@ PictureViewer::PictureViewer(QWidget* parent) : QWidget(parent)
     });
 }
 
-bool PictureViewer::loadFile(const QString& path)
-{
+bool PictureViewer::loadFile(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -50,14 +48,12 @@ bool PictureViewer::loadFile(const QString& path)
     return true;
 }
 
-void PictureViewer::setImage(const QImage& image)
-{
+void PictureViewer::setImage(const QImage& image) {
     fileName_.clear();
     bringUp(image);
 }
 
-void PictureViewer::clear()
-{
+void PictureViewer::clear() {
     animation_->stop();
     image_ = QImage();
     previous_ = QImage();
@@ -66,13 +62,11 @@ void PictureViewer::clear()
     update();
 }
 
-void PictureViewer::setTransitionEffect(int effect)
-{
+void PictureViewer::setTransitionEffect(int effect) {
     effect_ = effect;
 }
 
-void PictureViewer::bringUp(const QImage& image)
-{
+void PictureViewer::bringUp(const QImage& image) {
     animation_->stop();
     const bool animate = effect_ != 0 && isVisible() && !image_.isNull();
     previous_ = animate ? image_ : QImage();
@@ -88,8 +82,7 @@ void PictureViewer::bringUp(const QImage& image)
     }
 }
 
-void PictureViewer::paintEvent(QPaintEvent*)
-{
+void PictureViewer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect r = rect();

@@ -13,16 +13,14 @@ namespace td {
 
 namespace {
 
-QString lockFolder()
-{
+QString lockFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
         return runtime;
     return QDir::tempPath();
 }
 
-QString canonicalFolder(const QString& appPath)
-{
+QString canonicalFolder(const QString& appPath) {
     const QFileInfo info(appPath);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
@@ -30,13 +28,11 @@ QString canonicalFolder(const QString& appPath)
 
 } // namespace
 
-SingleInstance::~SingleInstance()
-{
+SingleInstance::~SingleInstance() {
     release();
 }
 
-QString SingleInstance::lockFilePath(const QString& appPath)
-{
+QString SingleInstance::lockFilePath(const QString& appPath) {
     const QByteArray hash =
         QCryptographicHash::hash(canonicalFolder(appPath).toUtf8(), QCryptographicHash::Sha256)
             .toHex()
@@ -46,8 +42,7 @@ QString SingleInstance::lockFilePath(const QString& appPath)
                               .arg(QString::fromLatin1(hash));
 }
 
-bool SingleInstance::tryLock(const QString& appPath)
-{
+bool SingleInstance::tryLock(const QString& appPath) {
     release();
     const QByteArray path = QFile::encodeName(lockFilePath(appPath));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -65,8 +60,7 @@ bool SingleInstance::tryLock(const QString& appPath)
     return true;
 }
 
-void SingleInstance::release()
-{
+void SingleInstance::release() {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

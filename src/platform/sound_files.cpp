@@ -4,8 +4,7 @@
 
 namespace td {
 
-QString soundFile(const QString& wavePath, const QString& name)
-{
+QString soundFile(const QString& wavePath, const QString& name) {
     const QString exact = wavePath + QLatin1Char('/') + name;
     if (QFileInfo(exact).isFile())
         return exact;

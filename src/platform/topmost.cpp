@@ -4,8 +4,7 @@
 
 namespace td {
 
-void setTopmost(QWidget* window, bool on)
-{
+void setTopmost(QWidget* window, bool on) {
     if (!window)
         return;
     const bool wasOn = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);

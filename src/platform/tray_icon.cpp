@@ -16,8 +16,7 @@ namespace {
 constexpr int kIndicatorSize = 24;
 constexpr int kIndicatorMargin = 4;
 
-int pressMessage(Qt::MouseButton button)
-{
+int pressMessage(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
         return kLeftButtonDown;
@@ -37,8 +36,7 @@ public:
     Indicator(const QIcon& icon, TrayIcon* owner)
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                Qt::WindowDoesNotAcceptFocus),
-          icon_(icon), owner_(owner)
-    {
+          icon_(icon), owner_(owner) {
         setObjectName(QStringLiteral("trayIndicator"));
         setAttribute(Qt::WA_ShowWithoutActivating);
         setMouseTracking(true);
@@ -46,8 +44,7 @@ public:
         placeAtCorner();
     }
 
-    void placeAtCorner()
-    {
+    void placeAtCorner() {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen)
             return;
@@ -57,19 +54,16 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Window));
         icon_.paint(&painter, rect().adjusted(2, 2, -2, -2));
     }
-    void mousePressEvent(QMouseEvent* event) override
-    {
+    void mousePressEvent(QMouseEvent* event) override {
         if (const int message = pressMessage(event->button()))
             emit owner_->mouseMessage(message);
     }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
         emit owner_->mouseMessage(event->button() == Qt::LeftButton
                                       ? kLeftButtonDoubleClick
                                       : pressMessage(event->button()));
@@ -82,8 +76,7 @@ private:
     TrayIcon* owner_;
 };
 
-bool isQtTrayWidget(QObject* object)
-{
+bool isQtTrayWidget(QObject* object) {
     // Qt's own XEmbed tray icon widget; a StatusNotifierItem tray has no widget and sends no
     // pointer motion at all.
     return object->isWidgetType() &&
@@ -94,14 +87,12 @@ bool isQtTrayWidget(QObject* object)
 
 TrayIcon::TrayIcon(const QIcon& icon, QObject* parent) : QObject(parent), icon_(icon) {}
 
-TrayIcon::~TrayIcon()
-{
+TrayIcon::~TrayIcon() {
     remove();
     delete fallback_;
 }
 
-void TrayIcon::add()
-{
+void TrayIcon::add() {
     if (added_)
         return;
     added_ = true;
@@ -122,8 +113,7 @@ void TrayIcon::add()
     fallback_->show();
 }
 
-void TrayIcon::remove()
-{
+void TrayIcon::remove() {
     if (!added_)
         return;
     added_ = false;
@@ -135,8 +125,7 @@ void TrayIcon::remove()
         fallback_->hide();
 }
 
-void TrayIcon::setTip(const QString& tip)
-{
+void TrayIcon::setTip(const QString& tip) {
     tip_ = tip;
     if (tray_)
         tray_->setToolTip(tip);
@@ -144,13 +133,11 @@ void TrayIcon::setTip(const QString& tip)
         fallback_->setToolTip(tip);
 }
 
-QWidget* TrayIcon::fallbackIndicator() const
-{
+QWidget* TrayIcon::fallbackIndicator() const {
     return fallback_;
 }
 
-QRect TrayIcon::iconGeometry() const
-{
+QRect TrayIcon::iconGeometry() const {
     if (fallback_)
         return fallback_->frameGeometry();
     if (tray_)
@@ -158,8 +145,7 @@ QRect TrayIcon::iconGeometry() const
     return {};
 }
 
-void TrayIcon::onActivated(int reason)
-{
+void TrayIcon::onActivated(int reason) {
     switch (static_cast<QSystemTrayIcon::ActivationReason>(reason)) {
     case QSystemTrayIcon::Trigger:
         emit mouseMessage(kLeftButtonDown);
@@ -178,8 +164,7 @@ void TrayIcon::onActivated(int reason)
     }
 }
 
-bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
-{
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::Enter && type != QEvent::MouseMove && type != QEvent::HoverMove &&
         type != QEvent::Show)

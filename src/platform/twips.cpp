@@ -4,18 +4,15 @@
 
 namespace td {
 
-int twips(int t)
-{
+int twips(int t) {
     return static_cast<int>(std::lround(t / 15.0));
 }
 
-QRect twipsRect(int left, int top, int width, int height)
-{
+QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
 
-QSize twipsSize(int w, int h)
-{
+QSize twipsSize(int w, int h) {
     return QSize(twips(w), twips(h));
 }
 

@@ -23,15 +23,13 @@ constexpr int kWatchdogSlackMs = 3000;
 // RIFF files hold few chunks before "data"; stop looking after this many.
 constexpr int kMaxChunks = 64;
 
-quint32 le32(const char* p)
-{
+quint32 le32(const char* p) {
     return qFromLittleEndian<quint32>(p);
 }
 
 } // namespace
 
-WavePlayer::WavePlayer(QObject* parent) : QObject(parent)
-{
+WavePlayer::WavePlayer(QObject* parent) : QObject(parent) {
     endTimer_ = new QTimer(this);
     endTimer_->setSingleShot(true);
     endTimer_->setTimerType(Qt::PreciseTimer);
@@ -40,8 +38,7 @@ WavePlayer::WavePlayer(QObject* parent) : QObject(parent)
 
 WavePlayer::~WavePlayer() = default;
 
-int WavePlayer::wavDurationMs(const QString& path)
-{
+int WavePlayer::wavDurationMs(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
@@ -75,8 +72,7 @@ int WavePlayer::wavDurationMs(const QString& path)
     return -1;
 }
 
-void WavePlayer::startPlayer(const QUrl& url)
-{
+void WavePlayer::startPlayer(const QUrl& url) {
     // A fresh pipeline for every playback: Qt 6.4's GStreamer player stays silent when a
     // finished source is played again, and a resident program keeps no audio pipeline open
     // between sounds.
@@ -101,11 +97,12 @@ void WavePlayer::startPlayer(const QUrl& url)
             startFallback(lengthMs_ - int(started_.elapsed()));
     });
     player_->setSource(url);
-    player_->play();
+    // A source the backend refuses at once has already switched to the fallback.
+    if (player_)
+        player_->play();
 }
 
-void WavePlayer::discardPlayer()
-{
+void WavePlayer::discardPlayer() {
     if (!player_)
         return;
     // Deleted later: this may run inside one of the player's own signals.
@@ -116,8 +113,7 @@ void WavePlayer::discardPlayer()
     output_ = nullptr;
 }
 
-void WavePlayer::setFile(const QString& path)
-{
+void WavePlayer::setFile(const QString& path) {
     stop();
     file_ = path;
     if (path.isEmpty())
@@ -130,27 +126,24 @@ void WavePlayer::setFile(const QString& path)
         return;
     }
     startPlayer(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    if (lengthMs_ >= 0)
+    if (!fallback_ && lengthMs_ >= 0)
         endTimer_->start(lengthMs_ + kWatchdogSlackMs);
 }
 
-void WavePlayer::stop()
-{
+void WavePlayer::stop() {
     endTimer_->stop();
     playing_ = false;
     fallback_ = false;
     discardPlayer();
 }
 
-void WavePlayer::startFallback(int remainingMs)
-{
+void WavePlayer::startFallback(int remainingMs) {
     fallback_ = true;
     discardPlayer();
     endTimer_->start(qMax(0, remainingMs));
 }
 
-void WavePlayer::finish()
-{
+void WavePlayer::finish() {
     if (!playing_)
         return;
     endTimer_->stop();

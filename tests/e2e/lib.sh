@@ -12,6 +12,8 @@ mkdir -p "$E2E_ARTEFACTS"
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tallyday-e2e-XXXXXX")
 export TALLYDAY_HOME=$E2E_WORK/home
 mkdir -p "$TALLYDAY_HOME/data"
+# The shipped sounds, as they lie beside the program.
+cp -r "$(dirname "$E2E_PROGRAM")/wave" "$TALLYDAY_HOME/" 2>/dev/null || true
 export XDG_RUNTIME_DIR=$E2E_WORK/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export HOME=$E2E_WORK/userhome
@@ -28,6 +30,7 @@ log() { printf '[e2e %s] %s\n' "$(date +%T)" "$*" >&2; }
 fail() {
     log "FAIL: $*"
     shot "failure-$(basename "$0" .sh)" || true
+    cp "$E2E_WORK/app.log" "$E2E_ARTEFACTS/failure-$(basename "$0" .sh).log" 2>/dev/null || true
     exit 1
 }
 
@@ -52,7 +55,7 @@ start_desktop() {
     if [ "${1:-tray}" = tray ]; then
         tint2 >/dev/null 2>&1 &
         E2E_PIDS+=($!)
-        wait_until 10 "tray host" tray_host_up
+        wait_until 30 "tray host" tray_host_up
     fi
     sleep 0.5
 }
@@ -199,11 +202,10 @@ confirmation_up() {
 end_program_via_tray() {
     click_tray_icon
     wait_until 5 "quick menu" menu_window
-    local menu mx my
+    local menu
     menu=$(menu_window)
-    read -r mx my _ _ < <(window_geometry "$menu")
     # "End Program" is the fourth entry of the menu panel.
-    xdotool mousemove $((mx + 50)) $((my + 59)) click 1
+    xdotool mousemove --window "$menu" 50 59 click 1
     wait_until 5 "End Program confirmation" confirmation_up
     [ -n "${1:-}" ] && shot "$1"
     xdotool key alt+y

@@ -33,7 +33,7 @@ wait_until 20 "tray icon" tray_icon_geometry
 wait_until 20 "alarm window" alarm_window "10:00 AM - Alarm Tallyday"
 win=$(alarm_window "10:00 AM - Alarm Tallyday")
 has_state_above "$win" || fail "the alarm window is not kept above other windows"
-[ "$((top_of_stack))" = "$((win))" ] || fail "the alarm window is not the topmost window"
+[ "$(($(top_of_stack)))" = "$((win))" ] || fail "the alarm window is not the topmost window"
 sleep 3
 shot alarm-window
 stop_recording
@@ -41,25 +41,23 @@ peak=$(recorded_peak)
 log "recorded peak $peak"
 awk -v p="$peak" 'BEGIN {exit !(p > 0.05)}' || fail "the alarm did not ring (peak $peak)"
 
-read -r wx wy ww wh < <(window_geometry "$win")
 # "Remind Me Again", then "10 Minutes".
-xdotool mousemove $((wx + 224)) $((wy + 157)) click 1
+xdotool mousemove --window "$win" 224 157 click 1
 sleep 1
-xdotool mousemove $((wx + 190)) $((wy + 92)) click 1
+xdotool mousemove --window "$win" 190 92 click 1
 sleep 1
 shot alarm-snooze
 [ "$(od -An -tx1 -N2 "$TALLYDAY_HOME/data/alarmAdj.cdy" | tr -d ' ')" = "0a00" ] ||
     fail "the 10-minute snooze was not stored"
 # OK
-xdotool mousemove $((wx + 76)) $((wy + 157)) click 1
+xdotool mousemove --window "$win" 76 157 click 1
 wait_until 5 "alarm window to hide" alarm_hidden
 
 # 10:10 comes after one real minute.
 wait_until 90 "snoozed alarm" alarm_window Tallyday
 log "snoozed alarm came back"
 win=$(alarm_window Tallyday)
-read -r wx wy ww wh < <(window_geometry "$win")
-xdotool mousemove $((wx + 76)) $((wy + 157)) click 1
+xdotool mousemove --window "$win" 76 157 click 1
 wait_until 5 "alarm window to hide" alarm_hidden
 
 # End the program (today.cdy written), start again before 10:10 on the same day.

@@ -180,6 +180,7 @@ private slots:
     void soundRun();
     void okStopsTheRepeats();
     void scheduleHidesAndAsks();
+    void hiddenSleepsShownTicks();
     void currentTimeLabel_data();
     void currentTimeLabel();
     void clockJumps_data();
@@ -609,6 +610,25 @@ void AlarmWindowTest::currentTimeLabel()
     fx.open();
     fx.tick(fx.at(time.hour(), time.minute(), time.second()));
     QCOMPARE(fx.find<QLabel>("lbl_currentTime")->text(), text);
+}
+
+void AlarmWindowTest::hiddenSleepsShownTicks()
+{
+    Fixture fx;
+    fx.writeDay(todaySerial(), {kDentist});
+    fx.now = fx.at(14, 29, 59);
+    fx.open();
+    auto* timer = fx.find<QTimer>("tmr_alarm");
+    // Hidden: no timer runs; the wall-clock wake-up brings the alarm minute's tick.
+    QVERIFY(!timer->isActive());
+    fx.now = fx.at(14, 30, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.window->isVisible(), 5000);
+    // Shown: the clock label follows the clock once a second.
+    QVERIFY(timer->isActive());
+    fx.now = fx.at(14, 30, 7);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.find<QLabel>("lbl_currentTime")->text(), QStringLiteral("2:30:07 PM"), 5000);
+    fx.click("cmd_exit");
+    QVERIFY(!timer->isActive());
 }
 
 // Each tick: {day offset, hour, minute, second}. After every tick a shown

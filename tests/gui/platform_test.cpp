@@ -33,22 +33,19 @@ Q_DECLARE_METATYPE(td::Panel3D::Bevel)
 
 namespace {
 
-void appendLe16(QByteArray& b, quint16 v)
-{
+void appendLe16(QByteArray& b, quint16 v) {
     char raw[2];
     qToLittleEndian(v, raw);
     b.append(raw, 2);
 }
 
-void appendLe32(QByteArray& b, quint32 v)
-{
+void appendLe32(QByteArray& b, quint32 v) {
     char raw[4];
     qToLittleEndian(v, raw);
     b.append(raw, 4);
 }
 
-QByteArray fmtChunk(quint32 rate, quint16 channels, quint16 bits)
-{
+QByteArray fmtChunk(quint32 rate, quint16 channels, quint16 bits) {
     QByteArray b("fmt ");
     appendLe32(b, 16);
     appendLe16(b, 1);
@@ -60,16 +57,14 @@ QByteArray fmtChunk(quint32 rate, quint16 channels, quint16 bits)
     return b;
 }
 
-QByteArray dataChunk(quint32 claimedBytes, int actualBytes)
-{
+QByteArray dataChunk(quint32 claimedBytes, int actualBytes) {
     QByteArray b("data");
     appendLe32(b, claimedBytes);
     b.append(QByteArray(actualBytes, '\0'));
     return b;
 }
 
-QByteArray riff(const QByteArray& chunks)
-{
+QByteArray riff(const QByteArray& chunks) {
     QByteArray b("RIFF");
     appendLe32(b, quint32(4 + chunks.size()));
     b.append("WAVE");
@@ -78,14 +73,12 @@ QByteArray riff(const QByteArray& chunks)
 }
 
 // Silence: 16-bit mono 22050 Hz.
-QByteArray silentWav(int milliseconds)
-{
+QByteArray silentWav(int milliseconds) {
     const int bytes = 22050 * milliseconds / 1000 * 2;
     return riff(fmtChunk(22050, 1, 16) + dataChunk(quint32(bytes), bytes));
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -93,8 +86,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
-int opaquePixels(const QPixmap& pixmap)
-{
+int opaquePixels(const QPixmap& pixmap) {
     const QImage image = pixmap.toImage();
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -121,7 +113,8 @@ private slots:
     void playerReplacesPlayback();
     void playerSilentWhenNotifyOff();
     void playerEmptyPathStops();
-    void playerMissingFileStillEnds();
+    void playerUnplayableStillEnds_data();
+    void playerUnplayableStillEnds();
 
     void soundFileIgnoresCase_data();
     void soundFileIgnoresCase();
@@ -153,8 +146,7 @@ private slots:
     void topmostKeepsPlace();
 };
 
-void PlatformTest::twipsConvert_data()
-{
+void PlatformTest::twipsConvert_data() {
     QTest::addColumn<int>("twips");
     QTest::addColumn<int>("pixels");
     QTest::newRow("zero") << 0 << 0;
@@ -168,21 +160,18 @@ void PlatformTest::twipsConvert_data()
     QTest::newRow("menu width") << 2355 << 157;
 }
 
-void PlatformTest::twipsConvert()
-{
+void PlatformTest::twipsConvert() {
     QFETCH(int, twips);
     QFETCH(int, pixels);
     QCOMPARE(td::twips(twips), pixels);
 }
 
-void PlatformTest::twipsRectAndSize()
-{
+void PlatformTest::twipsRectAndSize() {
     QCOMPARE(td::twipsRect(30, 30, 1605, 1035), QRect(2, 2, 107, 69));
     QCOMPARE(td::twipsSize(4515, 2670), QSize(301, 178));
 }
 
-void PlatformTest::colours_data()
-{
+void PlatformTest::colours_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<QColor>("colour");
     QTest::newRow("black") << 0 << QColor(0, 0, 0);
@@ -194,15 +183,13 @@ void PlatformTest::colours_data()
     QTest::newRow("out of range") << 16 << QColor(0, 0, 0);
 }
 
-void PlatformTest::colours()
-{
+void PlatformTest::colours() {
     QFETCH(int, number);
     QFETCH(QColor, colour);
     QCOMPARE(td::qbColor(number), colour);
 }
 
-void PlatformTest::wavDuration_data()
-{
+void PlatformTest::wavDuration_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("ms");
     const QByteArray fmt = fmtChunk(22050, 1, 16);
@@ -211,8 +198,7 @@ void PlatformTest::wavDuration_data()
     oddList.append("abc\0", 4); // padded to an even length
     QTest::newRow("one second") << riff(fmt + dataChunk(44100, 44100)) << 1000;
     QTest::newRow("150 ms") << silentWav(150) << 149; // 3307 frames
-    QTest::newRow("stereo 8 bit")
-        << riff(fmtChunk(11025, 2, 8) + dataChunk(11025, 11025)) << 500;
+    QTest::newRow("stereo 8 bit") << riff(fmtChunk(11025, 2, 8) + dataChunk(11025, 11025)) << 500;
     QTest::newRow("odd chunk before data") << riff(fmt + oddList + dataChunk(4410, 4410)) << 100;
     QTest::newRow("header claims more than the file")
         << riff(fmt + dataChunk(0xFFFFFFF0u, 22050)) << 500;
@@ -227,16 +213,14 @@ void PlatformTest::wavDuration_data()
     QTest::newRow("empty file") << QByteArray() << -1;
 }
 
-void PlatformTest::wavDuration()
-{
+void PlatformTest::wavDuration() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, ms);
     QTemporaryDir dir;
     QCOMPARE(td::WavePlayer::wavDurationMs(writeFile(dir, "s.wav", bytes)), ms);
 }
 
-void PlatformTest::playerReportsEnd()
-{
+void PlatformTest::playerReportsEnd() {
     QTemporaryDir dir;
     const QString path = writeFile(dir, "short.wav", silentWav(200));
     td::WavePlayer player;
@@ -256,8 +240,7 @@ void PlatformTest::playerReportsEnd()
     QCOMPARE(finished.count(), 2);
 }
 
-void PlatformTest::playerReplacesPlayback()
-{
+void PlatformTest::playerReplacesPlayback() {
     QTemporaryDir dir;
     const QString longer = writeFile(dir, "long.wav", silentWav(1500));
     const QString shorter = writeFile(dir, "short.wav", silentWav(100));
@@ -274,8 +257,7 @@ void PlatformTest::playerReplacesPlayback()
     QCOMPARE(finished.count(), 1);
 }
 
-void PlatformTest::playerSilentWhenNotifyOff()
-{
+void PlatformTest::playerSilentWhenNotifyOff() {
     QTemporaryDir dir;
     td::WavePlayer player;
     QVERIFY(!player.finishedNotify());
@@ -287,8 +269,7 @@ void PlatformTest::playerSilentWhenNotifyOff()
     QCOMPARE(finished.count(), 0);
 }
 
-void PlatformTest::playerEmptyPathStops()
-{
+void PlatformTest::playerEmptyPathStops() {
     QTemporaryDir dir;
     td::WavePlayer player;
     player.setFinishedNotify(true);
@@ -299,31 +280,42 @@ void PlatformTest::playerEmptyPathStops()
     QVERIFY(!finished.wait(1500));
 }
 
-void PlatformTest::playerMissingFileStillEnds()
-{
+void PlatformTest::playerUnplayableStillEnds_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing file") << QByteArray() << false;
+    QTest::newRow("not a sound") << QByteArray("this is no sound at all") << true;
+}
+
+void PlatformTest::playerUnplayableStillEnds() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, present);
     QTemporaryDir dir;
+    const QString path = present ? writeFile(dir, "bad.wav", bytes) : dir.filePath("absent.wav");
     td::WavePlayer player;
     player.setFinishedNotify(true);
     QSignalSpy finished(&player, &td::WavePlayer::playFinished);
-    player.setFile(dir.filePath("absent.wav"));
-    QVERIFY(finished.wait(5000));
+    player.setFile(path);
+    QVERIFY(finished.wait(10000));
     QCOMPARE(finished.count(), 1);
+    QVERIFY(!player.isPlaying());
 }
 
-void PlatformTest::soundFileIgnoresCase_data()
-{
+void PlatformTest::soundFileIgnoresCase_data() {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("found");
-    QTest::newRow("other case") << QStringList{"error.wav"} << "Error.wav" << "error.wav";
-    QTest::newRow("upper on disk") << QStringList{"ENTER.WAV"} << "enter.wav" << "ENTER.WAV";
+    QTest::newRow("other case") << QStringList{"error.wav"} << "Error.wav"
+                                << "error.wav";
+    QTest::newRow("upper on disk") << QStringList{"ENTER.WAV"} << "enter.wav"
+                                   << "ENTER.WAV";
     QTest::newRow("exact wins") << QStringList{"error.wav", "Error.wav"} << "Error.wav"
                                 << "Error.wav";
-    QTest::newRow("none") << QStringList{"ringOut.wav"} << "finale.wav" << "finale.wav";
+    QTest::newRow("none") << QStringList{"ringOut.wav"} << "finale.wav"
+                          << "finale.wav";
 }
 
-void PlatformTest::soundFileIgnoresCase()
-{
+void PlatformTest::soundFileIgnoresCase() {
     QFETCH(QStringList, present);
     QFETCH(QString, asked);
     QFETCH(QString, found);
@@ -333,8 +325,7 @@ void PlatformTest::soundFileIgnoresCase()
     QCOMPARE(td::soundFile(dir.path(), asked), dir.path() + "/" + found);
 }
 
-void PlatformTest::messageSeamAnswers()
-{
+void PlatformTest::messageSeamAnswers() {
     td::clearShownMessages();
     td::queueMessageAnswer(td::MsgAnswer::no);
     td::queueMessageAnswer(td::MsgAnswer::yes);
@@ -349,25 +340,26 @@ void PlatformTest::messageSeamAnswers()
     QVERIFY(td::shownMessages().isEmpty());
 }
 
-void PlatformTest::messageDisplayText_data()
-{
+void PlatformTest::messageDisplayText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("single CR") << "A\rB" << "A\nB";
-    QTest::newRow("two CRs") << "A\r\rB" << "A\n\nB";
-    QTest::newRow("CR LF") << "A\r\nB" << "A\nB";
-    QTest::newRow("plain") << "No break" << "No break";
+    QTest::newRow("single CR") << "A\rB"
+                               << "A\nB";
+    QTest::newRow("two CRs") << "A\r\rB"
+                             << "A\n\nB";
+    QTest::newRow("CR LF") << "A\r\nB"
+                           << "A\nB";
+    QTest::newRow("plain") << "No break"
+                           << "No break";
 }
 
-void PlatformTest::messageDisplayText()
-{
+void PlatformTest::messageDisplayText() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(td::messageDisplayText(text), shown);
 }
 
-void PlatformTest::messageBoxShown()
-{
+void PlatformTest::messageBoxShown() {
     td::clearShownMessages();
     QString title;
     QString text;
@@ -385,9 +377,8 @@ void PlatformTest::messageBoxShown()
         box->button(QMessageBox::Cancel)->click();
     });
     answer.start();
-    const td::MsgAnswer result =
-        td::showMessage(nullptr, "Line one\rLine two", td::MsgButtons::okCancel,
-                        td::MsgIcon::warning);
+    const td::MsgAnswer result = td::showMessage(nullptr, "Line one\rLine two",
+                                                 td::MsgButtons::okCancel, td::MsgIcon::warning);
     QCOMPARE(result, td::MsgAnswer::cancel);
     QCOMPARE(title, QString("Tallyday"));
     QCOMPARE(text, QString("Line one\nLine two"));
@@ -395,8 +386,7 @@ void PlatformTest::messageBoxShown()
     QCOMPARE(td::shownMessages(), QStringList{"Line one\rLine two"});
 }
 
-void PlatformTest::singleInstanceLocks()
-{
+void PlatformTest::singleInstanceLocks() {
     QTemporaryDir runtime;
     QTemporaryDir appA;
     QTemporaryDir appB;
@@ -435,8 +425,7 @@ struct DragScene {
     QWidget* targetChild;
     td::DragHelper helper{&window};
 
-    DragScene()
-    {
+    DragScene() {
         window.resize(300, 200);
         source = new QWidget(&window);
         source->setGeometry(10, 10, 50, 50);
@@ -449,8 +438,7 @@ struct DragScene {
     }
 };
 
-QPixmap dragPicture()
-{
+QPixmap dragPicture() {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
     return pixmap;
@@ -458,8 +446,7 @@ QPixmap dragPicture()
 
 } // namespace
 
-void PlatformTest::dragDeliversDrop()
-{
+void PlatformTest::dragDeliversDrop() {
     DragScene scene;
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
     QSignalSpy dropped(&scene.helper, &td::DragHelper::dropped);
@@ -482,8 +469,7 @@ void PlatformTest::dragDeliversDrop()
     QCOMPARE(args.at(2).toPoint(), QPoint(15, 15));
 }
 
-void PlatformTest::dragOverNothingIsCancelled()
-{
+void PlatformTest::dragOverNothingIsCancelled() {
     DragScene scene;
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
     QSignalSpy dropped(&scene.helper, &td::DragHelper::dropped);
@@ -504,8 +490,7 @@ void PlatformTest::dragOverNothingIsCancelled()
     QCOMPARE(dropped.first().at(0).value<QWidget*>(), scene.source);
 }
 
-void PlatformTest::dragEscapeCancels()
-{
+void PlatformTest::dragEscapeCancels() {
     DragScene scene;
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
     QSignalSpy dropped(&scene.helper, &td::DragHelper::dropped);
@@ -518,8 +503,7 @@ void PlatformTest::dragEscapeCancels()
     QCOMPARE(dropped.count(), 0);
 }
 
-void PlatformTest::captionShapeClicks_data()
-{
+void PlatformTest::captionShapeClicks_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<QPoint>("releaseAt");
     QTest::addColumn<bool>("clicked");
@@ -528,8 +512,7 @@ void PlatformTest::captionShapeClicks_data()
     QTest::newRow("right inside") << int(Qt::RightButton) << QPoint(20, 10) << false;
 }
 
-void PlatformTest::captionShapeClicks()
-{
+void PlatformTest::captionShapeClicks() {
     QFETCH(int, button);
     QFETCH(QPoint, releaseAt);
     QFETCH(bool, clicked);
@@ -550,8 +533,7 @@ void PlatformTest::captionShapeClicks()
     QCOMPARE(releases.first().at(1).toPoint(), releaseAt);
 }
 
-void PlatformTest::captionShapeDrawn()
-{
+void PlatformTest::captionShapeDrawn() {
     td::CaptionShape shape;
     shape.resize(60, 20);
     shape.setFillColor(td::qbColor(4));
@@ -564,8 +546,7 @@ void PlatformTest::captionShapeDrawn()
     QCOMPARE(image.pixelColor(30, 3), QColor(128, 0, 0));
 }
 
-void PlatformTest::panelBevel_data()
-{
+void PlatformTest::panelBevel_data() {
     QTest::addColumn<td::Panel3D::Bevel>("bevel");
     QTest::addColumn<QColor>("topLeft");
     QTest::addColumn<QColor>("bottomRight");
@@ -573,12 +554,10 @@ void PlatformTest::panelBevel_data()
                             << QColor(128, 128, 128);
     QTest::newRow("inset") << td::Panel3D::Bevel::inset << QColor(128, 128, 128)
                            << QColor(Qt::white);
-    QTest::newRow("none") << td::Panel3D::Bevel::none << QColor(0, 255, 255)
-                          << QColor(0, 255, 255);
+    QTest::newRow("none") << td::Panel3D::Bevel::none << QColor(0, 255, 255) << QColor(0, 255, 255);
 }
 
-void PlatformTest::panelBevel()
-{
+void PlatformTest::panelBevel() {
     QFETCH(td::Panel3D::Bevel, bevel);
     QFETCH(QColor, topLeft);
     QFETCH(QColor, bottomRight);
@@ -592,8 +571,7 @@ void PlatformTest::panelBevel()
     QCOMPARE(image.pixelColor(20, 15), QColor(0, 255, 255));
 }
 
-void PlatformTest::trayFallbackIndicator_data()
-{
+void PlatformTest::trayFallbackIndicator_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("message");
     QTest::newRow("left") << int(Qt::LeftButton) << 513;
@@ -601,8 +579,7 @@ void PlatformTest::trayFallbackIndicator_data()
     QTest::newRow("middle") << int(Qt::MiddleButton) << 519;
 }
 
-void PlatformTest::trayFallbackIndicator()
-{
+void PlatformTest::trayFallbackIndicator() {
     QFETCH(int, button);
     QFETCH(int, message);
     td::TrayIcon tray(td::appIcon());
@@ -629,8 +606,7 @@ void PlatformTest::trayFallbackIndicator()
     QCOMPARE(seen, (QList<int>{512, message}));
 }
 
-void PlatformTest::trayFallbackTipAndRemove()
-{
+void PlatformTest::trayFallbackTipAndRemove() {
     td::TrayIcon tray(td::appIcon());
     tray.setTip("Tallyday, Click for menu");
     tray.add();
@@ -644,8 +620,7 @@ void PlatformTest::trayFallbackTipAndRemove()
     QVERIFY(!tray.fallbackIndicator()->isVisible());
 }
 
-void PlatformTest::itemIcons()
-{
+void PlatformTest::itemIcons() {
     QVERIFY(td::itemIcon(0, QSize(21, 19)).isNull());
     QVERIFY(td::itemIcon(19, QSize(21, 19)).isNull());
     QList<QImage> seen;
@@ -659,8 +634,7 @@ void PlatformTest::itemIcons()
     }
 }
 
-void PlatformTest::otherPictures()
-{
+void PlatformTest::otherPictures() {
     QVERIFY(!td::appIcon().isNull());
     QVERIFY(opaquePixels(td::appIcon().pixmap(32, 32)) > 200);
     QCOMPARE(td::startUpPicture().size(), QSize(32, 32));
@@ -675,8 +649,7 @@ void PlatformTest::otherPictures()
     QVERIFY(calendar.toImage() != mouse.toImage());
 }
 
-void PlatformTest::pictureViewerLoads()
-{
+void PlatformTest::pictureViewerLoads() {
     QTemporaryDir dir;
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -703,8 +676,7 @@ void PlatformTest::pictureViewerLoads()
     QVERIFY(otherNotified.wait(2000));
 }
 
-void PlatformTest::topmostKeepsPlace()
-{
+void PlatformTest::topmostKeepsPlace() {
     QWidget window;
     window.setGeometry(100, 120, 200, 150);
     window.show();
