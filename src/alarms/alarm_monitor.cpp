@@ -86,7 +86,7 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
 
     const int count = std::clamp(table_.count, 0, kScheduleSlots);
     for (int s = 0; s < count; ++s) {
-        if (table_.slots[s].alarmOn == 0)
+        if (table_.entries[s].alarmOn == 0)
             continue;
         // A pending snooze moves the due time, and its original minute no
         // longer counts as shown.
@@ -101,7 +101,7 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
         firing.snoozeOption = snoozeOptionFor(marks_.snoozeMinutes[s]);
         if (marks_.snoozeMinutes[s] > 0)
             marks_.snoozeDone[s] = true;
-        firing.title = table_.slots[s].alarmTimeText + " - Alarm " + "Tallyday";
+        firing.title = table_.entries[s].alarmTimeText + " - Alarm " + "Tallyday";
         marks_.firedMark[s] = true;
         shownSlot_ = s;
         out.firings.push_back(std::move(firing));

@@ -66,9 +66,9 @@ std::time_t nextLocalMidnight(const std::tm& day, std::time_t now) {
 } // namespace
 
 std::optional<DueMinute> slotDueMinute(const AlarmTable& table, const AlarmMarks& marks, int slot) {
-    if (slot < 0 || slot >= std::min(table.count, kScheduleSlots) || table.slots[slot].alarmOn == 0)
+    if (slot < 0 || slot >= std::min(table.count, kScheduleSlots) || table.entries[slot].alarmOn == 0)
         return std::nullopt;
-    const auto alarm = parseAlarmTime(table.slots[slot].alarmTimeText);
+    const auto alarm = parseAlarmTime(table.entries[slot].alarmTimeText);
     if (!alarm)
         return std::nullopt;
     if (!snoozePending(marks, slot))

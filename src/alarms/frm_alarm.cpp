@@ -1,6 +1,7 @@
 #include "alarms/frm_alarm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
@@ -67,9 +68,8 @@ Button3D* makeButton(const QString& text, QWidget* parent, const char* name, QRe
 
 // The places were laid out for a narrow 8-point face; where the desktop's
 // sans serif is wider, a text that would overflow its room is set smaller.
-void fitFont(QWidget* widget, const QString& text, int room)
+void fitFont(QWidget* widget, const QString& text, int room, QFont font)
 {
-    QFont font = widget->parentWidget() ? widget->parentWidget()->font() : widget->font();
     constexpr double kSmallest = 6.0;
     while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > kSmallest)
         font.setPointSizeF(font.pointSizeF() - 0.5);
@@ -80,7 +80,7 @@ void fitFont(QWidget* widget, const QString& text, int room)
 // left to the right of them.
 void placeAutoSized(QWidget* widget, const QString& text, int left, int top, int roomTwips)
 {
-    fitFont(widget, text, twips(roomTwips));
+    fitFont(widget, text, twips(roomTwips), widget->parentWidget()->font());
     widget->adjustSize();
     widget->move(twips(left), twips(top));
 }
@@ -279,7 +279,7 @@ void frm_Alarm::runTick(const LocalTime& now, std::time_t nowSeconds)
 
     repeatGuard_.observe(now);
     const TickOutcome outcome = monitor_.alarmTick(now);
-    lbl_currentTime->setText(QString::fromLatin1(outcome.currentTimeText));
+    showCurrentTime(QString::fromLatin1(outcome.currentTimeText));
     for (const AlarmFiring& firing : outcome.firings) {
         if (!repeatGuard_.allow(firing.slot, now))
             continue;
@@ -307,7 +307,9 @@ void frm_Alarm::planWake()
 {
     tmr_alarm->stop();
     const std::time_t now = clockNow().toSecsSinceEpoch();
-    std::time_t wake = nextWakeTime(state_.alarmTable, state_.alarmMarks, now);
+    // The monitor plans: at once when the local date has moved since its last
+    // tick (a clock set across midnight), else the next due minute or midnight.
+    std::time_t wake = monitor_.nextWakeTime(now);
     // Never more than one tick in the same second, whatever the plan says.
     if (wake <= now && lastTickSecond_ == now)
         wake = now + 1;
@@ -324,6 +326,14 @@ void frm_Alarm::startSecondTimer()
     wakeup_->cancel();
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     tmr_alarm->start(static_cast<int>(1000 - ms % 1000) + kSecondMarginMs);
+}
+
+void frm_Alarm::closeEvent(QCloseEvent* event)
+{
+    // The window has no close box: a close asked for by the window manager
+    // would leave alarmWindowUp set and the tray icon deaf. OK and Schedule
+    // are the ways out.
+    event->ignore();
 }
 
 void frm_Alarm::showEvent(QShowEvent* event)
@@ -420,10 +430,7 @@ void frm_Alarm::alarmItemsFill(int slot)
     if (slot < 0 || slot >= kScheduleSlots)
         return;
     const QPointer<frm_Alarm> self(this);
-#pragma push_macro("slots")
-#undef slots
-    const TableSlot& item = state_.alarmTable.slots[slot];
-#pragma pop_macro("slots")
+    const TableSlot& item = state_.alarmTable.entries[slot];
     const QString times = fromAnsi(item.itemTimesText);
     const QString note = fromAnsi(item.noteText);
 
@@ -472,10 +479,16 @@ void frm_Alarm::alarmItemsFill(int slot)
     txt_alarmNote->setPlainText(note);
 }
 
+void frm_Alarm::showCurrentTime(const QString& text)
+{
+    fitFont(lbl_currentTime, text, lbl_currentTime->contentsRect().width() - 4, sansFont(12));
+    lbl_currentTime->setText(text);
+}
+
 void frm_Alarm::showItemTimes(const QString& text)
 {
     // The caption keeps clear of the rounded corners.
-    fitFont(fxs_alarmItemTime, text, fxs_alarmItemTime->width() - 16);
+    fitFont(fxs_alarmItemTime, text, fxs_alarmItemTime->width() - 16, font());
     fxs_alarmItemTime->setCaption(text);
     if (isVisible())
         startAlarmSound();

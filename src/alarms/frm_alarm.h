@@ -7,14 +7,9 @@
 #include <ctime>
 #include <functional>
 
-// The tables name their entries "slots", which Qt's keyword macro would
-// rewrite; the core headers are read with the macro set aside.
-#pragma push_macro("slots")
-#undef slots
 #include "alarms/alarm_monitor.h"
 #include "alarms/repeat_guard.h"
 #include "model/app_state.h"
-#pragma pop_macro("slots")
 
 #include <QPointer>
 #include <QWidget>
@@ -63,6 +58,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -80,6 +76,7 @@ private:
 
     // Window behaviour.
     void becomeActive();
+    void showCurrentTime(const QString& text);
     void showItemTimes(const QString& text);
     void startAlarmSound();
     void beepRun(int beeps);

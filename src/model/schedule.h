@@ -37,7 +37,7 @@ struct TableSlot {
 };
 
 struct ScheduleTable {
-    std::array<TableSlot, kScheduleSlots> slots{};
+    std::array<TableSlot, kScheduleSlots> entries{};
     int count = 0; // records read
 };
 using AlarmTable = ScheduleTable;

@@ -37,7 +37,7 @@ std::size_t wholeRecords(std::string_view bytes) {
 }
 
 void clearTable(ScheduleTable& table) {
-    for (auto& slot : table.slots)
+    for (auto& slot : table.entries)
         slot = TableSlot{{}, 0, 0, {}, std::string(kTableNoteSize, ' ')};
     table.count = 0;
 }
@@ -123,7 +123,7 @@ void decodeScheduleTable(ScheduleTable& table, std::string_view bytes) {
     const std::size_t total = wholeRecords(bytes);
     for (std::size_t k = 0; k < total; ++k) {
         const std::string_view rec = recordAt(bytes, k);
-        TableSlot& slot = table.slots[k];
+        TableSlot& slot = table.entries[k];
         slot.itemTimesText = std::string(rec.substr(kTimesAt, kTimesSize));
         slot.iconIndex = readLE16(rec, kIconAt);
         slot.alarmOn = readLE16(rec, kAlarmOnAt) != 0 ? -1 : 0;

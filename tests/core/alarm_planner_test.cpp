@@ -54,8 +54,8 @@ void fill(td::AlarmTable& table, td::AlarmMarks& marks, const std::vector<Slot>&
     table = {};
     marks = {};
     for (std::size_t s = 0; s < slots.size(); ++s) {
-        table.slots[s].alarmOn = slots[s].on ? -1 : 0;
-        table.slots[s].alarmTimeText = slots[s].timeText;
+        table.entries[s].alarmOn = slots[s].on ? -1 : 0;
+        table.entries[s].alarmTimeText = slots[s].timeText;
         marks.snoozeMinutes[s] = static_cast<std::int16_t>(slots[s].snooze);
         marks.firedMark[s] = slots[s].fired;
         marks.snoozeDone[s] = slots[s].snoozeDone;

@@ -159,7 +159,7 @@ TEST_P(EmptyDay, LoadsWithNoItems) {
     td::OverviewTable overview;
     td::loadOverviewTable(overview, dir.path(), 32904);
     EXPECT_EQ(overview.count, 0);
-    EXPECT_EQ(overview.slots[0].noteText, blanks(500));
+    EXPECT_EQ(overview.entries[0].noteText, blanks(500));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EmptyDay,
@@ -251,7 +251,7 @@ TEST(DayFile, OverlongFileReadsItsFirst41Records) {
     td::AlarmTable alarms;
     td::loadAlarmTable(alarms, dir.path(), 32904);
     EXPECT_EQ(alarms.count, 41);
-    EXPECT_EQ(alarms.slots[40].noteText, "40" + blanks(498));
+    EXPECT_EQ(alarms.entries[40].noteText, "40" + blanks(498));
 
     // lastRow points past the last slot; saving stops at slot 40.
     ASSERT_TRUE(td::dataSave(day, dir.path()));
@@ -363,15 +363,15 @@ TEST(DayFile, TablesKeepEveryRecordUntrimmed) {
     td::OverviewTable table;
     td::loadOverviewTable(table, dir.path(), 32904);
     ASSERT_EQ(table.count, 2);
-    EXPECT_EQ(table.slots[0].itemTimesText, blanks(19));
-    EXPECT_EQ(table.slots[0].iconIndex, 2);
-    EXPECT_EQ(table.slots[1].itemTimesText, "1:05 PM" + blanks(12));
-    EXPECT_EQ(table.slots[1].iconIndex, 9);
-    EXPECT_EQ(table.slots[1].alarmOn, -1); // any non-zero flag is on
-    EXPECT_EQ(table.slots[1].alarmTimeText, "12:50 PM");
-    EXPECT_EQ(table.slots[1].noteText, "call" + blanks(496));
-    EXPECT_EQ(table.slots[2].itemTimesText, "");
-    EXPECT_EQ(table.slots[2].alarmOn, 0);
+    EXPECT_EQ(table.entries[0].itemTimesText, blanks(19));
+    EXPECT_EQ(table.entries[0].iconIndex, 2);
+    EXPECT_EQ(table.entries[1].itemTimesText, "1:05 PM" + blanks(12));
+    EXPECT_EQ(table.entries[1].iconIndex, 9);
+    EXPECT_EQ(table.entries[1].alarmOn, -1); // any non-zero flag is on
+    EXPECT_EQ(table.entries[1].alarmTimeText, "12:50 PM");
+    EXPECT_EQ(table.entries[1].noteText, "call" + blanks(496));
+    EXPECT_EQ(table.entries[2].itemTimesText, "");
+    EXPECT_EQ(table.entries[2].alarmOn, 0);
 }
 
 TEST(DayFile, ReloadingATableClearsTheOldSlots) {
@@ -380,9 +380,9 @@ TEST(DayFile, ReloadingATableClearsTheOldSlots) {
     ASSERT_EQ(table.count, 2);
     td::decodeScheduleTable(table, plainRecord("10:00 AM"));
     EXPECT_EQ(table.count, 1);
-    EXPECT_EQ(table.slots[0].itemTimesText, "10:00 AM" + blanks(11));
-    EXPECT_EQ(table.slots[1].itemTimesText, "");
-    EXPECT_EQ(table.slots[1].noteText, blanks(500));
+    EXPECT_EQ(table.entries[0].itemTimesText, "10:00 AM" + blanks(11));
+    EXPECT_EQ(table.entries[1].itemTimesText, "");
+    EXPECT_EQ(table.entries[1].noteText, blanks(500));
 }
 
 // --- sample day ------------------------------------------------------------

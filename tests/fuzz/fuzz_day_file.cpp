@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     td::decodeScheduleTable(table, bytes);
     const std::size_t whole = size / td::kScheduleRecordSize;
     check(table.count == static_cast<int>(whole < td::kScheduleSlots ? whole : td::kScheduleSlots));
-    for (const auto& slot : table.slots)
+    for (const auto& slot : table.entries)
         check(slot.noteText.size() == 500);
     return 0;
 }

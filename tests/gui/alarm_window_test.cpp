@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -180,6 +181,7 @@ private slots:
     void soundRun();
     void okStopsTheRepeats();
     void scheduleHidesAndAsks();
+    void closeRequestIsRefused();
     void hiddenSleepsShownTicks();
     void currentTimeLabel_data();
     void currentTimeLabel();
@@ -263,7 +265,10 @@ void AlarmWindowTest::loadsHiddenAndCentred()
     const Qt::WindowFlags boxes = Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
     QVERIFY((w.windowFlags() & boxes) == 0);
     QVERIFY(w.windowFlags() & Qt::CustomizeWindowHint);
-    QCOMPARE(fx.find<QLabel>("lbl_currentTime")->font().pointSizeF(), 12.0);
+    // The 12-point clock, set smaller only where the desktop's face is too wide.
+    const QLabel* clock = fx.find<QLabel>("lbl_currentTime");
+    QVERIFY(clock->font().pointSizeF() <= 12.0 && clock->font().pointSizeF() >= 6.0);
+    QVERIFY(QFontMetrics(clock->font()).horizontalAdvance(clock->text()) <= clock->contentsRect().width());
     QVERIFY(fx.find<QTimer>("tmr_alarm"));
     QCOMPARE(w.player().objectName(), QStringLiteral("FXSnd1"));
     // The load's tick ran the day check.
@@ -588,6 +593,17 @@ void AlarmWindowTest::scheduleHidesAndAsks()
     QVERIFY(fx.state.alarmWindowUp);
     QVERIFY(fx.window->player().finishedNotify());
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void AlarmWindowTest::closeRequestIsRefused()
+{
+    Fixture fx;
+    fx.writeDay(todaySerial(), {kDentist});
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(!fx.window->close());
+    QVERIFY(fx.window->isVisible());
+    QVERIFY(fx.state.alarmWindowUp);
 }
 
 // ---- Clock ----------------------------------------------------------------
