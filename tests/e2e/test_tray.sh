@@ -34,4 +34,17 @@ end_program_via_tray end-confirmation
 grep -q $'^Alarm Loops= 10\r$' "$TALLYDAY_HOME/NOTE.INI" || fail "NOTE.INI not written"
 grep -q $'^Unknown Key=kept\r$' "$TALLYDAY_HOME/NOTE.INI" || fail "NOTE.INI lost a line"
 [ "$(stat -c %s "$TALLYDAY_HOME/data/today.cdy")" = 128 ] || fail "today.cdy not written"
+
+# Two starts at the same instant: exactly one stays.
+"$E2E_PROGRAM" >/dev/null 2>&1 &
+first=$!
+"$E2E_PROGRAM" >/dev/null 2>&1 &
+second=$!
+E2E_PIDS+=("$first" "$second")
+sleep 4
+alive=0
+kill -0 "$first" 2>/dev/null && alive=$((alive + 1))
+kill -0 "$second" 2>/dev/null && alive=$((alive + 1))
+[ "$alive" = 1 ] || fail "$alive copies kept running after two simultaneous starts"
+log "simultaneous starts: one copy stayed"
 log "tray flow passed"
