@@ -53,13 +53,17 @@ void DragHelper::startDrag(QWidget* source, const QPixmap& dragPicture) {
 void DragHelper::cancelDrag() {
     if (!dragging_)
         return;
+    emit dragCancelled(endDrag());
+}
+
+QWidget* DragHelper::endDrag() {
     dragging_ = false;
     qApp->removeEventFilter(this);
     if (picture_)
         picture_->hide();
     QWidget* source = source_;
     source_ = nullptr;
-    emit dragCancelled(source);
+    return source;
 }
 
 bool DragHelper::belongsToWindow(QObject* object) const {
@@ -90,12 +94,7 @@ QWidget* DragHelper::targetAt(QPoint posInWindow) const {
 }
 
 void DragHelper::finishDrag(QPoint posInWindow) {
-    dragging_ = false;
-    qApp->removeEventFilter(this);
-    if (picture_)
-        picture_->hide();
-    QWidget* source = source_;
-    source_ = nullptr;
+    QWidget* source = endDrag();
     QWidget* target = targetAt(posInWindow);
     if (target)
         emit dropped(target, source, target->mapFrom(window_, posInWindow));

@@ -41,6 +41,8 @@ private:
     bool belongsToWindow(QObject* object) const;
     void movePicture(QPoint posInWindow);
     void finishDrag(QPoint posInWindow);
+    // Stops following the pointer; returns the source of the drag that ended.
+    QWidget* endDrag();
     QWidget* targetAt(QPoint posInWindow) const;
 
     QPointer<QWidget> window_;

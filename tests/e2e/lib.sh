@@ -99,11 +99,11 @@ wait_until() {
     fail "timed out after ${seconds}s waiting for $what"
 }
 
-# start_app [FAKETIME-SPEC]: starts the program, under faketime when a spec is given.
+# start_app [FAKE-TIME]: starts the program, under faketime when a fake time is given.
 start_app() {
-    local spec=${1:-}
-    if [ -n "$spec" ]; then
-        FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$spec" "$E2E_PROGRAM" \
+    local fake=${1:-}
+    if [ -n "$fake" ]; then
+        FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$fake" "$E2E_PROGRAM" \
             >"$E2E_WORK/app.log" 2>&1 &
     else
         "$E2E_PROGRAM" >"$E2E_WORK/app.log" 2>&1 &
