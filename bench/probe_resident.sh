@@ -103,12 +103,12 @@ elif [ $sh -eq 12 ]; then t2=$(printf '12:%02d PM' $sm); else t2=$(printf '%d:%0
     >"$TALLYDAY_HOME/data/$serial.cdy"
 start_app
 wait_until 20 "tray icon" tray_icon_geometry
-alarm_up() { [ -n "$(windows_named "$t2 *- Alarm Tallyday")$(windows_named 'Tallyday')" ]; }
-wait_until 130 "alarm window" alarm_up
+wait_until 130 "alarm window" alarm_window '.*Tallyday'
 sleep 2
-win=$(windows_named "$t2 *- Alarm Tallyday"; windows_named Tallyday)
-win=$(head -n1 <<<"$win")
+win=$(alarm_window '.*Tallyday')
 # "OK" sits at the lower left of the window.
 xdotool mousemove --window "$win" 76 157 click 1
-sleep 1
+alarm_closed() { ! alarm_window '.*Tallyday' >/dev/null; }
+wait_until 10 "alarm window to close after OK" alarm_closed
+shot probe-after-ok
 measure "resident, after an alarm was shown and dismissed"

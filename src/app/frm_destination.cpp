@@ -21,7 +21,12 @@ frm_destination::frm_destination(QWidget* parent)
     }
     resize(size);
     move(0, screenHeight + twips(50));
-    clearSurface(size);
+}
+
+QImage& frm_destination::surface() {
+    if (surface_.isNull())
+        clearSurface(size());
+    return surface_;
 }
 
 void frm_destination::clearSurface(QSize size) {
@@ -33,7 +38,8 @@ void frm_destination::clearSurface(QSize size) {
 void frm_destination::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage(0, 0, surface_);
+    if (!surface_.isNull())
+        painter.drawImage(0, 0, surface_);
 }
 
 } // namespace td

@@ -12,8 +12,10 @@ class frm_destination : public QWidget {
 public:
     explicit frm_destination(QWidget* parent = nullptr);
 
-    // The persistent drawing: what is painted here stays until cleared.
-    QImage& surface() { return surface_; }
+    // The persistent drawing: what is painted here stays until cleared. It is
+    // made white and window-sized on first use, so that a resident program that
+    // never makes a wallpaper holds no screen-sized picture.
+    QImage& surface();
     // A fresh white surface of the given size in pixels.
     void clearSurface(QSize size);
 

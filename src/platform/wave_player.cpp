@@ -1,14 +1,14 @@
 #include "platform/wave_player.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
+#include <QLibrary>
 #include <QTimer>
-#include <QUrl>
 #include <QtEndian>
+
+#include "platform/sound_output.h"
 
 #include <climits>
 #include <cstring>
@@ -72,45 +72,55 @@ int WavePlayer::wavDurationMs(const QString& path) {
     return -1;
 }
 
-void WavePlayer::startPlayer(const QUrl& url) {
-    // A fresh pipeline for every playback: Qt 6.4's GStreamer player stays silent when a
-    // finished source is played again, and a resident program keeps no audio pipeline open
-    // between sounds.
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(QMediaDevices::defaultAudioOutput(), player_);
-    player_->setAudioOutput(output_);
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (playing_ && !fallback_ && s == QMediaPlayer::EndOfMedia)
+SoundOutput* WavePlayer::output() {
+    if (outputLoaded_)
+        return output_.get();
+    outputLoaded_ = true;
+    // Beside the program (build and install tree alike), else in the build
+    // tree's program folder, where the tests find it.
+    static SoundOutputFactory factory = [] () -> SoundOutputFactory {
+        for (const QString& dir : {QCoreApplication::applicationDirPath(),
+                                   QStringLiteral(TD_SOUND_MODULE_DIR)}) {
+            QLibrary module(QDir(dir).filePath(QString::fromLatin1(kSoundModuleName)));
+            if (auto f = reinterpret_cast<SoundOutputFactory>(
+                    module.resolve(kSoundOutputFactorySymbol)))
+                return f; // the module stays loaded for the rest of the run
+        }
+        return nullptr;
+    }();
+    if (factory)
+        output_.reset(factory());
+    return output_.get();
+}
+
+void WavePlayer::startPlayer(const QString& absolutePath) {
+    SoundOutput* out = output();
+    if (!out) {
+        startFallback(lengthMs_);
+        return;
+    }
+    SoundOutput::Events events;
+    events.ended = [this] {
+        if (playing_ && !fallback_)
             finish();
-        else if (playing_ && !fallback_ && s == QMediaPlayer::InvalidMedia)
+    };
+    events.failed = [this] {
+        if (playing_ && !fallback_)
             startFallback(lengthMs_ - int(started_.elapsed()));
-    });
-    connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+    };
+    events.durationKnown = [this](qint64 duration) {
         // Files without a readable WAV header learn their length from the player.
-        if (playing_ && !fallback_ && lengthMs_ < 0 && duration > 0) {
+        if (playing_ && !fallback_ && lengthMs_ < 0) {
             lengthMs_ = int(qMin<qint64>(duration, INT_MAX - kWatchdogSlackMs));
             endTimer_->start(qMax(0, lengthMs_ - int(started_.elapsed())) + kWatchdogSlackMs);
         }
-    });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (playing_ && !fallback_ && error != QMediaPlayer::NoError)
-            startFallback(lengthMs_ - int(started_.elapsed()));
-    });
-    player_->setSource(url);
-    // A source the backend refuses at once has already switched to the fallback.
-    if (player_)
-        player_->play();
+    };
+    out->play(absolutePath, std::move(events));
 }
 
 void WavePlayer::discardPlayer() {
-    if (!player_)
-        return;
-    // Deleted later: this may run inside one of the player's own signals.
-    player_->disconnect(this);
-    player_->stop();
-    player_->deleteLater();
-    player_ = nullptr;
-    output_ = nullptr;
+    if (output_)
+        output_->stop();
 }
 
 void WavePlayer::setFile(const QString& path) {
@@ -121,11 +131,11 @@ void WavePlayer::setFile(const QString& path) {
     playing_ = true;
     lengthMs_ = wavDurationMs(path);
     started_.start();
-    if (!QFileInfo(path).isFile() || QMediaDevices::audioOutputs().isEmpty()) {
+    if (!QFileInfo(path).isFile()) {
         startFallback(lengthMs_);
         return;
     }
-    startPlayer(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    startPlayer(QFileInfo(path).absoluteFilePath());
     if (!fallback_ && lengthMs_ >= 0)
         endTimer_->start(lengthMs_ + kWatchdogSlackMs);
 }

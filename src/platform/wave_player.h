@@ -7,12 +7,13 @@
 #include <QObject>
 #include <QString>
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
+
 class QTimer;
-class QUrl;
 
 namespace td {
+
+class SoundOutput;
 
 class WavePlayer : public QObject {
     Q_OBJECT
@@ -37,13 +38,16 @@ signals:
     void playFinished();
 
 private:
-    void startPlayer(const QUrl& url);
+    // The sound module's output, loaded on the first playback; nullptr when
+    // the module cannot be loaded (the end is then timed from the file's length).
+    SoundOutput* output();
+    void startPlayer(const QString& absolutePath);
     void discardPlayer();
     void startFallback(int remainingMs);
     void finish();
 
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    std::unique_ptr<SoundOutput> output_;
+    bool outputLoaded_ = false;
     QTimer* endTimer_ = nullptr;
     QElapsedTimer started_;
     QString file_;

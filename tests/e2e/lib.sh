@@ -211,3 +211,13 @@ end_program_via_tray() {
     xdotool key alt+y
     wait_until 10 "program to end" app_ended
 }
+
+# alarm_window TITLE-REGEX: the alarm window (301 x 178 px) when it is shown.
+alarm_window() {
+    local id
+    for id in $(windows_named "$1"); do
+        read -r _ _ w h < <(window_geometry "$id")
+        [ "$w" -ge 290 ] && [ "$h" -ge 170 ] && echo "$id" && return 0
+    done
+    return 1
+}

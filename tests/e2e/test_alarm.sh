@@ -14,14 +14,6 @@ write_settings "Splash Screen=-1" "Alarm Loops= 2"
 day_record "10:00 AM - 11:00 AM" 1 1 "10:00 AM" 0 "Dentist appointment" \
     >"$TALLYDAY_HOME/data/$serial.cdy"
 
-alarm_window() { # the program's visible 301 x 178 px window
-    local id
-    for id in $(windows_named "$1"); do
-        read -r _ _ w h < <(window_geometry "$id")
-        [ "$w" -ge 290 ] && [ "$h" -ge 170 ] && echo "$id" && return 0
-    done
-    return 1
-}
 alarm_hidden() { ! alarm_window '.*Tallyday' >/dev/null; }
 top_of_stack() { # the window the window manager stacks highest
     xprop -root _NET_CLIENT_LIST_STACKING | awk -F', ' '{print $NF}' | sed 's/.*# //'
