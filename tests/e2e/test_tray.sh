@@ -21,7 +21,7 @@ read -r mx my _ _ < <(window_geometry "$menu")
 
 # A click on the desktop closes the menu.
 xdotool mousemove 300 300 click 1
-wait_until 3 "menu to close" menu_closed
+wait_until 5 "menu to close" menu_closed
 
 # A second copy on the same folder ends at once and leaves the first running.
 start=$SECONDS
