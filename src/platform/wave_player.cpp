@@ -4,11 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QProcess>
 #include <QTimer>
 #include <QtEndian>
 
-#include "platform/sound_output.h"
 
 #include <climits>
 #include <cstring>
@@ -72,55 +71,61 @@ int WavePlayer::wavDurationMs(const QString& path) {
     return -1;
 }
 
-SoundOutput* WavePlayer::output() {
-    if (outputLoaded_)
-        return output_.get();
-    outputLoaded_ = true;
+QString WavePlayer::soundHelper() {
     // Beside the program (build and install tree alike), else in the build
     // tree's program folder, where the tests find it.
-    static SoundOutputFactory factory = [] () -> SoundOutputFactory {
+    static const QString helper = [] {
         for (const QString& dir : {QCoreApplication::applicationDirPath(),
-                                   QStringLiteral(TD_SOUND_MODULE_DIR)}) {
-            QLibrary module(QDir(dir).filePath(QString::fromLatin1(kSoundModuleName)));
-            if (auto f = reinterpret_cast<SoundOutputFactory>(
-                    module.resolve(kSoundOutputFactorySymbol)))
-                return f; // the module stays loaded for the rest of the run
+                                   QStringLiteral(TD_SOUND_HELPER_DIR)}) {
+            const QFileInfo info(QDir(dir).filePath(QStringLiteral("tallyday-sound")));
+            if (info.isFile() && info.isExecutable())
+                return info.absoluteFilePath();
         }
-        return nullptr;
+        return QString();
     }();
-    if (factory)
-        output_.reset(factory());
-    return output_.get();
+    return helper;
 }
 
 void WavePlayer::startPlayer(const QString& absolutePath) {
-    SoundOutput* out = output();
-    if (!out) {
+    const QString helper = soundHelper();
+    if (helper.isEmpty()) {
         startFallback(lengthMs_);
         return;
     }
-    SoundOutput::Events events;
-    events.ended = [this] {
-        if (playing_ && !fallback_)
+    // Each playback is a short-lived helper process: the resident program
+    // never loads the multimedia libraries, so it keeps no audio threads,
+    // pipelines or their memory between two alarms.
+    auto* process = new QProcess(this);
+    process_ = process;
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus st) {
+        if (process != process_ || !playing_ || fallback_)
+            return;
+        if (st == QProcess::NormalExit && code == 0)
             finish();
-    };
-    events.failed = [this] {
-        if (playing_ && !fallback_)
+        else // no audio device, or the file refused: the end is timed instead
             startFallback(lengthMs_ - int(started_.elapsed()));
-    };
-    events.durationKnown = [this](qint64 duration) {
-        // Files without a readable WAV header learn their length from the player.
-        if (playing_ && !fallback_ && lengthMs_ < 0) {
-            lengthMs_ = int(qMin<qint64>(duration, INT_MAX - kWatchdogSlackMs));
-            endTimer_->start(qMax(0, lengthMs_ - int(started_.elapsed())) + kWatchdogSlackMs);
-        }
-    };
-    out->play(absolutePath, std::move(events));
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart && process == process_ && playing_ && !fallback_)
+            startFallback(lengthMs_ - int(started_.elapsed()));
+    });
+    process->start(helper, {absolutePath});
 }
 
 void WavePlayer::discardPlayer() {
-    if (output_)
-        output_->stop();
+    if (!process_)
+        return;
+    QProcess* process = process_;
+    process_ = nullptr;
+    // This may run inside the process's own signal: it goes once it has ended.
+    process->disconnect(this);
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    if (process->state() == QProcess::NotRunning)
+        process->deleteLater();
+    else
+        process->kill();
 }
 
 void WavePlayer::setFile(const QString& path) {

@@ -1,5 +1,5 @@
-// The wave player: plays one sound file at a time through Qt Multimedia and reports the end of
-// each playback. Without an audio device, or when the player fails, the end is still reported
+// The wave player: plays one sound file at a time (each in a short-lived helper process over
+// Qt Multimedia) and reports the end of each playback. Without an audio device, or when the player fails, the end is still reported
 // after the file's length, so callers that repeat a sound behave the same everywhere.
 #pragma once
 
@@ -7,13 +7,10 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
+class QProcess;
 class QTimer;
 
 namespace td {
-
-class SoundOutput;
 
 class WavePlayer : public QObject {
     Q_OBJECT
@@ -38,16 +35,15 @@ signals:
     void playFinished();
 
 private:
-    // The sound module's output, loaded on the first playback; nullptr when
-    // the module cannot be loaded (the end is then timed from the file's length).
-    SoundOutput* output();
+    // The helper program that plays one file; empty when it is missing (the
+    // end is then timed from the file's length).
+    static QString soundHelper();
     void startPlayer(const QString& absolutePath);
     void discardPlayer();
     void startFallback(int remainingMs);
     void finish();
 
-    std::unique_ptr<SoundOutput> output_;
-    bool outputLoaded_ = false;
+    QProcess* process_ = nullptr;
     QTimer* endTimer_ = nullptr;
     QElapsedTimer started_;
     QString file_;

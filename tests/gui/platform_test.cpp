@@ -17,10 +17,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QAudioDevice>
 #include <QFile>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
@@ -228,8 +226,6 @@ void PlatformTest::playerReportsEnd() {
     QSignalSpy finished(&player, &td::WavePlayer::playFinished);
     player.setFile(path);
     QVERIFY(player.isPlaying());
-    if (QMediaDevices::audioOutputs().isEmpty())
-        QVERIFY(player.usesFallback());
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.count(), 1);
     QVERIFY(!player.isPlaying());
