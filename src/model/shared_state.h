@@ -14,7 +14,7 @@ struct Folders {
     std::string dataPath; // appPath + "/data"
     std::string picsPath; // appPath + "/pics"
     std::string wavePath; // appPath + "/wave"
-    std::string winDir;   // the wallpaper helper's folder, in capitals, with a trailing "/"
+    std::string winDir;   // the wallpaper helper's folder, with a trailing "/"
 };
 
 Folders foldersFor(const std::string& appPath);
