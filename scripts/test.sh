@@ -9,4 +9,15 @@ build="$top/build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# Root may write anywhere, so the read-only-folder cases skip themselves under
+# ctest as root; run them once more as an ordinary user.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups env TMPDIR=/tmp "$@"; }
+  for t in test_base test_settings; do
+    # Only where that user can reach the build folder at all.
+    if as_user test -x "$build/tests/$t"; then
+      as_user "$build/tests/$t" --gtest_filter='*ReadOnly*' --gtest_brief=1
+    fi
+  done
+fi
 "$top/scripts/run-fuzz.sh" "${FUZZ_SECONDS:-5}"
