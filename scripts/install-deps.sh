@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
+  qt6-base-dev libxcb1-dev qt6-multimedia-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
   gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool tint2 openbox x11-utils imagemagick faketime

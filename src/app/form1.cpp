@@ -22,6 +22,7 @@
 #include "platform/tray_icon.h"
 #include "platform/twips.h"
 #include "platform/wave_player.h"
+#include "platform/taskbar.h"
 
 namespace td {
 
@@ -60,6 +61,7 @@ protected:
 Form1::Form1(AppState& state, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), state_(state) {
     setObjectName("Form1");
+    keepOutOfTaskbar(this);
     setWindowTitle("Tallyday");
     setWindowIcon(appIcon());
     setFixedSize(twipsSize(2355, 1110));

@@ -13,12 +13,14 @@
 #include "platform/icons.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
+#include "platform/taskbar.h"
 
 namespace td {
 
 frm_dummy::frm_dummy(AppState& state, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
     setObjectName("frm_dummy");
+    keepOutOfTaskbar(this);
     setWindowTitle("Tallyday");
     setWindowIcon(appIcon());
     setFixedSize(twipsSize(1845, 1470));

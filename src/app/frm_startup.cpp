@@ -12,6 +12,7 @@
 #include "platform/icons.h"
 #include "platform/topmost.h"
 #include "platform/twips.h"
+#include "platform/taskbar.h"
 
 namespace td {
 
@@ -31,6 +32,7 @@ QSize screenTwips() {
 frm_startUp::frm_startUp(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName("frm_startUp");
+    keepOutOfTaskbar(this);
     setWindowTitle("Tallyday");
     setAttribute(Qt::WA_DeleteOnClose, false);
     image4_ = new QLabel(this);

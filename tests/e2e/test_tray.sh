@@ -18,6 +18,8 @@ shot quick-menu
 menu=$(menu_window)
 read -r mx my _ _ < <(window_geometry "$menu")
 [ "$mx" -gt 1000 ] || fail "the menu is not at the right edge of the screen (x=$mx)"
+xprop -id "$menu" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "the menu has an entry in the taskbar"
 
 # A click on the desktop closes the menu.
 xdotool mousemove 300 300 click 1
