@@ -1,5 +1,6 @@
 // The archive clean-up's count and deletion.
 #include "archives/archive_logic.h"
+#include "model/letter_case.h"
 
 #include <array>
 #include <unordered_map>
@@ -13,19 +14,6 @@ namespace {
 
 constexpr std::size_t kKeyCharacters = 5;
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool endsWithNoCase(std::string_view name, std::string_view lowerSuffix) {
-    return name.size() >= lowerSuffix.size() &&
-           lowerAscii(name.substr(name.size() - lowerSuffix.size())) == lowerSuffix;
-}
-
 } // namespace
 
 int archiveCutoff(int todaySerial, int years) {
@@ -35,7 +23,7 @@ int archiveCutoff(int todaySerial, int years) {
 }
 
 bool isArchiveCandidate(std::string_view fileName) {
-    return endsWithNoCase(fileName, ".dta") || endsWithNoCase(fileName, ".cdy");
+    return endsWithIgnoringCase(fileName, ".dta") || endsWithIgnoringCase(fileName, ".cdy");
 }
 
 std::optional<int> archiveDayKey(std::string_view fileName) {

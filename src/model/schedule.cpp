@@ -1,5 +1,6 @@
 // Clearing the day in memory and ordering its items by start time.
 #include "model/schedule.h"
+#include "model/letter_case.h"
 
 #include <algorithm>
 #include <string>
@@ -12,19 +13,6 @@ namespace {
 
 // The key an empty item sorts by: after every PM time of the second group.
 constexpr const char* kEmptyTimesKey = "11ZZZ PM";
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Ascending text order ignoring letter case; bytes compare unsigned, so the
-// upper half of the code page sorts after ASCII.
-bool lessIgnoringCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(lowerAscii(x)) <
-               static_cast<unsigned char>(lowerAscii(y));
-    });
-}
 
 // Numeric value of text as the keys are read back: leading blanks are passed
 // over, so the " 3" that ends the key of slot 3 gives 3.

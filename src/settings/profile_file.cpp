@@ -1,5 +1,6 @@
 // INI text reading and in-place key replacement.
 #include "settings/profile_file.h"
+#include "model/letter_case.h"
 
 #include <vector>
 
@@ -16,19 +17,6 @@ std::string_view trimmed(std::string_view s) {
     while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 enum class LineKind { blank, comment, section, key, other };
@@ -91,7 +79,7 @@ SectionSpan findSection(std::string_view text, std::string_view section) {
         if (line.kind == LineKind::section) {
             if (span.found)
                 break;
-            if (sameName(line.name, section)) {
+            if (equalsIgnoringCase(line.name, section)) {
                 span.found = true;
                 span.header = line;
             }
@@ -104,7 +92,7 @@ SectionSpan findSection(std::string_view text, std::string_view section) {
 
 const Line* findKey(const SectionSpan& span, std::string_view key) {
     for (const Line& line : span.body)
-        if (line.kind == LineKind::key && sameName(line.name, key))
+        if (line.kind == LineKind::key && equalsIgnoringCase(line.name, key))
             return &line;
     return nullptr;
 }

@@ -1,5 +1,6 @@
 // Carry-over rules and the search for the oldest carry-over file.
 #include "todo/carry_over.h"
+#include "model/letter_case.h"
 
 #include <algorithm>
 
@@ -9,26 +10,14 @@
 namespace td {
 namespace {
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool endsWithDrk(std::string_view name) {
-    constexpr std::string_view ext = ".drk";
-    if (name.size() < ext.size())
-        return false;
-    const auto tail = name.substr(name.size() - ext.size());
-    return std::equal(tail.begin(), tail.end(), ext.begin(),
-                      [](char a, char b) { return lowerAscii(a) == b; });
-}
+bool endsWithDrk(std::string_view name) { return endsWithIgnoringCase(name, ".drk"); }
 
 // Name order with letter case ignored; names that differ only in case fall
 // back to their bytes so the choice never depends on the listing's order.
 bool nameLess(std::string_view a, std::string_view b) {
-    const auto cmp = [](char x, char y) {
-        return static_cast<unsigned char>(lowerAscii(x)) < static_cast<unsigned char>(lowerAscii(y));
-    };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), cmp))
+    if (lessIgnoringCase(a, b))
         return true;
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), cmp))
+    if (lessIgnoringCase(b, a))
         return false;
     return a < b;
 }
