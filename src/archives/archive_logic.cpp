@@ -1,5 +1,6 @@
 // The archive clean-up's count and deletion.
 #include "archives/archive_logic.h"
+#include "model/clock_text.h"
 #include "model/letter_case.h"
 
 #include <array>
@@ -27,13 +28,7 @@ bool isArchiveCandidate(std::string_view fileName) {
 }
 
 std::optional<int> archiveDayKey(std::string_view fileName) {
-    int key = 0;
-    const std::string_view head = fileName.substr(0, kKeyCharacters);
-    for (const char c : head) {
-        if (c < '0' || c > '9')
-            break;
-        key = key * 10 + (c - '0');
-    }
+    const int key = numericValue(fileName.substr(0, kKeyCharacters));
     if (key <= 0)
         return std::nullopt;
     return key;

@@ -1,5 +1,6 @@
 // Carry-over rules and the search for the oldest carry-over file.
 #include "todo/carry_over.h"
+#include "model/clock_text.h"
 #include "model/letter_case.h"
 
 #include <algorithm>
@@ -64,13 +65,8 @@ int carryOverFileDate(std::string_view fileName) {
     for (char c : fileName.substr(0, 5))
         if (c != ' ')
             head += c;
-    std::size_t i = 0;
     const bool negative = !head.empty() && head[0] == '-';
-    if (negative)
-        ++i;
-    int value = 0;
-    for (; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i)
-        value = value * 10 + (head[i] - '0');
+    const int value = numericValue(std::string_view(head).substr(negative ? 1 : 0));
     return negative ? -value : value;
 }
 
