@@ -27,6 +27,7 @@
 #include "platform/panel3d.h"
 #include "platform/topmost.h"
 #include "platform/twips.h"
+#include "platform/native_text.h"
 #include "platform/wave_player.h"
 #include "storage/text_codec.h"
 
@@ -38,17 +39,6 @@ constexpr const char* kTitle = "Tallyday";
 constexpr int kIconPictures = 19;
 // A tick lands just after the second turns, never just before it.
 constexpr int kSecondMarginMs = 5;
-
-QString fromAnsi(const std::string& text)
-{
-    return QString::fromStdString(ansiToUtf8(text));
-}
-
-// Core paths are the file system's own bytes.
-QString fromPathBytes(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 QLabel* makeLabel(const QString& text, QWidget* parent, const char* name)
 {
@@ -285,7 +275,7 @@ void frm_Alarm::runTick(const LocalTime& now, std::time_t nowSeconds)
             continue;
         if (firing.snoozeOption >= 0 && firing.snoozeOption < 3)
             opt_snooze[firing.snoozeOption]->setChecked(true);
-        setWindowTitle(fromAnsi(firing.title));
+        setWindowTitle(ansiText(firing.title));
         alarmItemsFill(firing.slot);
         if (!self)
             return;
@@ -431,8 +421,8 @@ void frm_Alarm::alarmItemsFill(int slot)
         return;
     const QPointer<frm_Alarm> self(this);
     const TableSlot& item = state_.alarmTable.entries[slot];
-    const QString times = fromAnsi(item.itemTimesText);
-    const QString note = fromAnsi(item.noteText);
+    const QString times = ansiText(item.itemTimesText);
+    const QString note = ansiText(item.noteText);
 
     if (!topmost_) {
         inTopmostChange_ = true;
@@ -496,7 +486,7 @@ void frm_Alarm::showItemTimes(const QString& text)
 
 void frm_Alarm::startAlarmSound()
 {
-    const QString path = fromPathBytes(state_.alarmSound);
+    const QString path = fromNativePath(state_.alarmSound);
     const SoundStart start =
         td::startAlarmSound(state_.soundReady, state_.settings.alarmLoops, QFileInfo(path).isFile());
     switch (start.kind) {
@@ -547,7 +537,7 @@ void frm_Alarm::waitForNextSecond()
 void frm_Alarm::onPlayFinished()
 {
     if (td::soundFinished(state_.repeatCount, state_.settings.alarmLoops)) {
-        FXSnd1->setFile(fromPathBytes(state_.alarmSound));
+        FXSnd1->setFile(fromNativePath(state_.alarmSound));
         emit alarmSoundStarted();
     }
 }

@@ -72,11 +72,6 @@ QStringList shippedFileSources(const QString& exeDir) {
     return sources;
 }
 
-std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString fromNativePath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 void prepareAppFolder(const QString& appPath, const QStringList& sources, bool fillFromShipped) {
     QDir().mkpath(appPath + "/data");

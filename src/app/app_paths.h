@@ -36,9 +36,5 @@ QStringList shippedFileSources(const QString& exeDir);
 // each of them; a file already there is never overwritten.
 void prepareAppFolder(const QString& appPath, const QStringList& sources, bool fillFromShipped);
 
-// The folders of AppState hold the file system's own bytes for a path (not
-// Windows-1252 text), so the core opens them as they are.
-std::string nativePath(const QString& path);
-QString fromNativePath(const std::string& path);
 
 } // namespace td

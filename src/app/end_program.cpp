@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/app_paths.h"
 #include "app/core_headers.h"
 #include "model/dates.h"
 #include "platform/message_box.h"
@@ -26,10 +25,6 @@ StopFunction& stopFunction() {
         std::_Exit(0);
     };
     return stop;
-}
-
-QString waveFile(const AppState& state, const char* name) {
-    return soundFile(fromNativePath(state.folders.wavePath), name);
 }
 
 } // namespace
@@ -63,10 +58,10 @@ void endProgram(AppState& state, TrayIcon* icon, int today) {
 bool confirmEndProgram(QWidget* parent, const QString& question, AppState& state,
                        WavePlayer& player, std::function<void()> ending) {
     if (showMessage(parent, question, MsgButtons::yesNo, MsgIcon::critical) != MsgAnswer::yes) {
-        player.setFile(waveFile(state, "enter.wav"));
+        player.setFile(waveSound(state.folders.wavePath, "enter.wav"));
         return false;
     }
-    const QString finale = waveFile(state, "finale.wav");
+    const QString finale = waveSound(state.folders.wavePath, "finale.wav");
     if (!QFileInfo(finale).isFile()) {
         ending();
         return true;

@@ -10,7 +10,6 @@
 #include <QStylePainter>
 #include <QWindow>
 
-#include "app/app_paths.h"
 #include "app/core_headers.h"
 #include "platform/caption_shape.h"
 #include "platform/controls3d.h"
@@ -222,7 +221,7 @@ void Form1::setEntryColour(int index, int colourNumber) {
 }
 
 void Form1::chooseEntry(int index) {
-    player_->setFile(soundFile(fromNativePath(state_.folders.wavePath), "enter.wav"));
+    player_->setFile(waveSound(state_.folders.wavePath, "enter.wav"));
     setEntryColour(index, kChosenEntryColour);
     QCoreApplication::processEvents();
     state_.toDoReady = false;

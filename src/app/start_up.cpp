@@ -5,6 +5,7 @@
 #include <QEventLoop>
 
 #include "app/app_paths.h"
+#include "platform/native_text.h"
 #include "app/frm_destination.h"
 #include "app/frm_dummy.h"
 #include "app/frm_startup.h"

@@ -1,5 +1,7 @@
 #include "platform/sound_files.h"
 
+#include "platform/native_text.h"
+
 #include <QDir>
 
 namespace td {
@@ -14,6 +16,10 @@ QString soundFile(const QString& wavePath, const QString& name) {
             return wavePath + QLatin1Char('/') + entry;
     }
     return exact;
+}
+
+QString waveSound(const std::string& wavePath, const QString& name) {
+    return soundFile(fromNativePath(wavePath), name);
 }
 
 } // namespace td

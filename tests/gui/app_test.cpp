@@ -12,6 +12,7 @@
 
 #include "alarms/frm_alarm.h"
 #include "app/app_paths.h"
+#include "platform/native_text.h"
 #include "app/end_program.h"
 #include "app/form1.h"
 #include "app/frm_dummy.h"
