@@ -60,9 +60,6 @@ public:
     int shownSlot() const { return shownSlot_; }
     // The day of the month the previous tick saw, as text; empty after loading.
     const std::string& lastTickDay() const { return lastTickDay_; }
-    // The whole date the previous tick saw: the day check compares this, so a
-    // clock moved by exactly a month still counts as a new day.
-    std::optional<int> lastTickDate() const { return lastTickDate_; }
     const AlarmTable& table() const { return table_; }
     const AlarmMarks& marks() const { return marks_; }
     const std::string& dataPath() const { return dataPath_; }

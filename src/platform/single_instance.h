@@ -16,7 +16,6 @@ public:
     // False when another running copy holds the lock for the same folder. The lock is kept for
     // the life of this object.
     bool tryLock(const QString& appPath);
-    bool isLocked() const { return fd_ >= 0; }
     void release();
     // The lock file used for appPath (for tests and diagnostics).
     static QString lockFilePath(const QString& appPath);
