@@ -69,6 +69,8 @@ private:
     AlarmMarks& marks_;
     std::string dataPath_;
     std::string lastTickDay_;
+    // The whole date the previous tick saw: the day check compares this, so a
+    // clock moved by exactly a month still counts as a new day.
     std::optional<int> lastTickDate_;
     int shownSlot_ = 0;
 };
