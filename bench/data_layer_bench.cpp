@@ -17,12 +17,12 @@
 #include "archives/archive_logic.h"
 #include "model/clock_text.h"
 #include "model/dates.h"
-#include "model/events.h"
+#include "events/events.h"
 #include "model/schedule.h"
-#include "model/todo_list.h"
+#include "todo/todo_list.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
-#include "storage/todo_files.h"
+#include "todo/todo_files.h"
 #include "todo/carry_over.h"
 
 namespace {
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     printFigure("of which: writeFileAtomic of the same bytes", atomic / kDayCallsPerRun * 1e6, "us",
                 "(reference: the flushed write)");
 
-    td::EventTables& tables = td::eventTables();
+    static td::EventTables tables; // large: kept off the stack
     fillEventTables(tables);
     long marked = 0;
     int months = 0;

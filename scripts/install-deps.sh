@@ -2,7 +2,7 @@
 # Installs what building, running and testing Tallyday needs on Debian 12.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
   qt6-base-dev libxcb1-dev qt6-multimedia-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
   gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   libgtest-dev libgmock-dev libbenchmark-dev

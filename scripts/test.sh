@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test: the core and
-# window tests, the end-to-end tests under Xvfb, and a short run of each fuzz
-# target.
+# Installs what is needed, checks the formatting, builds everything and runs
+# every test: the layering check, the core and window tests, the end-to-end
+# tests under Xvfb, and a short run of each fuzz target.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
+"$top/scripts/format.sh"
 build="$top/build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"

@@ -80,7 +80,7 @@ void placeAutoSized(QWidget* widget, const QString& text, int left, int top, int
 frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       state_(state),
-      monitor_(state.alarmTable, state.alarmMarks, state.folders.dataPath)
+      monitor_(state.alarms.alarmTable, state.alarms.alarmMarks, state.folders.dataPath)
 {
     setObjectName(QStringLiteral("frm_Alarm"));
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -384,11 +384,11 @@ void frm_Alarm::becomeActive()
     inActivation_ = true;
     const QPointer<frm_Alarm> self(this);
 
-    state_.alarmWindowUp = true;
+    state_.alarms.alarmWindowUp = true;
     emit becameActive();
     if (!self)
         return;
-    state_.repeatCount = 0;
+    state_.alarms.repeatCount = 0;
     // While shown, the window ticks once a second (showEvent).
     QCoreApplication::processEvents();
     if (!self)
@@ -402,12 +402,12 @@ void frm_Alarm::becomeActive()
         return;
 
     monitor_.clearFiredMarks();
-    state_.repeatCount = 0;
+    state_.alarms.repeatCount = 0;
     fxs_alarmItemTime->setCaption(QString());
     txt_alarmNote->clear();
     setWindowTitle(QString::fromLatin1(kTitle));
     FXSnd1->setFinishedNotify(true);
-    state_.soundReady = true;
+    state_.alarms.soundReady = true;
     inActivation_ = false;
     // An item whose minute is still current fires once more, at once.
     requestTick();
@@ -420,7 +420,7 @@ void frm_Alarm::alarmItemsFill(int slot)
     if (slot < 0 || slot >= kScheduleSlots)
         return;
     const QPointer<frm_Alarm> self(this);
-    const TableSlot& item = state_.alarmTable.entries[slot];
+    const TableSlot& item = state_.alarms.alarmTable.entries[slot];
     const QString times = ansiText(item.itemTimesText);
     const QString note = ansiText(item.noteText);
 
@@ -486,9 +486,9 @@ void frm_Alarm::showItemTimes(const QString& text)
 
 void frm_Alarm::startAlarmSound()
 {
-    const QString path = fromNativePath(state_.alarmSound);
+    const QString path = fromNativePath(state_.alarms.alarmSound);
     const SoundStart start =
-        td::startAlarmSound(state_.soundReady, state_.settings.alarmLoops, QFileInfo(path).isFile());
+        td::startAlarmSound(state_.alarms.soundReady, state_.settings.alarmLoops, QFileInfo(path).isFile());
     switch (start.kind) {
     case SoundStart::Kind::nothing:
         break;
@@ -536,8 +536,8 @@ void frm_Alarm::waitForNextSecond()
 
 void frm_Alarm::onPlayFinished()
 {
-    if (td::soundFinished(state_.repeatCount, state_.settings.alarmLoops)) {
-        FXSnd1->setFile(fromNativePath(state_.alarmSound));
+    if (td::soundFinished(state_.alarms.repeatCount, state_.settings.alarmLoops)) {
+        FXSnd1->setFile(fromNativePath(state_.alarms.alarmSound));
         emit alarmSoundStarted();
     }
 }
@@ -554,9 +554,9 @@ void frm_Alarm::onSnoozeChosen(int option)
 void frm_Alarm::onOk()
 {
     FXSnd1->setFinishedNotify(false);
-    state_.repeatCount = 0;
+    state_.alarms.repeatCount = 0;
     ssp_snooze->hide();
-    state_.alarmWindowUp = false;
+    state_.alarms.alarmWindowUp = false;
     // Hidden before it leaves the top, so the window is not shown again for a
     // moment by the change of its placement.
     hide();

@@ -9,7 +9,7 @@
 
 #include "alarms/alarm_monitor.h"
 #include "alarms/repeat_guard.h"
-#include "model/app_state.h"
+#include "app/app_state.h"
 
 #include <QPointer>
 #include <QWidget>

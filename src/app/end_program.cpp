@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/core_headers.h"
+#include "alarms/alarm_files.h"
+#include "app/app_state.h"
+#include "settings/settings.h"
 #include "model/dates.h"
 #include "platform/message_box.h"
 #include "platform/sound_files.h"

@@ -10,7 +10,8 @@
 #include <QStylePainter>
 #include <QWindow>
 
-#include "app/core_headers.h"
+#include "app/app_state.h"
+#include "settings/settings.h"
 #include "platform/caption_shape.h"
 #include "platform/controls3d.h"
 #include "platform/fonts.h"
@@ -160,7 +161,7 @@ bool Form1::clickMode() const { return state_.settings.mouseActivation != 0; }
 void Form1::setTip(const QString& tip) { trayIcon_->setTip(tip); }
 
 void Form1::iconMessage(int message) {
-    if (state_.repeatCount > 0 || state_.alarmWindowUp)
+    if (state_.alarms.repeatCount > 0 || state_.alarms.alarmWindowUp)
         return;
     if (clickMode() && message != kLeftButtonDown && message != kRightButtonDown &&
         message != kMiddleButtonDown)
@@ -224,7 +225,7 @@ void Form1::chooseEntry(int index) {
     player_->setFile(waveSound(state_.folders.wavePath, "enter.wav"));
     setEntryColour(index, kChosenEntryColour);
     QCoreApplication::processEvents();
-    state_.toDoReady = false;
+    state_.toDo.toDoReady = false;
     emit entryChosen(index);
 }
 

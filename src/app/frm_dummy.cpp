@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/core_headers.h"
+#include "app/app_state.h"
 #include "platform/caption_shape.h"
 #include "platform/fonts.h"
 #include "platform/icons.h"

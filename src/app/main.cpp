@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "app/start_up.h"
-#include "app/core_headers.h"
+#include "app/app_state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
     // Closing any window never ends the program; only "End Program" does.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    td::Program program(td::appState());
+    // The one shared state of the run; every window gets it from here.
+    td::AppState state;
+    td::Program program(state);
     if (!program.start())
         return 0;
     return QApplication::exec();

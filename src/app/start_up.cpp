@@ -10,7 +10,9 @@
 #include "app/frm_dummy.h"
 #include "app/frm_startup.h"
 #include "app/window_hub.h"
-#include "app/core_headers.h"
+#include "alarms/sound_choice.h"
+#include "app/app_state.h"
+#include "settings/settings.h"
 #include "storage/file_io.h"
 
 namespace td {
@@ -22,9 +24,9 @@ std::string getWindowsFolder(const std::string& appPath) {
 }
 
 void setUpAlarmSounds(AppState& state) {
-    state.defaultAlarmSound = joinPath(state.folders.wavePath, "ringOut.wav");
-    loadChosenSound(state.chosenAlarmSound, state.folders.appPath);
-    state.alarmSound = state.chosenAlarmSound.empty() ? state.defaultAlarmSound : state.chosenAlarmSound;
+    state.alarms.defaultAlarmSound = joinPath(state.folders.wavePath, "ringOut.wav");
+    loadChosenSound(state.alarms.chosenAlarmSound, state.folders.appPath);
+    state.alarms.alarmSound = state.alarms.chosenAlarmSound.empty() ? state.alarms.defaultAlarmSound : state.alarms.chosenAlarmSound;
 }
 
 Program::Program(AppState& state) : state_(state) {}

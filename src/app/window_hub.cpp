@@ -7,7 +7,7 @@
 #include "alarms/frm_alarm.h"
 #include "app/end_program.h"
 #include "app/form1.h"
-#include "app/core_headers.h"
+#include "app/app_state.h"
 
 namespace td {
 

@@ -2,7 +2,7 @@
 #include "pictures/picture_logic.h"
 
 #include "model/dates.h"
-#include "model/shared_state.h"
+#include "model/names_and_colours.h"
 #include "storage/file_io.h"
 
 namespace td {

@@ -1,6 +1,6 @@
 #include "platform/palette.h"
 
-#include "model/shared_state.h"
+#include "model/names_and_colours.h"
 
 namespace td {
 

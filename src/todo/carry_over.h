@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/todo_list.h"
+#include "todo/todo_list.h"
 
 namespace td {
 

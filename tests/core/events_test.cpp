@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/events.h"
-#include "storage/event_files.h"
+#include "events/events.h"
+#include "events/event_files.h"
 #include "support/temp_folder.h"
 
 namespace {

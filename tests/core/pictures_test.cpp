@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "model/dates.h"
-#include "model/shared_state.h"
+#include "model/names_and_colours.h"
 #include "pictures/picture_logic.h"
 #include "storage/file_io.h"
-#include "storage/picture_paths_file.h"
+#include "pictures/picture_paths_file.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/dates.h"
-#include "storage/todo_files.h"
+#include "todo/todo_files.h"
 #include "support/temp_folder.h"
 #include "todo/carry_over.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "storage/event_files.h"
+#include "events/event_files.h"
 #include "storage/file_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/picture_paths_file.h"
+#include "pictures/picture_paths_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "storage/file_io.h"
-#include "storage/todo_files.h"
+#include "todo/todo_files.h"
 
 namespace {
 

@@ -94,7 +94,7 @@ public:
             f.open(QIODevice::WriteOnly);
             f.write(silentWav(soundMs));
         }
-        state.alarmSound = sound.toStdString();
+        state.alarms.alarmSound = sound.toStdString();
         state.settings.alarmLoops = static_cast<std::int16_t>(alarmLoops);
         now = at(8, 0, 0);
     }
@@ -328,8 +328,8 @@ void AlarmWindowTest::fillAtAlarmMinute()
     // Shown again by the tick that follows its becoming active.
     QCOMPARE(fx.window->windowTitle(), QStringLiteral("02:30 PM - Alarm Tallyday"));
     QVERIFY(fx.window->windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(fx.state.alarmWindowUp);
-    QVERIFY(fx.state.soundReady);
+    QVERIFY(fx.state.alarms.alarmWindowUp);
+    QVERIFY(fx.state.alarms.soundReady);
     QVERIFY(fx.window->player().finishedNotify());
     QCOMPARE(fx.window->monitor().shownSlot(), 0);
     for (const char* name : {"ssp_alarmReminder", "txt_alarmNote", "cmd_exit", "cmd_schedule"})
@@ -344,7 +344,7 @@ void AlarmWindowTest::unarmedSlotNeverFires()
     fx.open();
     fx.tick(fx.at(14, 30, 0));
     QVERIFY(!fx.window->isVisible());
-    QVERIFY(!fx.state.alarmWindowUp);
+    QVERIFY(!fx.state.alarms.alarmWindowUp);
 }
 
 void AlarmWindowTest::secondFiringAfterActivation_data()
@@ -516,7 +516,7 @@ void AlarmWindowTest::storedSnoozeShowsItsOption()
     QVERIFY(!fx.find<QAbstractButton>("opt_snooze(0)")->isChecked());
     // Showing the choice is no choice: the file and the snooze stay.
     QCOMPARE(fx.file("alarmAdj.cdy"), before);
-    QVERIFY(fx.state.alarmMarks.snoozeDone[0]);
+    QVERIFY(fx.state.alarms.alarmMarks.snoozeDone[0]);
 }
 
 // ---- Sound ----------------------------------------------------------------
@@ -557,7 +557,7 @@ void AlarmWindowTest::soundRun()
     QTest::qWait(500); // room for a repeat too many
     QCOMPARE(sounds.count(), plays);
     QCOMPARE(beeped.count(), beeps);
-    QCOMPARE(fx.state.repeatCount, 0);
+    QCOMPARE(fx.state.alarms.repeatCount, 0);
 }
 
 void AlarmWindowTest::okStopsTheRepeats()
@@ -572,12 +572,12 @@ void AlarmWindowTest::okStopsTheRepeats()
     fx.click("cmd_exit");
     QVERIFY(!fx.window->isVisible());
     QVERIFY(!fx.window->player().finishedNotify());
-    QCOMPARE(fx.state.repeatCount, 0);
-    QVERIFY(!fx.state.alarmWindowUp);
+    QCOMPARE(fx.state.alarms.repeatCount, 0);
+    QVERIFY(!fx.state.alarms.alarmWindowUp);
     QVERIFY(!(fx.window->windowFlags() & Qt::WindowStaysOnTopHint));
     QTest::qWait(500);
     QCOMPARE(sounds.count(), 3);
-    QCOMPARE(fx.state.repeatCount, 0);
+    QCOMPARE(fx.state.alarms.repeatCount, 0);
 }
 
 void AlarmWindowTest::scheduleHidesAndAsks()
@@ -590,7 +590,7 @@ void AlarmWindowTest::scheduleHidesAndAsks()
     fx.click("cmd_schedule");
     QCOMPARE(schedule.count(), 1);
     QVERIFY(!fx.window->isVisible());
-    QVERIFY(fx.state.alarmWindowUp);
+    QVERIFY(fx.state.alarms.alarmWindowUp);
     QVERIFY(fx.window->player().finishedNotify());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -603,7 +603,7 @@ void AlarmWindowTest::closeRequestIsRefused()
     fx.tick(fx.at(14, 30, 0));
     QVERIFY(!fx.window->close());
     QVERIFY(fx.window->isVisible());
-    QVERIFY(fx.state.alarmWindowUp);
+    QVERIFY(fx.state.alarms.alarmWindowUp);
 }
 
 // ---- Clock ----------------------------------------------------------------
@@ -706,7 +706,7 @@ void AlarmWindowTest::setBackAfterLaterActivation()
     fx.now = fx.at(14, 45, 0);
     fx.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
-    QTRY_VERIFY(!fx.state.alarmMarks.firedMark[0]);
+    QTRY_VERIFY(!fx.state.alarms.alarmMarks.firedMark[0]);
     fx.click("cmd_exit");
 
     fx.tick(fx.at(14, 0, 0));

@@ -19,7 +19,10 @@
 #include "app/frm_startup.h"
 #include "app/start_up.h"
 #include "app/window_hub.h"
-#include "app/core_headers.h"
+#include "alarms/alarm_files.h"
+#include "alarms/sound_choice.h"
+#include "app/app_state.h"
+#include "settings/settings.h"
 #include "platform/caption_shape.h"
 #include "platform/controls3d.h"
 #include "platform/message_box.h"
@@ -234,8 +237,8 @@ void AppTest::iconMessageRules() {
     QFETCH(int, mouseActivation);
     QFETCH(int, message);
     Fixture fx(mouseActivation);
-    fx.state.alarmWindowUp = alarmWindowUp;
-    fx.state.repeatCount = repeatCount;
+    fx.state.alarms.alarmWindowUp = alarmWindowUp;
+    fx.state.alarms.repeatCount = repeatCount;
     Form1 f(fx.state);
     // The message arrives as the icon sends it.
     emit f.trayIcon().mouseMessage(message);
@@ -351,7 +354,7 @@ void AppTest::entryChoiceSoundColourAndPlugs() {
     QFETCH(QString, opened);
     QFETCH(int, index);
     Fixture fx;
-    fx.state.toDoReady = true;
+    fx.state.toDo.toDoReady = true;
     WindowHub hub(fx.state);
     hub.today = [] { return kToday; };
     QStringList log;
@@ -366,7 +369,7 @@ void AppTest::entryChoiceSoundColourAndPlugs() {
     QCOMPARE(log, QStringList{opened});
     QCOMPARE(QFileInfo(f.player().file()).fileName(), QString("enter.wav"));
     QCOMPARE(entry(f, index)->textColor(), qbColor(kChosenEntryColour));
-    QVERIFY(!fx.state.toDoReady);
+    QVERIFY(!fx.state.toDo.toDoReady);
     QVERIFY(shownMessages().isEmpty());
     QCOMPARE(stops, 0);
     QVERIFY(f.trayIcon().isAdded());
@@ -508,8 +511,8 @@ void AppTest::startUpWithoutSplashAndSecondCopy() {
     QCOMPARE(QString::fromStdString(state.folders.appPath), home.path());
     QCOMPARE(state.folders.winDir, state.folders.appPath + "/");
     QCOMPARE(int(state.settings.splashScreen), -1);
-    QCOMPARE(state.defaultAlarmSound, state.folders.wavePath + "/ringOut.wav");
-    QCOMPARE(state.alarmSound, std::string("/snd/bell.wav"));
+    QCOMPARE(state.alarms.defaultAlarmSound, state.folders.wavePath + "/ringOut.wav");
+    QCOMPARE(state.alarms.alarmSound, std::string("/snd/bell.wav"));
     QVERIFY(program.hub().form1()->trayIcon().isAdded());
     QVERIFY(program.hub().alarmWindow());
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -528,7 +531,7 @@ void AppTest::startUpWithoutSplashAndSecondCopy() {
     AppState plain;
     plain.folders = foldersFor("/nowhere");
     setUpAlarmSounds(plain);
-    QCOMPARE(plain.alarmSound, std::string("/nowhere/wave/ringOut.wav"));
+    QCOMPARE(plain.alarms.alarmSound, std::string("/nowhere/wave/ringOut.wav"));
     qunsetenv("TALLYDAY_HOME");
 }
 

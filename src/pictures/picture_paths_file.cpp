@@ -1,5 +1,5 @@
 // calpicWD.dta: one picture path per line.
-#include "storage/picture_paths_file.h"
+#include "pictures/picture_paths_file.h"
 
 #include <string_view>
 

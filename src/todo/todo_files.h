@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/todo_list.h"
+#include "todo/todo_list.h"
 
 namespace td {
 

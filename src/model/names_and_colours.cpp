@@ -1,18 +1,7 @@
-// Shared tables set up at start-up.
-#include "model/shared_state.h"
-
-#include "storage/file_io.h"
+// The month name tables and the classic palette.
+#include "model/names_and_colours.h"
 
 namespace td {
-
-Folders foldersFor(const std::string& appPath) {
-    Folders f;
-    f.appPath = appPath;
-    f.dataPath = joinPath(appPath, "data");
-    f.picsPath = joinPath(appPath, "pics");
-    f.wavePath = joinPath(appPath, "wave");
-    return f;
-}
 
 const std::array<std::string, 13> monthAbbrevs = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

@@ -1,21 +1,16 @@
-// The single instances of shared data that live for the whole run: folders,
-// settings block, sounds, today's alarm table and marks, and the flags that
-// windows share. Windows read and change them directly, on the one thread.
+// What the alarm part of the program keeps for the whole run: the alarm sounds,
+// today's alarm table with its marks, and the flags the alarm window shares
+// with the tray window.
 #pragma once
 
 #include <string>
 
 #include "alarms/alarm_marks.h"
 #include "model/schedule.h"
-#include "model/shared_state.h"
-#include "settings/settings.h"
 
 namespace td {
 
-struct AppState {
-    Folders folders;
-    SettingsBlock settings;
-
+struct AlarmState {
     std::string defaultAlarmSound; // wavePath + "/ringOut.wav"
     std::string chosenAlarmSound;  // from alarmsnd.dta; empty when none
     std::string alarmSound;        // chosen, else default
@@ -26,12 +21,6 @@ struct AppState {
     bool alarmWindowUp = false; // the tray icon ignores the mouse while true
     int repeatCount = 0;        // finished plays of the alarm sound in this run
     bool soundReady = false;    // alarm sounds may start
-    bool toDoReady = false;
-    bool splashReady = false;
-
-    std::string settingsFile() const { return folders.appPath + "/NOTE.INI"; }
 };
-
-AppState& appState();
 
 } // namespace td

@@ -19,10 +19,4 @@ struct ToDoList {
     friend bool operator==(const ToDoList&, const ToDoList&) = default;
 };
 
-// The list the To Do window shows; one instance for the whole run.
-inline ToDoList& toDoList() {
-    static ToDoList list;
-    return list;
-}
-
 } // namespace td

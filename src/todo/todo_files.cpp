@@ -1,5 +1,5 @@
 // Reading and writing a day's To Do files, with the carry-over step on loading.
-#include "storage/todo_files.h"
+#include "todo/todo_files.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // Building, storing and resolving holiday and special-event records.
-#include "model/events.h"
+#include "events/events.h"
 
 #include "model/clock_text.h"
 #include "model/dates.h"
-#include "model/shared_state.h"
+#include "model/names_and_colours.h"
 
 namespace td {
 namespace {
@@ -23,11 +23,6 @@ int twoCharNumber(std::string_view two) {
 }
 
 } // namespace
-
-EventTables& eventTables() {
-    static EventTables tables;
-    return tables;
-}
 
 EventGrid& shownTable(EventTables& tables, EventList list) {
     return list == EventList::holidays ? tables.holidayTable : tables.specialEventTable;

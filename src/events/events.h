@@ -32,9 +32,6 @@ struct EventTables {
     EventGrid specialEventFileTable; // as specialE.dta is written
 };
 
-// The tables the windows share; one instance for the whole run.
-EventTables& eventTables();
-
 EventGrid& shownTable(EventTables& tables, EventList list);
 EventGrid& fileTable(EventTables& tables, EventList list);
 

@@ -1,23 +1,10 @@
-// The folders, name tables, colour numbers and version text that start-up sets
-// once and every part of the program reads.
+// The month name tables and the colour numbers every part of the program reads.
 #pragma once
 
 #include <array>
 #include <string>
 
 namespace td {
-
-inline constexpr const char* kVersionText = "Ver 1.0.65";
-
-struct Folders {
-    std::string appPath;  // the program's own folder
-    std::string dataPath; // appPath + "/data"
-    std::string picsPath; // appPath + "/pics"
-    std::string wavePath; // appPath + "/wave"
-    std::string winDir;   // the wallpaper helper's folder, with a trailing "/"
-};
-
-Folders foldersFor(const std::string& appPath);
 
 // Index 1..12; entry 0 is the empty name the picture rotation uses for "00.JPG".
 extern const std::array<std::string, 13> monthAbbrevs;

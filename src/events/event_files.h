@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/events.h"
+#include "events/events.h"
 
 namespace td {
 

@@ -1,5 +1,5 @@
 // Reading and writing the holiday and special-event files.
-#include "storage/event_files.h"
+#include "events/event_files.h"
 
 #include <optional>
 

@@ -1,0 +1,29 @@
+// The data of the run that the windows share: folders, settings, and the state
+// of each subsystem. main() owns the one instance and hands it to the windows,
+// which read and change it directly, on the one thread.
+#pragma once
+
+#include <string>
+
+#include "alarms/alarm_state.h"
+#include "app/folders.h"
+#include "events/events.h"
+#include "settings/settings.h"
+#include "todo/todo_state.h"
+
+namespace td {
+
+struct AppState {
+    Folders folders;
+    SettingsBlock settings;
+
+    AlarmState alarms;
+    ToDoState toDo;
+    EventTables events;
+
+    bool splashReady = false; // the splash has been up long enough for the start-up to go on
+
+    std::string settingsFile() const { return folders.appPath + "/NOTE.INI"; }
+};
+
+} // namespace td
