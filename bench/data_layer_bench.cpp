@@ -15,15 +15,15 @@
 #include <unistd.h>
 
 #include "archives/archive_logic.h"
+#include "events/events.h"
 #include "model/clock_text.h"
 #include "model/dates.h"
-#include "events/events.h"
 #include "model/schedule.h"
-#include "todo/todo_list.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
-#include "todo/todo_files.h"
 #include "todo/carry_over.h"
+#include "todo/todo_files.h"
+#include "todo/todo_list.h"
 
 namespace {
 

@@ -11,15 +11,19 @@ namespace td {
 namespace {
 
 constexpr std::size_t kRecordSize = 128;
-constexpr std::int16_t kDateTag = 7;       // the record's first field: a date
-constexpr std::size_t kMarkerBytes = 10;   // tag + double; the rest of the record is padding
+constexpr std::int16_t kDateTag = 7;     // the record's first field: a date
+constexpr std::size_t kMarkerBytes = 10; // tag + double; the rest of the record is padding
 constexpr std::size_t kAdjustRecords = kScheduleSlots;
 
 } // namespace
 
-std::string todayMarkerPath(const std::string& dataPath) { return joinPath(dataPath, "today.cdy"); }
+std::string todayMarkerPath(const std::string& dataPath) {
+    return joinPath(dataPath, "today.cdy");
+}
 
-std::string alarmAdjustPath(const std::string& dataPath) { return joinPath(dataPath, "alarmAdj.cdy"); }
+std::string alarmAdjustPath(const std::string& dataPath) {
+    return joinPath(dataPath, "alarmAdj.cdy");
+}
 
 bool storeToday(const std::string& dataPath, int today) {
     std::string bytes;

@@ -19,10 +19,14 @@ std::string twoDigits(int v) {
 
 int snoozeOptionFor(int minutes) {
     switch (minutes) {
-    case 5: return 0;
-    case 10: return 1;
-    case 15: return 2;
-    default: return -1;
+    case 5:
+        return 0;
+    case 10:
+        return 1;
+    case 15:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -117,7 +121,9 @@ void AlarmMonitor::setSnooze(int minutes) {
     alarmAdjustWrite(marks_, dataPath_);
 }
 
-void AlarmMonitor::clearFiredMarks() { marks_.firedMark.fill(false); }
+void AlarmMonitor::clearFiredMarks() {
+    marks_.firedMark.fill(false);
+}
 
 std::time_t AlarmMonitor::nextWakeTime(std::time_t now) const {
     const auto today = localDateSerial(now);

@@ -25,9 +25,9 @@ struct AlarmFiring {
 };
 
 struct TickOutcome {
-    bool tableReloaded = false;  // the day check read today's schedule afresh
-    bool snoozesDropped = false; // the date changed while running: alarmAdj.cdy deleted
-    std::string currentTimeText; // "9:05:07 PM"
+    bool tableReloaded = false;       // the day check read today's schedule afresh
+    bool snoozesDropped = false;      // the date changed while running: alarmAdj.cdy deleted
+    std::string currentTimeText;      // "9:05:07 PM"
     std::vector<AlarmFiring> firings; // in slot order; the window ends up on the last
 };
 

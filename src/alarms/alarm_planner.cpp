@@ -38,8 +38,9 @@ std::optional<std::time_t> localMinuteAfter(const std::tm& day, int hour, int mi
             continue;
         // mktime moves a minute that the clock skips (or a guess at the wrong
         // offset) to another wall-clock minute: such results are not this minute.
-        if (back.tm_year != day.tm_year || back.tm_mon != day.tm_mon || back.tm_mday != day.tm_mday ||
-            back.tm_hour != hour || back.tm_min != minute || back.tm_sec != 0)
+        if (back.tm_year != day.tm_year || back.tm_mon != day.tm_mon ||
+            back.tm_mday != day.tm_mday || back.tm_hour != hour || back.tm_min != minute ||
+            back.tm_sec != 0)
             continue;
         if (candidate > after && (!best || candidate < *best))
             best = candidate;
@@ -66,7 +67,8 @@ std::time_t nextLocalMidnight(const std::tm& day, std::time_t now) {
 } // namespace
 
 std::optional<DueMinute> slotDueMinute(const AlarmTable& table, const AlarmMarks& marks, int slot) {
-    if (slot < 0 || slot >= std::min(table.count, kScheduleSlots) || table.entries[slot].alarmOn == 0)
+    if (slot < 0 || slot >= std::min(table.count, kScheduleSlots) ||
+        table.entries[slot].alarmOn == 0)
         return std::nullopt;
     const auto alarm = parseAlarmTime(table.entries[slot].alarmTimeText);
     if (!alarm)

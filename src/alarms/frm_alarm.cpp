@@ -24,10 +24,10 @@
 #include "platform/controls3d.h"
 #include "platform/fonts.h"
 #include "platform/icons.h"
+#include "platform/native_text.h"
 #include "platform/panel3d.h"
 #include "platform/topmost.h"
 #include "platform/twips.h"
-#include "platform/native_text.h"
 #include "platform/wave_player.h"
 #include "storage/text_codec.h"
 
@@ -40,16 +40,14 @@ constexpr int kIconPictures = 19;
 // A tick lands just after the second turns, never just before it.
 constexpr int kSecondMarginMs = 5;
 
-QLabel* makeLabel(const QString& text, QWidget* parent, const char* name)
-{
+QLabel* makeLabel(const QString& text, QWidget* parent, const char* name) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
-Button3D* makeButton(const QString& text, QWidget* parent, const char* name, QRect place)
-{
+Button3D* makeButton(const QString& text, QWidget* parent, const char* name, QRect place) {
     auto* button = new Button3D(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(place);
@@ -58,8 +56,7 @@ Button3D* makeButton(const QString& text, QWidget* parent, const char* name, QRe
 
 // The places were laid out for a narrow 8-point face; where the desktop's
 // sans serif is wider, a text that would overflow its room is set smaller.
-void fitFont(QWidget* widget, const QString& text, int room, QFont font)
-{
+void fitFont(QWidget* widget, const QString& text, int room, QFont font) {
     constexpr double kSmallest = 6.0;
     while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > kSmallest)
         font.setPointSizeF(font.pointSizeF() - 0.5);
@@ -68,8 +65,7 @@ void fitFont(QWidget* widget, const QString& text, int room, QFont font)
 
 // Labels placed without a size take the size of their text, within the room
 // left to the right of them.
-void placeAutoSized(QWidget* widget, const QString& text, int left, int top, int roomTwips)
-{
+void placeAutoSized(QWidget* widget, const QString& text, int left, int top, int roomTwips) {
     fitFont(widget, text, twips(roomTwips), widget->parentWidget()->font());
     widget->adjustSize();
     widget->move(twips(left), twips(top));
@@ -78,10 +74,8 @@ void placeAutoSized(QWidget* widget, const QString& text, int left, int top, int
 } // namespace
 
 frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      state_(state),
-      monitor_(state.alarms.alarmTable, state.alarms.alarmMarks, state.folders.dataPath)
-{
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
+      monitor_(state.alarms.alarmTable, state.alarms.alarmMarks, state.folders.dataPath) {
     setObjectName(QStringLiteral("frm_Alarm"));
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(appIcon());
@@ -114,7 +108,8 @@ frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + (area.height() - height()) / 2);
     }
 
     monitor_.startAlarmMonitor(localTimeOf(clockNow()).date);
@@ -122,14 +117,12 @@ frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
     requestTick();
 }
 
-frm_Alarm::~frm_Alarm()
-{
+frm_Alarm::~frm_Alarm() {
     wakeup_->cancel();
     tmr_alarm->stop();
 }
 
-void frm_Alarm::buildControls()
-{
+void frm_Alarm::buildControls() {
     ssp_alarmReminder = new Panel3D(this);
     ssp_alarmReminder->setObjectName(QStringLiteral("ssp_alarmReminder"));
     ssp_alarmReminder->setGeometry(twipsRect(90, 60, 4365, 675));
@@ -206,20 +199,17 @@ void frm_Alarm::buildControls()
     }
 }
 
-void frm_Alarm::setClock(std::function<QDateTime()> clock)
-{
+void frm_Alarm::setClock(std::function<QDateTime()> clock) {
     clock_ = std::move(clock);
     if (!isVisible())
         planWake();
 }
 
-QDateTime frm_Alarm::clockNow() const
-{
+QDateTime frm_Alarm::clockNow() const {
     return clock_ ? clock_() : QDateTime::currentDateTime();
 }
 
-LocalTime frm_Alarm::localTimeOf(const QDateTime& moment) const
-{
+LocalTime frm_Alarm::localTimeOf(const QDateTime& moment) const {
     const QDate d = moment.date();
     const QTime t = moment.time();
     return LocalTime{dateSerial(d.year(), d.month(), d.day()), t.hour(), t.minute(), t.second()};
@@ -227,8 +217,7 @@ LocalTime frm_Alarm::localTimeOf(const QDateTime& moment) const
 
 // ---- Timing ---------------------------------------------------------------
 
-void frm_Alarm::requestTick()
-{
+void frm_Alarm::requestTick() {
     if (inTick_) {
         tickPending_ = true;
         return;
@@ -242,21 +231,19 @@ void frm_Alarm::requestTick()
     });
 }
 
-void frm_Alarm::tickNow()
-{
+void frm_Alarm::tickNow() {
     const QDateTime now = clockNow();
     runTick(localTimeOf(now), now.toSecsSinceEpoch());
 }
 
-void frm_Alarm::tickAt(const LocalTime& now)
-{
+void frm_Alarm::tickAt(const LocalTime& now) {
     const CivilDate day = civilFromSerial(now.date);
-    const QDateTime moment(QDate(day.year, day.month, day.day), QTime(now.hour, now.minute, now.second));
+    const QDateTime moment(QDate(day.year, day.month, day.day),
+                           QTime(now.hour, now.minute, now.second));
     runTick(now, moment.toSecsSinceEpoch());
 }
 
-void frm_Alarm::runTick(const LocalTime& now, std::time_t nowSeconds)
-{
+void frm_Alarm::runTick(const LocalTime& now, std::time_t nowSeconds) {
     // Filling the window and beeping let events run; a tick due meanwhile
     // waits for this one to end.
     if (inTick_) {
@@ -293,8 +280,7 @@ void frm_Alarm::runTick(const LocalTime& now, std::time_t nowSeconds)
         planWake();
 }
 
-void frm_Alarm::planWake()
-{
+void frm_Alarm::planWake() {
     tmr_alarm->stop();
     const std::time_t now = clockNow().toSecsSinceEpoch();
     // The monitor plans: at once when the local date has moved since its last
@@ -305,35 +291,32 @@ void frm_Alarm::planWake()
         wake = now + 1;
     if (clock_) {
         // Another clock than the system's: wait the same length of real time.
-        wakeup_->wakeAt(static_cast<std::time_t>(QDateTime::currentSecsSinceEpoch()) + (wake - now));
+        wakeup_->wakeAt(static_cast<std::time_t>(QDateTime::currentSecsSinceEpoch()) +
+                        (wake - now));
         return;
     }
     wakeup_->wakeAt(wake);
 }
 
-void frm_Alarm::startSecondTimer()
-{
+void frm_Alarm::startSecondTimer() {
     wakeup_->cancel();
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     tmr_alarm->start(static_cast<int>(1000 - ms % 1000) + kSecondMarginMs);
 }
 
-void frm_Alarm::closeEvent(QCloseEvent* event)
-{
+void frm_Alarm::closeEvent(QCloseEvent* event) {
     // The window has no close box: a close asked for by the window manager
     // would leave alarmWindowUp set and the tray icon deaf. OK and Schedule
     // are the ways out.
     event->ignore();
 }
 
-void frm_Alarm::showEvent(QShowEvent* event)
-{
+void frm_Alarm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     startSecondTimer();
 }
 
-void frm_Alarm::hideEvent(QHideEvent* event)
-{
+void frm_Alarm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     activationDone_ = false;
     planWake();
@@ -341,22 +324,19 @@ void frm_Alarm::hideEvent(QHideEvent* event)
 
 // ---- Becoming active ------------------------------------------------------
 
-void frm_Alarm::onApplicationStateChanged(Qt::ApplicationState state)
-{
+void frm_Alarm::onApplicationStateChanged(Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive)
         appWasInactive_ = true;
 }
 
-void frm_Alarm::onFocusWindowChanged(QWindow* window)
-{
+void frm_Alarm::onFocusWindowChanged(QWindow* window) {
     // Another window of the program has the focus: a later activation of this
     // window comes from within the program.
     if (window && window != windowHandle())
         appWasInactive_ = false;
 }
 
-void frm_Alarm::changeEvent(QEvent* event)
-{
+void frm_Alarm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
@@ -377,8 +357,7 @@ void frm_Alarm::changeEvent(QEvent* event)
     becomeActive();
 }
 
-void frm_Alarm::becomeActive()
-{
+void frm_Alarm::becomeActive() {
     if (inActivation_)
         return;
     inActivation_ = true;
@@ -394,8 +373,8 @@ void frm_Alarm::becomeActive()
     if (!self)
         return;
 
-    for (QWidget* w : std::initializer_list<QWidget*>{cmd_schedule, ssp_alarmReminder, txt_alarmNote,
-                                                      cmd_exit, lbl_currentTime, Label5})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmd_schedule, ssp_alarmReminder, txt_alarmNote, cmd_exit, lbl_currentTime, Label5})
         w->show();
     QCoreApplication::processEvents();
     if (!self)
@@ -415,8 +394,7 @@ void frm_Alarm::becomeActive()
 
 // ---- Filling and the sound ------------------------------------------------
 
-void frm_Alarm::alarmItemsFill(int slot)
-{
+void frm_Alarm::alarmItemsFill(int slot) {
     if (slot < 0 || slot >= kScheduleSlots)
         return;
     const QPointer<frm_Alarm> self(this);
@@ -437,7 +415,8 @@ void frm_Alarm::alarmItemsFill(int slot)
         return;
 
     const int icon = item.iconIndex;
-    img_alarmIcon->setPixmap(icon >= 0 && icon < kIconPictures ? img_tool[icon]->pixmap() : QPixmap());
+    img_alarmIcon->setPixmap(icon >= 0 && icon < kIconPictures ? img_tool[icon]->pixmap()
+                                                               : QPixmap());
     QCoreApplication::processEvents();
     if (!self)
         return;
@@ -469,14 +448,12 @@ void frm_Alarm::alarmItemsFill(int slot)
     txt_alarmNote->setPlainText(note);
 }
 
-void frm_Alarm::showCurrentTime(const QString& text)
-{
+void frm_Alarm::showCurrentTime(const QString& text) {
     fitFont(lbl_currentTime, text, lbl_currentTime->contentsRect().width() - 4, sansFont(12));
     lbl_currentTime->setText(text);
 }
 
-void frm_Alarm::showItemTimes(const QString& text)
-{
+void frm_Alarm::showItemTimes(const QString& text) {
     // The caption keeps clear of the rounded corners.
     fitFont(fxs_alarmItemTime, text, fxs_alarmItemTime->width() - 16, font());
     fxs_alarmItemTime->setCaption(text);
@@ -484,11 +461,10 @@ void frm_Alarm::showItemTimes(const QString& text)
         startAlarmSound();
 }
 
-void frm_Alarm::startAlarmSound()
-{
+void frm_Alarm::startAlarmSound() {
     const QString path = fromNativePath(state_.alarms.alarmSound);
-    const SoundStart start =
-        td::startAlarmSound(state_.alarms.soundReady, state_.settings.alarmLoops, QFileInfo(path).isFile());
+    const SoundStart start = td::startAlarmSound(
+        state_.alarms.soundReady, state_.settings.alarmLoops, QFileInfo(path).isFile());
     switch (start.kind) {
     case SoundStart::Kind::nothing:
         break;
@@ -502,8 +478,7 @@ void frm_Alarm::startAlarmSound()
     }
 }
 
-void frm_Alarm::beepRun(int beeps)
-{
+void frm_Alarm::beepRun(int beeps) {
     // One run at a time: a start that comes while beeping joins the run under way.
     if (beeping_)
         return;
@@ -521,21 +496,20 @@ void frm_Alarm::beepRun(int beeps)
     beeping_ = false;
 }
 
-void frm_Alarm::waitForNextSecond()
-{
+void frm_Alarm::waitForNextSecond() {
     const QPointer<frm_Alarm> self(this);
     const qint64 second = QDateTime::currentSecsSinceEpoch();
     // Events run while waiting; a clock set meanwhile ends the wait too.
     while (self && QDateTime::currentSecsSinceEpoch() == second) {
         QEventLoop loop;
         const qint64 ms = QDateTime::currentMSecsSinceEpoch();
-        QTimer::singleShot(static_cast<int>(1000 - ms % 1000) + kSecondMarginMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(static_cast<int>(1000 - ms % 1000) + kSecondMarginMs, &loop,
+                           &QEventLoop::quit);
         loop.exec();
     }
 }
 
-void frm_Alarm::onPlayFinished()
-{
+void frm_Alarm::onPlayFinished() {
     if (td::soundFinished(state_.alarms.repeatCount, state_.settings.alarmLoops)) {
         FXSnd1->setFile(fromNativePath(state_.alarms.alarmSound));
         emit alarmSoundStarted();
@@ -544,15 +518,13 @@ void frm_Alarm::onPlayFinished()
 
 // ---- Buttons --------------------------------------------------------------
 
-void frm_Alarm::onSnoozeChosen(int option)
-{
+void frm_Alarm::onSnoozeChosen(int option) {
     monitor_.setSnooze(5 * option + 5);
     if (!isVisible())
         planWake();
 }
 
-void frm_Alarm::onOk()
-{
+void frm_Alarm::onOk() {
     FXSnd1->setFinishedNotify(false);
     state_.alarms.repeatCount = 0;
     ssp_snooze->hide();
@@ -565,8 +537,7 @@ void frm_Alarm::onOk()
     emit okPressed();
 }
 
-void frm_Alarm::onSchedule()
-{
+void frm_Alarm::onSchedule() {
     const QPointer<frm_Alarm> self(this);
     hide();
     QCoreApplication::processEvents();

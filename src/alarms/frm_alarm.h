@@ -103,7 +103,7 @@ private:
 
     bool inActivation_ = false;
     bool activationDone_ = false; // becoming active already ran for this showing
-    bool appWasInactive_ = false;  // the user was in another application
+    bool appWasInactive_ = false; // the user was in another application
     bool inTopmostChange_ = false;
     bool topmost_ = false;
     bool beeping_ = false;

@@ -13,7 +13,9 @@ constexpr std::size_t kChosenSoundReadLimit = 64 * 1024;
 
 } // namespace
 
-std::string chosenSoundFilePath(const std::string& appPath) { return joinPath(appPath, "alarmsnd.dta"); }
+std::string chosenSoundFilePath(const std::string& appPath) {
+    return joinPath(appPath, "alarmsnd.dta");
+}
 
 void loadChosenSound(std::string& chosenAlarmSound, const std::string& appPath) {
     const auto text = readFile(chosenSoundFilePath(appPath), kChosenSoundReadLimit);

@@ -19,8 +19,7 @@ constexpr qint64 kFallbackMaxWaitMs = 60 * 1000;
 
 } // namespace
 
-WakeupTimer::WakeupTimer(QObject* parent) : QObject(parent)
-{
+WakeupTimer::WakeupTimer(QObject* parent) : QObject(parent) {
     fd_ = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd_ >= 0) {
         notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
@@ -33,16 +32,14 @@ WakeupTimer::WakeupTimer(QObject* parent) : QObject(parent)
     }
 }
 
-WakeupTimer::~WakeupTimer()
-{
+WakeupTimer::~WakeupTimer() {
     if (fd_ >= 0) {
         delete notifier_;
         ::close(fd_);
     }
 }
 
-void WakeupTimer::wakeAt(std::time_t t)
-{
+void WakeupTimer::wakeAt(std::time_t t) {
     wakeTime_ = t;
     armed_ = true;
     if (fd_ < 0) {
@@ -59,8 +56,7 @@ void WakeupTimer::wakeAt(std::time_t t)
     }
 }
 
-void WakeupTimer::cancel()
-{
+void WakeupTimer::cancel() {
     armed_ = false;
     if (fd_ >= 0) {
         itimerspec when{};
@@ -73,8 +69,7 @@ void WakeupTimer::cancel()
     }
 }
 
-void WakeupTimer::readTimer()
-{
+void WakeupTimer::readTimer() {
     std::uint64_t expirations = 0;
     const auto n = ::read(fd_, &expirations, sizeof expirations);
     if (n == static_cast<ssize_t>(sizeof expirations)) {
@@ -86,11 +81,11 @@ void WakeupTimer::readTimer()
     }
 }
 
-void WakeupTimer::fallbackTimeout()
-{
+void WakeupTimer::fallbackTimeout() {
     if (!armed_)
         return;
-    const qint64 left = (static_cast<qint64>(wakeTime_) * 1000) - QDateTime::currentMSecsSinceEpoch();
+    const qint64 left =
+        (static_cast<qint64>(wakeTime_) * 1000) - QDateTime::currentMSecsSinceEpoch();
     if (left <= 0) {
         armed_ = false;
         emit woke();

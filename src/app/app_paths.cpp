@@ -13,7 +13,9 @@ namespace {
 // The shipped files and folders, by the names the program opens them with.
 const QStringList kShippedEntries = {"wave", "data", "pics", "VeyPics", "readme.txt"};
 
-QString envText(const char* name) { return qEnvironmentVariable(name); }
+QString envText(const char* name) {
+    return qEnvironmentVariable(name);
+}
 
 void copyMissing(const QString& from, const QString& to) {
     const QFileInfo src(from);
@@ -71,7 +73,6 @@ QStringList shippedFileSources(const QString& exeDir) {
     }
     return sources;
 }
-
 
 void prepareAppFolder(const QString& appPath, const QStringList& sources, bool fillFromShipped) {
     QDir().mkpath(appPath + "/data");

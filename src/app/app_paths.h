@@ -11,11 +11,11 @@ namespace td {
 // Everything the choice of appPath depends on, gathered once so the rule can be
 // followed without touching the environment.
 struct AppPathInputs {
-    QString tallydayHome;     // $TALLYDAY_HOME; empty when unset
-    QString exeDir;           // the folder that holds the program file
+    QString tallydayHome; // $TALLYDAY_HOME; empty when unset
+    QString exeDir;       // the folder that holds the program file
     bool exeDirWritable = false;
-    QString xdgDataHome;      // $XDG_DATA_HOME; empty when unset
-    QString homeDir;          // $HOME
+    QString xdgDataHome; // $XDG_DATA_HOME; empty when unset
+    QString homeDir;     // $HOME
 };
 
 AppPathInputs currentAppPathInputs();
@@ -35,6 +35,5 @@ QStringList shippedFileSources(const QString& exeDir);
 // (wave/, data/, pics/, VeyPics/, readme.txt) from the first source that has
 // each of them; a file already there is never overwritten.
 void prepareAppFolder(const QString& appPath, const QStringList& sources, bool fillFromShipped);
-
 
 } // namespace td

@@ -10,12 +10,12 @@
 
 #include "alarms/alarm_files.h"
 #include "app/app_state.h"
-#include "settings/settings.h"
 #include "model/dates.h"
 #include "platform/message_box.h"
 #include "platform/sound_files.h"
 #include "platform/tray_icon.h"
 #include "platform/wave_player.h"
+#include "settings/settings.h"
 
 namespace td {
 
@@ -37,9 +37,10 @@ QString trayEndQuestion() {
 }
 
 QString calendarEndQuestion() {
-    return QStringLiteral("1. Select Done to hide this form and run the alarm portion of the program.") +
-           "\r\r" + QStringLiteral("2. Ending the progam will also deactivate the alarm.") + "\r\r" +
-           QStringLiteral("3. Do you want to End the Program?");
+    return QStringLiteral(
+               "1. Select Done to hide this form and run the alarm portion of the program.") +
+           "\r\r" + QStringLiteral("2. Ending the progam will also deactivate the alarm.") +
+           "\r\r" + QStringLiteral("3. Do you want to End the Program?");
 }
 
 int todaySerial() {
@@ -47,7 +48,9 @@ int todaySerial() {
     return dateSerial(d.year(), d.month(), d.day());
 }
 
-void setStopFunction(StopFunction stop) { stopFunction() = std::move(stop); }
+void setStopFunction(StopFunction stop) {
+    stopFunction() = std::move(stop);
+}
 
 void endProgram(AppState& state, TrayIcon* icon, int today) {
     if (icon)

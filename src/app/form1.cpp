@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #include "app/app_state.h"
-#include "settings/settings.h"
 #include "platform/caption_shape.h"
 #include "platform/controls3d.h"
 #include "platform/fonts.h"
@@ -19,10 +18,11 @@
 #include "platform/palette.h"
 #include "platform/panel3d.h"
 #include "platform/sound_files.h"
+#include "platform/taskbar.h"
 #include "platform/tray_icon.h"
 #include "platform/twips.h"
 #include "platform/wave_player.h"
-#include "platform/taskbar.h"
+#include "settings/settings.h"
 
 namespace td {
 
@@ -156,9 +156,13 @@ void Form1::placeWindow() {
     move(s.x() + s.width() - width(), s.y() + s.height() - height() - twips(400));
 }
 
-bool Form1::clickMode() const { return state_.settings.mouseActivation != 0; }
+bool Form1::clickMode() const {
+    return state_.settings.mouseActivation != 0;
+}
 
-void Form1::setTip(const QString& tip) { trayIcon_->setTip(tip); }
+void Form1::setTip(const QString& tip) {
+    trayIcon_->setTip(tip);
+}
 
 void Form1::iconMessage(int message) {
     if (state_.alarms.repeatCount > 0 || state_.alarms.alarmWindowUp)

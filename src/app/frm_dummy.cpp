@@ -12,8 +12,8 @@
 #include "platform/fonts.h"
 #include "platform/icons.h"
 #include "platform/palette.h"
-#include "platform/twips.h"
 #include "platform/taskbar.h"
+#include "platform/twips.h"
 
 namespace td {
 

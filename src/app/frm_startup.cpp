@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "platform/icons.h"
+#include "platform/taskbar.h"
 #include "platform/topmost.h"
 #include "platform/twips.h"
-#include "platform/taskbar.h"
 
 namespace td {
 
@@ -29,8 +29,7 @@ QSize screenTwips() {
 
 } // namespace
 
-frm_startUp::frm_startUp(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frm_startUp::frm_startUp(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName("frm_startUp");
     keepOutOfTaskbar(this);
     setWindowTitle("Tallyday");
@@ -64,7 +63,8 @@ void frm_startUp::stayHidden() {
 }
 
 void frm_startUp::moveToTwips(double x, double y) {
-    move(static_cast<int>(std::lround(x / kTwipsPerPixel)), static_cast<int>(std::lround(y / kTwipsPerPixel)));
+    move(static_cast<int>(std::lround(x / kTwipsPerPixel)),
+         static_cast<int>(std::lround(y / kTwipsPerPixel)));
 }
 
 void frm_startUp::tick() {

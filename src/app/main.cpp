@@ -1,8 +1,8 @@
 // Tallyday: a resident desk calendar that lives in the notification area.
 #include <QApplication>
 
-#include "app/start_up.h"
 #include "app/app_state.h"
+#include "app/start_up.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -4,14 +4,14 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "alarms/sound_choice.h"
 #include "app/app_paths.h"
-#include "platform/native_text.h"
+#include "app/app_state.h"
 #include "app/frm_destination.h"
 #include "app/frm_dummy.h"
 #include "app/frm_startup.h"
 #include "app/window_hub.h"
-#include "alarms/sound_choice.h"
-#include "app/app_state.h"
+#include "platform/native_text.h"
 #include "settings/settings.h"
 #include "storage/file_io.h"
 
@@ -26,7 +26,8 @@ std::string getWindowsFolder(const std::string& appPath) {
 void setUpAlarmSounds(AppState& state) {
     state.alarms.defaultAlarmSound = joinPath(state.folders.wavePath, "ringOut.wav");
     loadChosenSound(state.alarms.chosenAlarmSound, state.folders.appPath);
-    state.alarms.alarmSound = state.alarms.chosenAlarmSound.empty() ? state.alarms.defaultAlarmSound : state.alarms.chosenAlarmSound;
+    state.alarms.alarmSound = state.alarms.chosenAlarmSound.empty() ? state.alarms.defaultAlarmSound
+                                                                    : state.alarms.chosenAlarmSound;
 }
 
 Program::Program(AppState& state) : state_(state) {}

@@ -5,9 +5,9 @@
 #include <QCursor>
 
 #include "alarms/frm_alarm.h"
+#include "app/app_state.h"
 #include "app/end_program.h"
 #include "app/form1.h"
-#include "app/app_state.h"
 
 namespace td {
 
@@ -24,8 +24,7 @@ public:
 
 } // namespace
 
-WindowHub::WindowHub(AppState& state, QObject* parent)
-    : QObject(parent), state_(state) {
+WindowHub::WindowHub(AppState& state, QObject* parent) : QObject(parent), state_(state) {
     today = todaySerial;
 }
 
@@ -49,15 +48,26 @@ void WindowHub::loadAlarmWindow() {
     connect(alarm_.get(), &frm_Alarm::scheduleRequested, this, &WindowHub::showCalendarFromAlarm);
 }
 
-void WindowHub::unloadAlarmWindow() { alarm_.reset(); }
+void WindowHub::unloadAlarmWindow() {
+    alarm_.reset();
+}
 
 void WindowHub::chooseEntry(int index) {
     switch (index) {
-    case 0: chooseScheduler(); break;
-    case 1: chooseDayAtAGlance(); break;
-    case 2: chooseToDo(); break;
-    case 3: chooseEndProgram(); break;
-    default: break;
+    case 0:
+        chooseScheduler();
+        break;
+    case 1:
+        chooseDayAtAGlance();
+        break;
+    case 2:
+        chooseToDo();
+        break;
+    case 3:
+        chooseEndProgram();
+        break;
+    default:
+        break;
     }
 }
 

@@ -34,7 +34,7 @@ public:
     // Plugs of the windows that are added later; an empty function means the
     // window is not part of the program yet.
     struct CalendarPlug {
-        std::function<void()> show;     // creates and loads it when it does not exist
+        std::function<void()> show; // creates and loads it when it does not exist
         std::function<bool()> isLoaded;
         std::function<void()> unload;
     };

@@ -53,7 +53,8 @@ bool saveList(const EventTables& tables, const std::string& appPath, EventList l
 
 } // namespace
 
-std::vector<LoadedEvent> readEventLines(EventTables& tables, EventList list, std::string_view bytes) {
+std::vector<LoadedEvent> readEventLines(EventTables& tables, EventList list,
+                                        std::string_view bytes) {
     std::vector<LoadedEvent> loaded;
     std::optional<std::string_view> previous;
     int counter = 0;

@@ -27,7 +27,8 @@ std::vector<LoadedEvent> loadSpecialEvents(EventTables& tables, const std::strin
 
 // The same on the bytes of a file: holiday lines all count; in special events
 // a line equal to the one just before it is skipped.
-std::vector<LoadedEvent> readEventLines(EventTables& tables, EventList list, std::string_view bytes);
+std::vector<LoadedEvent> readEventLines(EventTables& tables, EventList list,
+                                        std::string_view bytes);
 
 // The file's bytes from the list's file table: months 1..12, slots 1..35.
 std::string eventFileBytes(const EventTables& tables, EventList list);

@@ -11,8 +11,12 @@ namespace {
 constexpr const char* kOrdinals[6] = {"", "1st  ", "2nd  ", "3rd  ", "4th  ", "last "};
 constexpr const char* kWeekdays[8] = {"", "Sun", "Mon", "Tue", "Wed", "Thur", "Fri", "Sat"};
 
-bool validSlot(int slot) { return slot >= 1 && slot <= kEventSlots; }
-bool validMonthCode(int code) { return code >= 1 && code <= kEveryMonth; }
+bool validSlot(int slot) {
+    return slot >= 1 && slot <= kEventSlots;
+}
+bool validMonthCode(int code) {
+    return code >= 1 && code <= kEveryMonth;
+}
 
 // Two characters read as a number: one leading blank is ignored, reading stops
 // at the first character that is not a digit.

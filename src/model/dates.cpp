@@ -10,7 +10,9 @@ using namespace std::chrono;
 
 constexpr sys_days kEpoch = sys_days{year{1899} / December / 30};
 
-int floorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int floorDiv(int a, int b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 } // namespace
 
@@ -19,7 +21,8 @@ int dateSerial(int y, int m, int d) {
     const int m0 = m - 1;
     const int yearShift = floorDiv(m0, 12);
     const int month0 = m0 - yearShift * 12;
-    const year_month_day first{year{y + yearShift}, month{static_cast<unsigned>(month0 + 1)}, day{1}};
+    const year_month_day first{year{y + yearShift}, month{static_cast<unsigned>(month0 + 1)},
+                               day{1}};
     const sys_days days = sys_days{first} + std::chrono::days{d - 1};
     return static_cast<int>((days - kEpoch).count());
 }
@@ -35,7 +38,9 @@ int weekdayOf(int serial) {
     return static_cast<int>(wd.c_encoding()) + 1; // c_encoding: 0 = Sunday
 }
 
-bool isLeapYear(int y) { return year{y}.is_leap(); }
+bool isLeapYear(int y) {
+    return year{y}.is_leap();
+}
 
 int daysInMonth(int y, int m) {
     return dateSerial(y, m + 1, 1) - dateSerial(y, m, 1);

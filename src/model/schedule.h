@@ -12,12 +12,12 @@ inline constexpr int kScheduleSlots = 41; // slots 0..40; the panel shows rows 0
 inline constexpr int kNoRow = -1;         // lastRow when no row is shown
 
 struct ScheduleItem {
-    std::string itemTimesText;               // "07:30 AM" or "07:30 AM - 12:30 PM"; empty = no time
-    std::int16_t iconIndex = 0;              // 0..18
-    std::int16_t alarmOn = 0;                // -1 or 0
+    std::string itemTimesText;              // "07:30 AM" or "07:30 AM - 12:30 PM"; empty = no time
+    std::int16_t iconIndex = 0;             // 0..18
+    std::int16_t alarmOn = 0;               // -1 or 0
     std::string alarmTimeText = "        "; // exactly 8 characters
-    std::int16_t alarmAdjust = 0;            // 0..59 minutes before the start
-    std::string noteText;                    // up to 200 characters
+    std::int16_t alarmAdjust = 0;           // 0..59 minutes before the start
+    std::string noteText;                   // up to 200 characters
     friend bool operator==(const ScheduleItem&, const ScheduleItem&) = default;
 };
 

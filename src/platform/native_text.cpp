@@ -7,12 +7,16 @@
 
 namespace td {
 
-std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 QString fromNativePath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-QString ansiText(const std::string& text) { return QString::fromStdString(ansiToUtf8(text)); }
+QString ansiText(const std::string& text) {
+    return QString::fromStdString(ansiToUtf8(text));
+}
 
 } // namespace td

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QtEndian>
 
-
 #include <climits>
 #include <cstring>
 
@@ -75,8 +74,8 @@ QString WavePlayer::soundHelper() {
     // Beside the program (build and install tree alike), else in the build
     // tree's program folder, where the tests find it.
     static const QString helper = [] {
-        for (const QString& dir : {QCoreApplication::applicationDirPath(),
-                                   QStringLiteral(TD_SOUND_HELPER_DIR)}) {
+        for (const QString& dir :
+             {QCoreApplication::applicationDirPath(), QStringLiteral(TD_SOUND_HELPER_DIR)}) {
             const QFileInfo info(QDir(dir).filePath(QStringLiteral("tallyday-sound")));
             if (info.isFile() && info.isExecutable())
                 return info.absoluteFilePath();

@@ -43,7 +43,9 @@ bool gWriteSync = true;
 
 } // namespace
 
-void setWriteSync(bool on) { gWriteSync = on; }
+void setWriteSync(bool on) {
+    gWriteSync = on;
+}
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -11,7 +11,9 @@
 namespace td {
 namespace {
 
-bool endsWithDrk(std::string_view name) { return endsWithIgnoringCase(name, ".drk"); }
+bool endsWithDrk(std::string_view name) {
+    return endsWithIgnoringCase(name, ".drk");
+}
 
 // Name order with letter case ignored; names that differ only in case fall
 // back to their bytes so the choice never depends on the listing's order.
@@ -27,11 +29,16 @@ bool nameLess(std::string_view a, std::string_view b) {
 
 CarryOverRule carryOverRule(int toDoOption) {
     switch (toDoOption) {
-    case 0: return {true, true, true};
-    case 1: return {true, true, false};
-    case 2: return {false, true, true};
-    case 4: return {false, false, false};
-    default: return {false, true, false};
+    case 0:
+        return {true, true, true};
+    case 1:
+        return {true, true, false};
+    case 2:
+        return {false, true, true};
+    case 4:
+        return {false, false, false};
+    default:
+        return {false, true, false};
     }
 }
 
@@ -70,7 +77,8 @@ int carryOverFileDate(std::string_view fileName) {
     return negative ? -value : value;
 }
 
-std::optional<TakenCarryOver> takeCarryOver(const std::string& dataPath, int today, int toDoOption) {
+std::optional<TakenCarryOver> takeCarryOver(const std::string& dataPath, int today,
+                                            int toDoOption) {
     if (!carryOverRule(toDoOption).takesOver)
         return std::nullopt;
     const auto name = oldestCarryOverFile(dataPath);

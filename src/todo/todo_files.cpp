@@ -23,7 +23,8 @@ SaveOutcome writeToDoFiles(const ToDoList& list, const std::string& dataPath, in
     bool ok = out.items;
     if (toDoDate == today)
         ok = writeFileAtomic(toDoFilePath(dataPath, toDoDate, ".drk"),
-                             carryOverFileBytes(list, toDoOption)) && ok;
+                             carryOverFileBytes(list, toDoOption)) &&
+             ok;
     ok = writeFileAtomic(toDoFilePath(dataPath, toDoDate, ".cbd"), toDoChecksBytes(list)) && ok;
     out.all = ok;
     return out;

@@ -25,8 +25,8 @@ bool saveToDoList(const ToDoList& list, const std::string& dataPath, int toDoDat
                   int toDoOption);
 
 struct ToDoLoadResult {
-    bool carried = false;  // an older day's .drk was taken into the list
-    int carriedCount = 0;  // items taken from it (k): the day's own items start at place k + 1
+    bool carried = false; // an older day's .drk was taken into the list
+    int carriedCount = 0; // items taken from it (k): the day's own items start at place k + 1
 };
 
 // Empties the list and reads the list of toDoDate, first taking the oldest

@@ -67,21 +67,21 @@ std::string marker(double d) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TodayMarkerDecode,
-    testing::Values(
-        MarkerCase{"TenBytes", "\x07\x00"s + kDay32904, 32904},
-        MarkerCase{"FullRecord", "\x07\x00"s + kDay32904 + std::string(118, '\0'), 32904},
-        MarkerCase{"TrailingJunk", "\x07\x00"s + kDay32904 + "junk", 32904},
-        MarkerCase{"NineBytes", ("\x07\x00"s + kDay32904).substr(0, 9), std::nullopt},
-        MarkerCase{"Empty", "", std::nullopt},
-        MarkerCase{"WrongTag", "\x05\x00"s + kDay32904, std::nullopt},
-        MarkerCase{"TagHighByte", "\x07\x01"s + kDay32904, std::nullopt},
-        MarkerCase{"Negative", marker(-657.0), -657},
-        MarkerCase{"Zero", marker(0.0), 0},
-        MarkerCase{"NotWhole", marker(32904.5), std::nullopt},
-        MarkerCase{"NaN", marker(std::nan("")), std::nullopt},
-        MarkerCase{"Infinite", marker(HUGE_VAL), std::nullopt},
-        MarkerCase{"BeyondInt", marker(3e9), std::nullopt},
-        MarkerCase{"BelowInt", marker(-3e9), std::nullopt}),
+    testing::Values(MarkerCase{"TenBytes", "\x07\x00"s + kDay32904, 32904},
+                    MarkerCase{"FullRecord", "\x07\x00"s + kDay32904 + std::string(118, '\0'),
+                               32904},
+                    MarkerCase{"TrailingJunk", "\x07\x00"s + kDay32904 + "junk", 32904},
+                    MarkerCase{"NineBytes", ("\x07\x00"s + kDay32904).substr(0, 9), std::nullopt},
+                    MarkerCase{"Empty", "", std::nullopt},
+                    MarkerCase{"WrongTag", "\x05\x00"s + kDay32904, std::nullopt},
+                    MarkerCase{"TagHighByte", "\x07\x01"s + kDay32904, std::nullopt},
+                    MarkerCase{"Negative", marker(-657.0), -657},
+                    MarkerCase{"Zero", marker(0.0), 0},
+                    MarkerCase{"NotWhole", marker(32904.5), std::nullopt},
+                    MarkerCase{"NaN", marker(std::nan("")), std::nullopt},
+                    MarkerCase{"Infinite", marker(HUGE_VAL), std::nullopt},
+                    MarkerCase{"BeyondInt", marker(3e9), std::nullopt},
+                    MarkerCase{"BelowInt", marker(-3e9), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AlarmAdjust, WritesFortyOneFullRecords) {
@@ -103,8 +103,8 @@ TEST(AlarmAdjust, WritesFortyOneFullRecords) {
 
 struct AdjustCase {
     const char* name;
-    std::size_t size;  // file length; every record's snooze is 5 + its number
-    int slotsRead;     // slots that take a value from the file
+    std::size_t size; // file length; every record's snooze is 5 + its number
+    int slotsRead;    // slots that take a value from the file
     friend void PrintTo(const AdjustCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -135,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlarmAdjustRead,
                                          AdjustCase{"LastRecordOneByteShort", 5121, 40},
                                          AdjustCase{"TwoRecordsStarted", 130, 2},
                                          AdjustCase{"SecondRecordOneByte", 129, 1},
-                                         AdjustCase{"OneByte", 1, 0},
-                                         AdjustCase{"Empty", 0, 0},
+                                         AdjustCase{"OneByte", 1, 0}, AdjustCase{"Empty", 0, 0},
                                          AdjustCase{"LongerThanFortyOne", 128 * 60, 41}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -44,10 +44,13 @@ std::ostream& operator<<(std::ostream& os, const Shot& s) {
     return os << "slot " << s.slot << " at " << s.hour << ":" << s.minute;
 }
 
-td::LocalTime at(int date, int hour, int minute, int second = 0) { return {date, hour, minute, second}; }
+td::LocalTime at(int date, int hour, int minute, int second = 0) {
+    return {date, hour, minute, second};
+}
 
 // Ticks twice a minute from `from` (hour, minute) to the end of the day.
-std::vector<Shot> tickRestOfDay(td::AlarmMonitor& m, int date, int fromHour = 0, int fromMinute = 0) {
+std::vector<Shot> tickRestOfDay(td::AlarmMonitor& m, int date, int fromHour = 0,
+                                int fromMinute = 0) {
     std::vector<Shot> shots;
     for (int t = fromHour * 60 + fromMinute; t < 24 * 60; ++t)
         for (int sec : {0, 30})
@@ -138,7 +141,8 @@ TEST_F(Monitor, AlarmOffNeverFires) {
 }
 
 TEST_F(Monitor, SlotsOfOneMinuteFireInOneTickInSlotOrder) {
-    writeDay(dir, kToday, {{"09:00 AM"}, {"08:00 AM"}, {"09:00 AM", false}, {"09:00 AM"}, {"9:45 PM"}});
+    writeDay(dir, kToday,
+             {{"09:00 AM"}, {"08:00 AM"}, {"09:00 AM", false}, {"09:00 AM"}, {"9:45 PM"}});
     monitor.startAlarmMonitor(kToday);
     monitor.alarmTick(at(kToday, 8, 59, 59));
 
@@ -278,17 +282,19 @@ TEST_P(MonitorDateChange, NewDateReloadsAndDropsSnoozes) {
 
 // A clock moved by exactly a month lands on the same day of the month; it is
 // still a new day.
-INSTANTIATE_TEST_SUITE_P(Cases, MonitorDateChange,
-                         testing::Values(DateChangeCase{"NextDay", kToday + 1},
-                                         DateChangeCase{"SameDayNextMonth", td::dateSerial(2026, 6, 12)},
-                                         DateChangeCase{"SameDayLastMonth", td::dateSerial(2026, 4, 12)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonitorDateChange,
+    testing::Values(DateChangeCase{"NextDay", kToday + 1},
+                    DateChangeCase{"SameDayNextMonth", td::dateSerial(2026, 6, 12)},
+                    DateChangeCase{"SameDayLastMonth", td::dateSerial(2026, 4, 12)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Monitor, ClearingFiredMarksFiresTheCurrentMinuteAgain) {
     writeDay(dir, kToday, {{"09:00 AM"}, {"09:00 AM"}});
     storeSnooze(10, kToday);
     monitor.startAlarmMonitor(kToday);
-    ASSERT_EQ(monitor.alarmTick(at(kToday, 9, 0, 0)).firings.size(), 1u); // slot 1; slot 0 is snoozed
+    ASSERT_EQ(monitor.alarmTick(at(kToday, 9, 0, 0)).firings.size(),
+              1u); // slot 1; slot 0 is snoozed
     monitor.clearFiredMarks();
     const auto again = monitor.alarmTick(at(kToday, 9, 0, 1));
     ASSERT_EQ(again.firings.size(), 1u);
@@ -331,15 +337,16 @@ TEST_P(SoundStartRule, PlaysBeepsOrStaysSilent) {
 }
 
 using K = td::SoundStart::Kind;
-INSTANTIATE_TEST_SUITE_P(Cases, SoundStartRule,
-                         testing::Values(SoundCase{"Plays", true, 10, true, K::play, 0},
-                                         SoundCase{"MissingFileBeeps", true, 3, false, K::beep, 3},
-                                         SoundCase{"ZeroLoopsSilent", true, 0, true, K::nothing, 0},
-                                         SoundCase{"ZeroLoopsNoBeep", true, 0, false, K::nothing, 0},
-                                         SoundCase{"NegativeLoops", true, -4, false, K::nothing, 0},
-                                         SoundCase{"NotReady", false, 10, true, K::nothing, 0},
-                                         SoundCase{"NotReadyNoBeep", false, 10, false, K::nothing, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundStartRule,
+    testing::Values(SoundCase{"Plays", true, 10, true, K::play, 0},
+                    SoundCase{"MissingFileBeeps", true, 3, false, K::beep, 3},
+                    SoundCase{"ZeroLoopsSilent", true, 0, true, K::nothing, 0},
+                    SoundCase{"ZeroLoopsNoBeep", true, 0, false, K::nothing, 0},
+                    SoundCase{"NegativeLoops", true, -4, false, K::nothing, 0},
+                    SoundCase{"NotReady", false, 10, true, K::nothing, 0},
+                    SoundCase{"NotReadyNoBeep", false, 10, false, K::nothing, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundRun, PlaysAlarmLoopsTimesInAllAndResets) {
     for (int loops : {1, 2, 10}) {

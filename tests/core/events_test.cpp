@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "events/events.h"
 #include "events/event_files.h"
+#include "events/events.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -14,7 +14,9 @@ namespace {
 using td::EventKind;
 using td::EventList;
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 struct RecordCase {
     const char* name;
@@ -43,11 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RecordCase{"PayRentEveryMonth", EventKind::byDay, 1, 13, "Pay rent",
                    "Pay rent" + blanks(42) + "Ea Month - Day 1" + blanks(14) + "13^1 C1", 87},
-        RecordCase{"BoardMeetingThirdThursday", EventKind::byWeekday, 19, 11, "Board meeting",
-                   "Board meeting" + blanks(37) + "Nov -------- 3rd  Thur" + blanks(14) + "11^19 C2",
-                   94},
+        RecordCase{
+            "BoardMeetingThirdThursday", EventKind::byWeekday, 19, 11, "Board meeting",
+            "Board meeting" + blanks(37) + "Nov -------- 3rd  Thur" + blanks(14) + "11^19 C2", 94},
         RecordCase{"FourthOfJuly", EventKind::byDay, 4, 7, "Fourth of July",
-                   "Fourth of July" + blanks(36) + "Jul -------- Day 4" + blanks(14) + "7^4 C1", 88},
+                   "Fourth of July" + blanks(36) + "Jul -------- Day 4" + blanks(14) + "7^4 C1",
+                   88},
         RecordCase{"SecondTuesdayNovember", EventKind::byWeekday, 10, 11, "Vote",
                    "Vote" + blanks(46) + "Nov -------- 2nd  Tue" + blanks(14) + "11^10 C2", 93},
         RecordCase{"LastSaturdayEveryMonth", EventKind::byWeekday, 35, 13, "Market",
@@ -91,29 +94,28 @@ constexpr EventKind C2 = EventKind::byWeekday;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventDay,
-    testing::Values(
-        DayCase{"Day31InJanuary", C1, 31, 2023, 1, 31},
-        DayCase{"Day31NotInApril", C1, 31, 2023, 4, std::nullopt},
-        DayCase{"Day31NotInJune", C1, 31, 2023, 6, std::nullopt},
-        DayCase{"Day31NotInSeptember", C1, 31, 2023, 9, std::nullopt},
-        DayCase{"Day31NotInNovember", C1, 31, 2023, 11, std::nullopt},
-        DayCase{"Day31NotInFebruary", C1, 31, 2024, 2, std::nullopt},
-        DayCase{"Day30NotInLeapFebruary", C1, 30, 2024, 2, std::nullopt},
-        DayCase{"Day30InApril", C1, 30, 2023, 4, 30},
-        DayCase{"Day29InLeapFebruary", C1, 29, 2024, 2, 29},
-        DayCase{"Day29In2000", C1, 29, 2000, 2, 29},
-        DayCase{"Day29NotIn2023", C1, 29, 2023, 2, std::nullopt},
-        DayCase{"Day29NotIn1900", C1, 29, 1900, 2, std::nullopt},
-        DayCase{"LastFridayFiveFridays", C2, 34, 2024, 3, 29},
-        DayCase{"LastFridayFourFridays", C2, 34, 2023, 2, 24},
-        DayCase{"FourthFridayFourFridays", C2, 27, 2023, 2, 24},
-        DayCase{"FirstSundayMonthFromWednesday", C2, 1, 2023, 2, 5},
-        DayCase{"SecondSundayMonthFromWednesday", C2, 8, 2023, 2, 12},
-        DayCase{"FirstWednesdayIsTheFirst", C2, 4, 2023, 2, 1},
-        DayCase{"ThirdThursdayNovember", C2, 19, 2023, 11, 16},
-        DayCase{"LastSaturdayOnThe31st", C2, 35, 2022, 12, 31},
-        DayCase{"LastSaturdayOnThe30th", C2, 35, 2023, 9, 30},
-        DayCase{"WeekdaySlotAsDayIsAbsent", C1, 33, 2023, 1, std::nullopt}),
+    testing::Values(DayCase{"Day31InJanuary", C1, 31, 2023, 1, 31},
+                    DayCase{"Day31NotInApril", C1, 31, 2023, 4, std::nullopt},
+                    DayCase{"Day31NotInJune", C1, 31, 2023, 6, std::nullopt},
+                    DayCase{"Day31NotInSeptember", C1, 31, 2023, 9, std::nullopt},
+                    DayCase{"Day31NotInNovember", C1, 31, 2023, 11, std::nullopt},
+                    DayCase{"Day31NotInFebruary", C1, 31, 2024, 2, std::nullopt},
+                    DayCase{"Day30NotInLeapFebruary", C1, 30, 2024, 2, std::nullopt},
+                    DayCase{"Day30InApril", C1, 30, 2023, 4, 30},
+                    DayCase{"Day29InLeapFebruary", C1, 29, 2024, 2, 29},
+                    DayCase{"Day29In2000", C1, 29, 2000, 2, 29},
+                    DayCase{"Day29NotIn2023", C1, 29, 2023, 2, std::nullopt},
+                    DayCase{"Day29NotIn1900", C1, 29, 1900, 2, std::nullopt},
+                    DayCase{"LastFridayFiveFridays", C2, 34, 2024, 3, 29},
+                    DayCase{"LastFridayFourFridays", C2, 34, 2023, 2, 24},
+                    DayCase{"FourthFridayFourFridays", C2, 27, 2023, 2, 24},
+                    DayCase{"FirstSundayMonthFromWednesday", C2, 1, 2023, 2, 5},
+                    DayCase{"SecondSundayMonthFromWednesday", C2, 8, 2023, 2, 12},
+                    DayCase{"FirstWednesdayIsTheFirst", C2, 4, 2023, 2, 1},
+                    DayCase{"ThirdThursdayNovember", C2, 19, 2023, 11, 16},
+                    DayCase{"LastSaturdayOnThe31st", C2, 35, 2022, 12, 31},
+                    DayCase{"LastSaturdayOnThe30th", C2, 35, 2023, 9, 30},
+                    DayCase{"WeekdaySlotAsDayIsAbsent", C1, 33, 2023, 1, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EventDay, LinesThatAreNoRecordsFallNowhere) {
@@ -249,7 +251,7 @@ TEST(EventFiles, ConsecutiveDuplicatesSkippedOnlyInSpecialEvents) {
         dir.write(r.fileName, bytes);
         td::EventTables t;
         const auto loaded = r.list == EventList::holidays ? td::loadHolidays(t, dir.path())
-                                                           : td::loadSpecialEvents(t, dir.path());
+                                                          : td::loadSpecialEvents(t, dir.path());
         std::vector<int> counters;
         for (const auto& e : loaded)
             counters.push_back(e.counter);
@@ -262,17 +264,18 @@ TEST(EventFiles, WhichLinesAreRecords) {
     const auto good = td::buildEventRecord(C2, 12, 4, " Lunch, with Bo");
     const auto every = td::buildEventRecord(C1, 2, 13, "Every second");
     const std::string bytes = "no caret here C1\r\n"
-                              "^13 C1\r\n"                 // caret in column 1
-                              "x^13 C1\r\n"                // caret in column 2
-                              "text 14^3 C1\r\n"           // month code 14
-                              "text  0^3 C1\r\n"           // month code 0
-                              "text 12^36 C1\r\n"          // slot 36
-                              "text 12^ 0 C1\r\n"          // slot 0
-                              "text 12^3 C3\r\n"           // kind digit 3
-                              "text 12^3 C1 \r\n" +        // ends in a blank
-                              good + "\r\n" +              // counted as line 10
-                              every + "\n" +               // bare line feed
-                              "short 9^7 C2" +             // no final line break
+                              "^13 C1\r\n"          // caret in column 1
+                              "x^13 C1\r\n"         // caret in column 2
+                              "text 14^3 C1\r\n"    // month code 14
+                              "text  0^3 C1\r\n"    // month code 0
+                              "text 12^36 C1\r\n"   // slot 36
+                              "text 12^ 0 C1\r\n"   // slot 0
+                              "text 12^3 C3\r\n"    // kind digit 3
+                              "text 12^3 C1 \r\n" + // ends in a blank
+                              good +
+                              "\r\n" +         // counted as line 10
+                              every + "\n" +   // bare line feed
+                              "short 9^7 C2" + // no final line break
                               "";
     td::EventTables t;
     const auto loaded = td::readEventLines(t, EventList::holidays, bytes);

@@ -8,8 +8,8 @@
 #include "model/dates.h"
 #include "model/names_and_colours.h"
 #include "pictures/picture_logic.h"
-#include "storage/file_io.h"
 #include "pictures/picture_paths_file.h"
+#include "storage/file_io.h"
 #include "support/temp_folder.h"
 
 namespace {

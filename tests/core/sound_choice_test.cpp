@@ -29,13 +29,15 @@ TEST_P(ChosenSoundSave, WritesOneLineThatReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChosenSoundSave,
-    testing::Values(
-        SaveCase{"Plain", "/home/ann/wave/bell.wav", "/home/ann/wave/bell.wav\r\n", "/home/ann/wave/bell.wav"},
-        SaveCase{"Ansi", "/m\xfasica/gong.wav", "/m\xfasica/gong.wav\r\n", "/m\xfasica/gong.wav"},
-        SaveCase{"CommaIsQuoted", "/snd/one, two.wav", "\"/snd/one, two.wav\"\r\n", "/snd/one, two.wav"},
-        // Cannot be quoted; read back up to the comma, as before.
-        SaveCase{"CommaAndQuote", "/a,\"b\".wav", "/a,\"b\".wav\r\n", "/a"},
-        SaveCase{"QuoteOnly", "/a\"b.wav", "/a\"b.wav\r\n", "/a\"b.wav"}),
+    testing::Values(SaveCase{"Plain", "/home/ann/wave/bell.wav", "/home/ann/wave/bell.wav\r\n",
+                             "/home/ann/wave/bell.wav"},
+                    SaveCase{"Ansi", "/m\xfasica/gong.wav", "/m\xfasica/gong.wav\r\n",
+                             "/m\xfasica/gong.wav"},
+                    SaveCase{"CommaIsQuoted", "/snd/one, two.wav", "\"/snd/one, two.wav\"\r\n",
+                             "/snd/one, two.wav"},
+                    // Cannot be quoted; read back up to the comma, as before.
+                    SaveCase{"CommaAndQuote", "/a,\"b\".wav", "/a,\"b\".wav\r\n", "/a"},
+                    SaveCase{"QuoteOnly", "/a\"b.wav", "/a\"b.wav\r\n", "/a\"b.wav"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LoadCase {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "model/dates.h"
-#include "todo/todo_files.h"
 #include "support/temp_folder.h"
 #include "todo/carry_over.h"
+#include "todo/todo_files.h"
 
 namespace {
 
@@ -85,22 +85,41 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SaveCase{"ThreeItemsSecondChecked",
                  {{"Buy milk", false}, {"Call Ann", true}, {"Pay bill", false}},
-                 "\"Buy milk\"\r\n\"Call Ann\"\r\n\"Pay bill\"\r\n", " 2\r\n"},
+                 "\"Buy milk\"\r\n\"Call Ann\"\r\n\"Pay bill\"\r\n",
+                 " 2\r\n"},
         SaveCase{"SecondAndSeventhChecked",
-                 {{"a", false}, {"b", true}, {"c", false}, {"d", false}, {"e", false},
-                  {"f", false}, {"g", true}},
-                 quoted({"a", "b", "c", "d", "e", "f", "g"}), " 2\r\n 7\r\n"},
+                 {{"a", false},
+                  {"b", true},
+                  {"c", false},
+                  {"d", false},
+                  {"e", false},
+                  {"f", false},
+                  {"g", true}},
+                 quoted({"a", "b", "c", "d", "e", "f", "g"}),
+                 " 2\r\n 7\r\n"},
         SaveCase{"EverythingDeletedLeavesEmptyFiles", {}, "", ""},
         SaveCase{"MarksFollowTheirItemsPastAFreePlace",
-                 {{"a", false}, {"", true}, {"c", true}}, quoted({"a", "c"}), " 2\r\n"},
+                 {{"a", false}, {"", true}, {"c", true}},
+                 quoted({"a", "c"}),
+                 " 2\r\n"},
         SaveCase{"LineBreakInsideAnItem",
                  {{"Line one\r\nLine two", true}, {"comma, inside", false}, {" lead", false}},
-                 "\"Line one\r\nLine two\"\r\n\"comma, inside\"\r\n\"\x20lead\"\r\n", " 1\r\n"},
+                 "\"Line one\r\nLine two\"\r\n\"comma, inside\"\r\n\"\x20lead\"\r\n",
+                 " 1\r\n"},
         SaveCase{"TwoDigitPlace",
-                 {{"1", false}, {"2", false}, {"3", false}, {"4", false}, {"5", false},
-                  {"6", false}, {"7", false}, {"8", false}, {"9", false}, {"10", false},
+                 {{"1", false},
+                  {"2", false},
+                  {"3", false},
+                  {"4", false},
+                  {"5", false},
+                  {"6", false},
+                  {"7", false},
+                  {"8", false},
+                  {"9", false},
+                  {"10", false},
                   {"11", true}},
-                 quoted({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), " 11\r\n"}),
+                 quoted({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}),
+                 " 11\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToDoFiles, CheckMarkOnAFreePlaceIsNotWritten) {
@@ -131,29 +150,41 @@ TEST_P(ToDoRead, FollowsTheFieldRules) {
     EXPECT_EQ(placesOf(list), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ToDoRead,
-    testing::Values(
-        ReadCase{"QuoteCutsTheItem", "\"Say \"hi\" now\"\r\n\"next\"\r\n", "<none>",
-                 {{"Say ", false}, {"next", false}}},
-        ReadCase{"BareLineFeeds", "\"a\"\n\"b\"\n", " 2\n", {{"a", false}, {"b", true}}},
-        ReadCase{"UnquotedFieldsEndAtComma", "plain,more\r\n", "<none>",
-                 {{"plain", false}, {"more", false}}},
-        ReadCase{"EmptyEntryTakesNoPlace", "\"a\"\r\n\r\n\"\"\r\n\"d\"\r\n\"e\"\r\n",
-                 " 2\r\n 4\r\n", {{"a", false}, {"d", true}, {"e", false}}},
-        ReadCase{"CheckOnAFreePlaceOrBeyond31Ignored", "\"a\"\r\n\"b\"\r\n",
-                 " 3\r\n 40\r\n 0\r\n 2\r\n", {{"a", false}, {"b", true}}},
-        ReadCase{"ChecksBeyondThe31stLineIgnored", "\"a\"\r\n\"b\"\r\n",
-                 [] {
-                     std::string s;
-                     for (int i = 0; i < 31; ++i)
-                         s += " 2\r\n";
-                     return s + " 1\r\n";
-                 }(),
-                 {{"a", false}, {"b", true}}},
-        ReadCase{"UnterminatedQuoteRunsToTheEnd", "\"a\"\r\n\"open", "<none>",
-                 {{"a", false}, {"open", false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ToDoRead,
+                         testing::Values(ReadCase{"QuoteCutsTheItem",
+                                                  "\"Say \"hi\" now\"\r\n\"next\"\r\n",
+                                                  "<none>",
+                                                  {{"Say ", false}, {"next", false}}},
+                                         ReadCase{"BareLineFeeds",
+                                                  "\"a\"\n\"b\"\n",
+                                                  " 2\n",
+                                                  {{"a", false}, {"b", true}}},
+                                         ReadCase{"UnquotedFieldsEndAtComma",
+                                                  "plain,more\r\n",
+                                                  "<none>",
+                                                  {{"plain", false}, {"more", false}}},
+                                         ReadCase{"EmptyEntryTakesNoPlace",
+                                                  "\"a\"\r\n\r\n\"\"\r\n\"d\"\r\n\"e\"\r\n",
+                                                  " 2\r\n 4\r\n",
+                                                  {{"a", false}, {"d", true}, {"e", false}}},
+                                         ReadCase{"CheckOnAFreePlaceOrBeyond31Ignored",
+                                                  "\"a\"\r\n\"b\"\r\n",
+                                                  " 3\r\n 40\r\n 0\r\n 2\r\n",
+                                                  {{"a", false}, {"b", true}}},
+                                         ReadCase{"ChecksBeyondThe31stLineIgnored",
+                                                  "\"a\"\r\n\"b\"\r\n",
+                                                  [] {
+                                                      std::string s;
+                                                      for (int i = 0; i < 31; ++i)
+                                                          s += " 2\r\n";
+                                                      return s + " 1\r\n";
+                                                  }(),
+                                                  {{"a", false}, {"b", true}}},
+                                         ReadCase{"UnterminatedQuoteRunsToTheEnd",
+                                                  "\"a\"\r\n\"open",
+                                                  "<none>",
+                                                  {{"a", false}, {"open", false}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToDoFiles, MissingItemsFileIsCreatedEmpty) {
     tdtest::TempFolder dir;
@@ -215,12 +246,12 @@ INSTANTIATE_TEST_SUITE_P(Options, ToDoCarryFile,
 struct CarryCase {
     const char* name;
     int option;
-    Items day1;        // empty: day 1 never saved, so no .drk exists
-    Items expected;    // day 2's list after the load
+    Items day1;     // empty: day 1 never saved, so no .drk exists
+    Items expected; // day 2's list after the load
     bool carried;
-    std::string dta2;  // day 2's .dta afterwards
-    std::string cbd2;  // day 2's .cbd afterwards
-    std::string drk2;  // day 2's .drk afterwards ("<missing>" when not written)
+    std::string dta2; // day 2's .dta afterwards
+    std::string cbd2; // day 2's .cbd afterwards
+    std::string drk2; // day 2's .drk afterwards ("<missing>" when not written)
 };
 
 class ToDoCarryOver : public testing::TestWithParam<CarryCase> {};
@@ -247,22 +278,54 @@ const Items kABC = {{"A", true}, {"B", false}, {"C", false}};
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ToDoCarryOver,
-    testing::Values(
-        CarryCase{"KeepUncheckedItems", 3, kABC,
-                  {{"B", false}, {"C", false}, {"X", false}, {"Y", true}}, true,
-                  quoted({"B", "C", "X", "Y"}), " 4\r\n", quoted({"B", "C", "X"})},
-        CarryCase{"KeepEveryItem", 1, kABC,
-                  {{"A", false}, {"B", false}, {"C", false}, {"X", false}, {"Y", true}}, true,
-                  quoted({"A", "B", "C", "X", "Y"}), " 5\r\n", quoted({"A", "B", "C", "X", "Y"})},
-        CarryCase{"OverWriteWithEveryItem", 0, kABC,
-                  {{"A", false}, {"B", false}, {"C", false}}, true, quoted({"A", "B", "C"}), "",
-                  quoted({"A", "B", "C"})},
-        CarryCase{"OverWriteWithoutOldFileLeavesOwnList", 0, {}, {{"X", false}, {"Y", true}},
-                  false, quoted({"X", "Y"}), " 2\r\n", "<missing>"},
-        CarryCase{"OverWriteWithNothingWhenAllChecked", 2, {{"A", true}, {"B", true}}, {}, true,
-                  "", "", ""},
-        CarryCase{"DontMoveTakesNothing", 4, kABC, {{"X", false}, {"Y", true}}, false,
-                  quoted({"X", "Y"}), " 2\r\n", "<missing>"}),
+    testing::Values(CarryCase{"KeepUncheckedItems",
+                              3,
+                              kABC,
+                              {{"B", false}, {"C", false}, {"X", false}, {"Y", true}},
+                              true,
+                              quoted({"B", "C", "X", "Y"}),
+                              " 4\r\n",
+                              quoted({"B", "C", "X"})},
+                    CarryCase{"KeepEveryItem",
+                              1,
+                              kABC,
+                              {{"A", false}, {"B", false}, {"C", false}, {"X", false}, {"Y", true}},
+                              true,
+                              quoted({"A", "B", "C", "X", "Y"}),
+                              " 5\r\n",
+                              quoted({"A", "B", "C", "X", "Y"})},
+                    CarryCase{"OverWriteWithEveryItem",
+                              0,
+                              kABC,
+                              {{"A", false}, {"B", false}, {"C", false}},
+                              true,
+                              quoted({"A", "B", "C"}),
+                              "",
+                              quoted({"A", "B", "C"})},
+                    CarryCase{"OverWriteWithoutOldFileLeavesOwnList",
+                              0,
+                              {},
+                              {{"X", false}, {"Y", true}},
+                              false,
+                              quoted({"X", "Y"}),
+                              " 2\r\n",
+                              "<missing>"},
+                    CarryCase{"OverWriteWithNothingWhenAllChecked",
+                              2,
+                              {{"A", true}, {"B", true}},
+                              {},
+                              true,
+                              "",
+                              "",
+                              ""},
+                    CarryCase{"DontMoveTakesNothing",
+                              4,
+                              kABC,
+                              {{"X", false}, {"Y", true}},
+                              false,
+                              quoted({"X", "Y"}),
+                              " 2\r\n",
+                              "<missing>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToDoCarryOver, CarriedAndOwnAbove31AreDropped) {
@@ -392,9 +455,9 @@ TEST(CarryOverRule, FiveOptions) {
         int option;
         bool writesChecked, takes, overWrites;
     };
-    for (const Row r : {Row{0, true, true, true}, Row{1, true, true, false},
-                        Row{2, false, true, true}, Row{3, false, true, false},
-                        Row{4, false, false, false}}) {
+    for (const Row r :
+         {Row{0, true, true, true}, Row{1, true, true, false}, Row{2, false, true, true},
+          Row{3, false, true, false}, Row{4, false, false, false}}) {
         const auto rule = td::carryOverRule(r.option);
         EXPECT_EQ(rule.writesCheckedItems, r.writesChecked) << r.option;
         EXPECT_EQ(rule.takesOver, r.takes) << r.option;

@@ -1,12 +1,12 @@
 // Tests of the alarm window: its layout, the fill at the alarm minute, the second
 // firing after it becomes active, snoozes, the sound run, the clock label, and
 // clock jumps; plus the guard against a minute that comes round again.
+#include "alarms/alarm_files.h"
 #include "alarms/frm_alarm.h"
 #include "alarms/repeat_guard.h"
 #include "alarms/wakeup_timer.h"
 #include "model/dates.h"
 #include "storage/day_file.h"
-#include "alarms/alarm_files.h"
 
 #include "platform/caption_shape.h"
 #include "platform/controls3d.h"
@@ -40,42 +40,46 @@ struct Item {
 };
 
 // 8 kHz mono 8-bit PCM silence of the given length.
-QByteArray silentWav(int ms)
-{
+QByteArray silentWav(int ms) {
     const quint32 dataBytes = static_cast<quint32>(ms) * 8;
     QByteArray b;
-    auto le16 = [&b](quint16 v) { char r[2]; qToLittleEndian(v, r); b.append(r, 2); };
-    auto le32 = [&b](quint32 v) { char r[4]; qToLittleEndian(v, r); b.append(r, 4); };
+    auto le16 = [&b](quint16 v) {
+        char r[2];
+        qToLittleEndian(v, r);
+        b.append(r, 2);
+    };
+    auto le32 = [&b](quint32 v) {
+        char r[4];
+        qToLittleEndian(v, r);
+        b.append(r, 4);
+    };
     b.append("RIFF");
     le32(36 + dataBytes);
     b.append("WAVEfmt ");
     le32(16);
-    le16(1);     // PCM
-    le16(1);     // mono
-    le32(8000);  // samples a second
-    le32(8000);  // bytes a second
-    le16(1);     // block size
-    le16(8);     // bits
+    le16(1);    // PCM
+    le16(1);    // mono
+    le32(8000); // samples a second
+    le32(8000); // bytes a second
+    le16(1);    // block size
+    le16(8);    // bits
     b.append("data");
     le32(dataBytes);
     b.append(QByteArray(static_cast<int>(dataBytes), '\x80'));
     return b;
 }
 
-int todaySerial()
-{
+int todaySerial() {
     const QDate d = QDate::currentDate();
     return td::dateSerial(d.year(), d.month(), d.day());
 }
 
-QDateTime moment(const LocalTime& t)
-{
+QDateTime moment(const LocalTime& t) {
     const td::CivilDate d = td::civilFromSerial(t.date);
     return QDateTime(QDate(d.year, d.month, d.day), QTime(t.hour, t.minute, t.second));
 }
 
-QString padded(const char* text, int width)
-{
+QString padded(const char* text, int width) {
     return QString::fromLatin1(text).leftJustified(width, QLatin1Char(' '));
 }
 
@@ -83,8 +87,7 @@ QString padded(const char* text, int width)
 // clock the test sets.
 class Fixture {
 public:
-    explicit Fixture(int alarmLoops = 1, bool withSound = true, int soundMs = 150)
-    {
+    explicit Fixture(int alarmLoops = 1, bool withSound = true, int soundMs = 150) {
         state.folders = td::foldersFor(dir.path().toStdString());
         QDir(dir.path()).mkpath(QStringLiteral("data"));
         QDir(dir.path()).mkpath(QStringLiteral("wave"));
@@ -99,8 +102,7 @@ public:
         now = at(8, 0, 0);
     }
 
-    void writeDay(int date, const std::vector<Item>& items)
-    {
+    void writeDay(int date, const std::vector<Item>& items) {
         td::DaySchedule day;
         day.date = date;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -115,8 +117,7 @@ public:
         QVERIFY(td::dataSave(day, state.folders.dataPath));
     }
 
-    void open()
-    {
+    void open() {
         window = std::make_unique<td::frm_Alarm>(state);
         window->setClock([this] { return moment(now); });
         QCoreApplication::processEvents(); // the tick the load asks for
@@ -124,28 +125,26 @@ public:
 
     // Moves the clock and ticks there, as the window's own timer would, and
     // lets the tick that becoming active asks for follow.
-    void tick(const LocalTime& t)
-    {
+    void tick(const LocalTime& t) {
         now = t;
         window->tickAt(t);
         QCoreApplication::processEvents();
     }
 
-    LocalTime at(int h, int m, int s = 0, int dayOffset = 0) const
-    {
+    LocalTime at(int h, int m, int s = 0, int dayOffset = 0) const {
         return LocalTime{todaySerial() + dayOffset, h, m, s};
     }
 
-    template <class T> T* find(const char* name) const
-    {
+    template <class T> T* find(const char* name) const {
         return window->findChild<T*>(QString::fromLatin1(name));
     }
     QString caption() const { return find<td::CaptionShape>("fxs_alarmItemTime")->caption(); }
     QString note() const { return find<QPlainTextEdit>("txt_alarmNote")->toPlainText(); }
-    void click(const char* name) const { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
+    void click(const char* name) const {
+        QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton);
+    }
 
-    QByteArray file(const char* name) const
-    {
+    QByteArray file(const char* name) const {
         QFile f(dir.filePath(QStringLiteral("data/") + QString::fromLatin1(name)));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
@@ -197,15 +196,15 @@ private slots:
 
 // ---- Layout ---------------------------------------------------------------
 
-void AlarmWindowTest::layout_data()
-{
+void AlarmWindowTest::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twipsPlace"); // width and height -1: sized by its text
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("hidden");
 
     auto row = [](const char* name, QRect place, const char* text, bool hidden) {
-        QTest::newRow(name) << QString::fromLatin1(name) << place << QString::fromLatin1(text) << hidden;
+        QTest::newRow(name) << QString::fromLatin1(name) << place << QString::fromLatin1(text)
+                            << hidden;
     };
     row("ssp_alarmReminder", QRect(90, 60, 4365, 675), "", true);
     row("fxs_alarmItemTime", QRect(150, 180, 1785, 315), "", false);
@@ -225,8 +224,7 @@ void AlarmWindowTest::layout_data()
     row("cmd_schedule", QRect(2400, 4200, 1305, 675), "Schedule", true);
 }
 
-void AlarmWindowTest::layout()
-{
+void AlarmWindowTest::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, twipsPlace);
     QFETCH(QString, text);
@@ -250,8 +248,7 @@ void AlarmWindowTest::layout()
     }
 }
 
-void AlarmWindowTest::loadsHiddenAndCentred()
-{
+void AlarmWindowTest::loadsHiddenAndCentred() {
     Fixture fx;
     fx.open();
     td::frm_Alarm& w = *fx.window;
@@ -268,15 +265,15 @@ void AlarmWindowTest::loadsHiddenAndCentred()
     // The 12-point clock, set smaller only where the desktop's face is too wide.
     const QLabel* clock = fx.find<QLabel>("lbl_currentTime");
     QVERIFY(clock->font().pointSizeF() <= 12.0 && clock->font().pointSizeF() >= 6.0);
-    QVERIFY(QFontMetrics(clock->font()).horizontalAdvance(clock->text()) <= clock->contentsRect().width());
+    QVERIFY(QFontMetrics(clock->font()).horizontalAdvance(clock->text()) <=
+            clock->contentsRect().width());
     QVERIFY(fx.find<QTimer>("tmr_alarm"));
     QCOMPARE(w.player().objectName(), QStringLiteral("FXSnd1"));
     // The load's tick ran the day check.
     QCOMPARE(w.monitor().lastTickDay(), std::to_string(QDate::currentDate().day()));
 }
 
-void AlarmWindowTest::iconPictures()
-{
+void AlarmWindowTest::iconPictures() {
     Fixture fx;
     fx.open();
     auto* tools = fx.find<QWidget>("pnl_tools");
@@ -291,8 +288,7 @@ void AlarmWindowTest::iconPictures()
 
 // ---- Filling --------------------------------------------------------------
 
-void AlarmWindowTest::fillAtAlarmMinute_data()
-{
+void AlarmWindowTest::fillAtAlarmMinute_data() {
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("noteText");
     QTest::addColumn<bool>("picture");
@@ -301,8 +297,7 @@ void AlarmWindowTest::fillAtAlarmMinute_data()
     QTest::newRow("icon number out of range") << 25 << QStringLiteral("odd") << false;
 }
 
-void AlarmWindowTest::fillAtAlarmMinute()
-{
+void AlarmWindowTest::fillAtAlarmMinute() {
     QFETCH(int, icon);
     QFETCH(QString, noteText);
     QFETCH(bool, picture);
@@ -337,8 +332,7 @@ void AlarmWindowTest::fillAtAlarmMinute()
     QVERIFY(fx.find<QWidget>("ssp_snooze")->isHidden());
 }
 
-void AlarmWindowTest::unarmedSlotNeverFires()
-{
+void AlarmWindowTest::unarmedSlotNeverFires() {
     Fixture fx;
     fx.writeDay(todaySerial(), {{"09:00 AM", 1, false, "02:30 PM", "no alarm"}});
     fx.open();
@@ -347,21 +341,20 @@ void AlarmWindowTest::unarmedSlotNeverFires()
     QVERIFY(!fx.state.alarms.alarmWindowUp);
 }
 
-void AlarmWindowTest::secondFiringAfterActivation_data()
-{
+void AlarmWindowTest::secondFiringAfterActivation_data() {
     QTest::addColumn<int>("snooze");
     QTest::addColumn<QTime>("clock");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("soundStarts");
     // Hidden fill: the sound starts once the window shows; the second fill of
     // the visible window starts it at both of its times texts.
-    QTest::newRow("plain alarm fires twice") << 0 << QTime(14, 30, 10)
-                                             << QStringLiteral("02:30 PM - Alarm Tallyday") << 3;
-    QTest::newRow("snoozed alarm fires once") << 10 << QTime(14, 40, 10) << QStringLiteral("Tallyday") << 1;
+    QTest::newRow("plain alarm fires twice")
+        << 0 << QTime(14, 30, 10) << QStringLiteral("02:30 PM - Alarm Tallyday") << 3;
+    QTest::newRow("snoozed alarm fires once")
+        << 10 << QTime(14, 40, 10) << QStringLiteral("Tallyday") << 1;
 }
 
-void AlarmWindowTest::secondFiringAfterActivation()
-{
+void AlarmWindowTest::secondFiringAfterActivation() {
     QFETCH(int, snooze);
     QFETCH(QTime, clock);
     QFETCH(QString, title);
@@ -390,8 +383,7 @@ void AlarmWindowTest::secondFiringAfterActivation()
     QCOMPARE(sounds.count(), soundStarts);
 }
 
-void AlarmWindowTest::activationFromWithinProgramRefills()
-{
+void AlarmWindowTest::activationFromWithinProgramRefills() {
     Fixture fx;
     fx.writeDay(todaySerial(), {kDentist});
     fx.open();
@@ -428,8 +420,7 @@ void AlarmWindowTest::activationFromWithinProgramRefills()
     QCOMPARE(fx.note(), QString());
 }
 
-void AlarmWindowTest::severalAlarmsShowTheLast()
-{
+void AlarmWindowTest::severalAlarmsShowTheLast() {
     Fixture fx;
     fx.writeDay(todaySerial(), {
                                    {"09:00 AM", 1, true, "02:30 PM", "first"},
@@ -454,16 +445,14 @@ void AlarmWindowTest::severalAlarmsShowTheLast()
 
 // ---- Snooze ---------------------------------------------------------------
 
-void AlarmWindowTest::snoozeIsStoredAndComesBack_data()
-{
+void AlarmWindowTest::snoozeIsStoredAndComesBack_data() {
     QTest::addColumn<int>("option");
     QTest::newRow("5 Minutes") << 0;
     QTest::newRow("10 Minutes") << 1;
     QTest::newRow("15 Minutes") << 2;
 }
 
-void AlarmWindowTest::snoozeIsStoredAndComesBack()
-{
+void AlarmWindowTest::snoozeIsStoredAndComesBack() {
     QFETCH(int, option);
     const int minutes = 5 * option + 5;
 
@@ -497,8 +486,7 @@ void AlarmWindowTest::snoozeIsStoredAndComesBack()
     QCOMPARE(fx.window->windowTitle(), QStringLiteral("Tallyday"));
 }
 
-void AlarmWindowTest::storedSnoozeShowsItsOption()
-{
+void AlarmWindowTest::storedSnoozeShowsItsOption() {
     Fixture fx;
     fx.writeDay(todaySerial(), {kDentist});
     td::AlarmMarks marks;
@@ -521,8 +509,7 @@ void AlarmWindowTest::storedSnoozeShowsItsOption()
 
 // ---- Sound ----------------------------------------------------------------
 
-void AlarmWindowTest::soundRun_data()
-{
+void AlarmWindowTest::soundRun_data() {
     QTest::addColumn<int>("loops");
     QTest::addColumn<bool>("withSound");
     QTest::addColumn<int>("plays");
@@ -538,8 +525,7 @@ void AlarmWindowTest::soundRun_data()
     QTest::newRow("one loop, no sound file: beeps") << 1 << false << 0 << 3;
 }
 
-void AlarmWindowTest::soundRun()
-{
+void AlarmWindowTest::soundRun() {
     QFETCH(int, loops);
     QFETCH(bool, withSound);
     QFETCH(int, plays);
@@ -560,8 +546,7 @@ void AlarmWindowTest::soundRun()
     QCOMPARE(fx.state.alarms.repeatCount, 0);
 }
 
-void AlarmWindowTest::okStopsTheRepeats()
-{
+void AlarmWindowTest::okStopsTheRepeats() {
     Fixture fx(5, true, 80);
     fx.writeDay(todaySerial(), {kDentist});
     fx.open();
@@ -580,8 +565,7 @@ void AlarmWindowTest::okStopsTheRepeats()
     QCOMPARE(fx.state.alarms.repeatCount, 0);
 }
 
-void AlarmWindowTest::scheduleHidesAndAsks()
-{
+void AlarmWindowTest::scheduleHidesAndAsks() {
     Fixture fx;
     fx.writeDay(todaySerial(), {kDentist});
     fx.open();
@@ -595,8 +579,7 @@ void AlarmWindowTest::scheduleHidesAndAsks()
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
-void AlarmWindowTest::closeRequestIsRefused()
-{
+void AlarmWindowTest::closeRequestIsRefused() {
     Fixture fx;
     fx.writeDay(todaySerial(), {kDentist});
     fx.open();
@@ -608,8 +591,7 @@ void AlarmWindowTest::closeRequestIsRefused()
 
 // ---- Clock ----------------------------------------------------------------
 
-void AlarmWindowTest::currentTimeLabel_data()
-{
+void AlarmWindowTest::currentTimeLabel_data() {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("text");
     QTest::newRow("midnight hour") << QTime(0, 5, 7) << QStringLiteral("12:05:07 AM");
@@ -618,8 +600,7 @@ void AlarmWindowTest::currentTimeLabel_data()
     QTest::newRow("evening") << QTime(21, 5, 7) << QStringLiteral("9:05:07 PM");
 }
 
-void AlarmWindowTest::currentTimeLabel()
-{
+void AlarmWindowTest::currentTimeLabel() {
     QFETCH(QTime, time);
     QFETCH(QString, text);
     Fixture fx;
@@ -628,8 +609,7 @@ void AlarmWindowTest::currentTimeLabel()
     QCOMPARE(fx.find<QLabel>("lbl_currentTime")->text(), text);
 }
 
-void AlarmWindowTest::hiddenSleepsShownTicks()
-{
+void AlarmWindowTest::hiddenSleepsShownTicks() {
     Fixture fx;
     fx.writeDay(todaySerial(), {kDentist});
     fx.now = fx.at(14, 29, 59);
@@ -642,7 +622,8 @@ void AlarmWindowTest::hiddenSleepsShownTicks()
     // Shown: the clock label follows the clock once a second.
     QVERIFY(timer->isActive());
     fx.now = fx.at(14, 30, 7);
-    QTRY_COMPARE_WITH_TIMEOUT(fx.find<QLabel>("lbl_currentTime")->text(), QStringLiteral("2:30:07 PM"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.find<QLabel>("lbl_currentTime")->text(),
+                              QStringLiteral("2:30:07 PM"), 5000);
     fx.click("cmd_exit");
     QVERIFY(!timer->isActive());
 }
@@ -651,23 +632,25 @@ void AlarmWindowTest::hiddenSleepsShownTicks()
 // window is dismissed with OK and counted.
 using TickList = QList<QList<int>>;
 
-void AlarmWindowTest::clockJumps_data()
-{
+void AlarmWindowTest::clockJumps_data() {
     QTest::addColumn<QString>("alarmTime");
     QTest::addColumn<TickList>("ticks");
     QTest::addColumn<int>("shows");
     QTest::newRow("set back an hour after the alarm")
-        << QStringLiteral("02:30 PM") << TickList{{0, 14, 30, 0}, {0, 13, 30, 5}, {0, 14, 30, 5}} << 1;
+        << QStringLiteral("02:30 PM") << TickList{{0, 14, 30, 0}, {0, 13, 30, 5}, {0, 14, 30, 5}}
+        << 1;
     QTest::newRow("set forward over the alarm")
-        << QStringLiteral("02:30 PM") << TickList{{0, 14, 0, 0}, {0, 15, 5, 0}, {0, 15, 30, 0}} << 0;
+        << QStringLiteral("02:30 PM") << TickList{{0, 14, 0, 0}, {0, 15, 5, 0}, {0, 15, 30, 0}}
+        << 0;
     QTest::newRow("the last hour of daylight time comes twice")
-        << QStringLiteral("02:30 AM") << TickList{{0, 2, 30, 0}, {0, 2, 59, 59}, {0, 2, 0, 0}, {0, 2, 30, 0}} << 1;
+        << QStringLiteral("02:30 AM")
+        << TickList{{0, 2, 30, 0}, {0, 2, 59, 59}, {0, 2, 0, 0}, {0, 2, 30, 0}} << 1;
     QTest::newRow("open across midnight: the next day's alarm comes")
-        << QStringLiteral("02:30 PM") << TickList{{0, 14, 30, 0}, {0, 23, 59, 59}, {1, 0, 0, 0}, {1, 14, 30, 0}} << 2;
+        << QStringLiteral("02:30 PM")
+        << TickList{{0, 14, 30, 0}, {0, 23, 59, 59}, {1, 0, 0, 0}, {1, 14, 30, 0}} << 2;
 }
 
-void AlarmWindowTest::clockJumps()
-{
+void AlarmWindowTest::clockJumps() {
     QFETCH(QString, alarmTime);
     QFETCH(TickList, ticks);
     QFETCH(int, shows);
@@ -690,8 +673,7 @@ void AlarmWindowTest::clockJumps()
     QCOMPARE(shown, shows);
 }
 
-void AlarmWindowTest::setBackAfterLaterActivation()
-{
+void AlarmWindowTest::setBackAfterLaterActivation() {
     // Becoming active clears the fired marks; a minute that comes round again
     // after the clock is set back must still not bring the alarm twice.
     Fixture fx;
@@ -714,23 +696,21 @@ void AlarmWindowTest::setBackAfterLaterActivation()
     QVERIFY(!fx.window->isVisible());
 }
 
-void AlarmWindowTest::repeatGuard_data()
-{
+void AlarmWindowTest::repeatGuard_data() {
     // Each step: {hour, minute, second, slot shown (-1: none), allowed}.
     QTest::addColumn<TickList>("steps");
     QTest::newRow("repeat within the minute")
         << TickList{{14, 30, 0, 0, 1}, {14, 30, 1, 0, 1}, {14, 30, 59, 0, 1}};
     QTest::newRow("minute comes round after the clock went back")
         << TickList{{14, 30, 0, 0, 1}, {13, 30, 0, -1, 0}, {14, 30, 0, 0, 0}};
-    QTest::newRow("back within the minute")
-        << TickList{{14, 30, 20, 0, 1}, {14, 30, 10, 0, 0}};
+    QTest::newRow("back within the minute") << TickList{{14, 30, 20, 0, 1}, {14, 30, 10, 0, 0}};
     QTest::newRow("other slot never shown is free")
         << TickList{{14, 30, 0, 0, 1}, {13, 0, 0, -1, 0}, {14, 30, 0, 1, 1}};
-    QTest::newRow("a later minute is free") << TickList{{14, 30, 0, 0, 1}, {13, 0, 0, -1, 0}, {14, 40, 0, 0, 1}};
+    QTest::newRow("a later minute is free")
+        << TickList{{14, 30, 0, 0, 1}, {13, 0, 0, -1, 0}, {14, 40, 0, 0, 1}};
 }
 
-void AlarmWindowTest::repeatGuard()
-{
+void AlarmWindowTest::repeatGuard() {
     QFETCH(TickList, steps);
     td::RepeatGuard guard;
     for (const QList<int>& s : steps) {
@@ -743,15 +723,13 @@ void AlarmWindowTest::repeatGuard()
 
 // ---- Wake-up timer ----------------------------------------------------------
 
-void AlarmWindowTest::wakeupTimerFires_data()
-{
+void AlarmWindowTest::wakeupTimerFires_data() {
     QTest::addColumn<int>("secondsAhead");
     QTest::newRow("a moment past") << -30;
     QTest::newRow("the next second") << 1;
 }
 
-void AlarmWindowTest::wakeupTimerFires()
-{
+void AlarmWindowTest::wakeupTimerFires() {
     QFETCH(int, secondsAhead);
     td::WakeupTimer timer;
     QSignalSpy woke(&timer, &td::WakeupTimer::woke);
@@ -762,8 +740,7 @@ void AlarmWindowTest::wakeupTimerFires()
     QVERIFY(!timer.armed());
 }
 
-void AlarmWindowTest::wakeupTimerCancel()
-{
+void AlarmWindowTest::wakeupTimerCancel() {
     td::WakeupTimer timer;
     QSignalSpy woke(&timer, &td::WakeupTimer::woke);
     timer.wakeAt(static_cast<std::time_t>(QDateTime::currentSecsSinceEpoch() + 1));

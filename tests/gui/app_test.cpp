@@ -4,32 +4,32 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include "alarms/alarm_files.h"
 #include "alarms/frm_alarm.h"
+#include "alarms/sound_choice.h"
 #include "app/app_paths.h"
-#include "platform/native_text.h"
+#include "app/app_state.h"
 #include "app/end_program.h"
 #include "app/form1.h"
 #include "app/frm_dummy.h"
 #include "app/frm_startup.h"
 #include "app/start_up.h"
 #include "app/window_hub.h"
-#include "alarms/alarm_files.h"
-#include "alarms/sound_choice.h"
-#include "app/app_state.h"
-#include "settings/settings.h"
 #include "platform/caption_shape.h"
 #include "platform/controls3d.h"
 #include "platform/message_box.h"
+#include "platform/native_text.h"
 #include "platform/palette.h"
 #include "platform/tray_icon.h"
 #include "platform/twips.h"
 #include "platform/wave_player.h"
+#include "settings/settings.h"
 
 using namespace td;
 
@@ -54,11 +54,28 @@ QByteArray silentWav(int ms) {
     const quint32 rate = 8000;
     const quint32 dataBytes = rate * 2 * ms / 1000;
     QByteArray b;
-    auto u32 = [&b](quint32 v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&b](quint16 v) { b.append(char(v & 0xff)); b.append(char(v >> 8)); };
-    b.append("RIFF"); u32(36 + dataBytes); b.append("WAVE");
-    b.append("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    b.append("data"); u32(dataBytes); b.append(QByteArray(int(dataBytes), '\0'));
+    auto u32 = [&b](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&b](quint16 v) {
+        b.append(char(v & 0xff));
+        b.append(char(v >> 8));
+    };
+    b.append("RIFF");
+    u32(36 + dataBytes);
+    b.append("WAVE");
+    b.append("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    b.append("data");
+    u32(dataBytes);
+    b.append(QByteArray(int(dataBytes), '\0'));
     return b;
 }
 
@@ -87,7 +104,9 @@ template <typename T> T* child(QWidget* w, const QString& name) {
     return found;
 }
 
-CaptionShape* entry(Form1& f, int i) { return child<CaptionShape>(&f, QString("fxs_choose(%1)").arg(i)); }
+CaptionShape* entry(Form1& f, int i) {
+    return child<CaptionShape>(&f, QString("fxs_choose(%1)").arg(i));
+}
 
 void openMenu(Form1& f) {
     f.iconMessage(kLeftButtonDown);
@@ -145,11 +164,16 @@ void AppTest::appPathChoice_data() {
     QTest::addColumn<QString>("xdg");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("perUser");
-    QTest::newRow("TALLYDAY_HOME wins") << "/tmp/td-home/" << true << "/x" << "/tmp/td-home" << false;
-    QTest::newRow("writable program folder") << "" << true << "/x" << "/opt/td" << false;
-    QTest::newRow("XDG_DATA_HOME") << "" << false << "/x/share" << "/x/share/tallyday" << true;
-    QTest::newRow("XDG unset") << "" << false << "" << "/home/u/.local/share/tallyday" << true;
-    QTest::newRow("relative XDG ignored") << "" << false << "rel" << "/home/u/.local/share/tallyday" << true;
+    QTest::newRow("TALLYDAY_HOME wins") << "/tmp/td-home/" << true << "/x"
+                                        << "/tmp/td-home" << false;
+    QTest::newRow("writable program folder") << "" << true << "/x"
+                                             << "/opt/td" << false;
+    QTest::newRow("XDG_DATA_HOME") << "" << false << "/x/share"
+                                   << "/x/share/tallyday" << true;
+    QTest::newRow("XDG unset") << "" << false << ""
+                               << "/home/u/.local/share/tallyday" << true;
+    QTest::newRow("relative XDG ignored") << "" << false << "rel"
+                                          << "/home/u/.local/share/tallyday" << true;
 }
 
 void AppTest::appPathChoice() {
@@ -393,7 +417,7 @@ void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
     bool shown = false;
     hub.calendar.show = [&] { shown = hub.alarmWindow() == nullptr; };
     hub.chooseScheduler();
-    QVERIFY(shown); // unloaded before the calendar shows
+    QVERIFY(shown);        // unloaded before the calendar shows
     hub.loadAlarmWindow(); // what "Done" does
     QVERIFY(hub.alarmWindow());
 }
@@ -433,12 +457,13 @@ void AppTest::alarmWindowScheduleShowsCalendarAndKeepsMonitor() {
 }
 
 void AppTest::endQuestionsExactText() {
-    QCOMPARE(trayEndQuestion(),
-             QString("Ending the progam will also deactivate the alarm.\r\rDo you want to End the Program?"));
-    QCOMPARE(calendarEndQuestion(),
-             QString("1. Select Done to hide this form and run the alarm portion of the program.\r\r"
-                     "2. Ending the progam will also deactivate the alarm.\r\r"
-                     "3. Do you want to End the Program?"));
+    QCOMPARE(trayEndQuestion(), QString("Ending the progam will also deactivate the alarm.\r\rDo "
+                                        "you want to End the Program?"));
+    QCOMPARE(
+        calendarEndQuestion(),
+        QString("1. Select Done to hide this form and run the alarm portion of the program.\r\r"
+                "2. Ending the progam will also deactivate the alarm.\r\r"
+                "3. Do you want to End the Program?"));
 }
 
 void AppTest::endAnsweredNoKeepsRunning() {
@@ -461,7 +486,8 @@ void AppTest::endAnsweredNoKeepsRunning() {
     // The calendar road's question, answered No, the same way.
     queueMessageAnswer(MsgAnswer::no);
     WavePlayer calendarPlayer;
-    QVERIFY(!confirmEndProgram(nullptr, calendarEndQuestion(), fx.state, calendarPlayer, [this] { ++stops; }));
+    QVERIFY(!confirmEndProgram(nullptr, calendarEndQuestion(), fx.state, calendarPlayer,
+                               [this] { ++stops; }));
     QCOMPARE(QFileInfo(calendarPlayer.file()).fileName(), QString("enter.wav"));
     QCOMPARE(stops, 0);
 }
@@ -501,7 +527,8 @@ void AppTest::endAnsweredYesWithFinaleWaitsForItsEnd() {
 
 void AppTest::startUpWithoutSplashAndSecondCopy() {
     QTemporaryDir home;
-    writeBytes(home.path() + "/NOTE.INI", "[NOTE INITIALIZE]\r\nSplash Screen=-1\r\n\x01\xff garbage\r\n");
+    writeBytes(home.path() + "/NOTE.INI",
+               "[NOTE INITIALIZE]\r\nSplash Screen=-1\r\n\x01\xff garbage\r\n");
     writeBytes(home.path() + "/alarmsnd.dta", "\"/snd/bell.wav\"\r\n");
     qputenv("TALLYDAY_HOME", home.path().toLocal8Bit());
 
@@ -553,15 +580,19 @@ void AppTest::splashReleasesStartUpAndPictureGlides() {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size() * 15;
     const int w = startUp.width() * 15, h = startUp.height() * 15;
     QCOMPARE(startUp.size(), QSize(32, 32) + twipsSize(100, 100));
-    QCOMPARE(startUp.slideStartTwips(), QPoint((screen.width() - w) / 2, (screen.height() - h) / 2));
-    QCOMPARE(startUp.slideTargetTwips(), QPoint(screen.width() - w - 1400, screen.height() - h - 400));
+    QCOMPARE(startUp.slideStartTwips(),
+             QPoint((screen.width() - w) / 2, (screen.height() - h) / 2));
+    QCOMPARE(startUp.slideTargetTwips(),
+             QPoint(screen.width() - w - 1400, screen.height() - h - 400));
     int ticksAtSlideStart = 0;
-    connect(&startUp, &frm_startUp::slideStarted, this, [&] { ticksAtSlideStart = startUp.ticks(); });
+    connect(&startUp, &frm_startUp::slideStarted, this,
+            [&] { ticksAtSlideStart = startUp.ticks(); });
     startUp.show();
     QTRY_VERIFY_WITH_TIMEOUT(!startUp.isVisible(), 10000);
     QCOMPARE(ticksAtSlideStart, 3);
     // Ticks 3.. each move one fiftieth of the way: about fifty steps.
-    QVERIFY2(startUp.ticks() >= 3 + 49 && startUp.ticks() <= 3 + 51, qPrintable(QString::number(startUp.ticks())));
+    QVERIFY2(startUp.ticks() >= 3 + 49 && startUp.ticks() <= 3 + 51,
+             qPrintable(QString::number(startUp.ticks())));
     QVERIFY(!startUp.timer().isActive());
 }
 

@@ -24,7 +24,9 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempFolder::file(std::string_view name) const { return path_ + "/" + std::string(name); }
+std::string TempFolder::file(std::string_view name) const {
+    return path_ + "/" + std::string(name);
+}
 
 void TempFolder::write(std::string_view name, std::string_view bytes) const {
     const auto p = std::filesystem::path(file(name));
