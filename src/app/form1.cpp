@@ -11,17 +11,17 @@
 #include <QWindow>
 
 #include "app/app_state.h"
-#include "platform/caption_shape.h"
-#include "platform/controls3d.h"
-#include "platform/fonts.h"
 #include "platform/icons.h"
-#include "platform/palette.h"
-#include "platform/panel3d.h"
 #include "platform/sound_files.h"
 #include "platform/taskbar.h"
 #include "platform/tray_icon.h"
-#include "platform/twips.h"
 #include "platform/wave_player.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/panel3d.h"
+#include "platform/widgets/twips.h"
 #include "settings/settings.h"
 
 namespace td {

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "platform/twips.h"
+#include "platform/widgets/twips.h"
 
 namespace td {
 

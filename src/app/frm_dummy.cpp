@@ -8,12 +8,12 @@
 #include <QTimer>
 
 #include "app/app_state.h"
-#include "platform/caption_shape.h"
-#include "platform/fonts.h"
 #include "platform/icons.h"
-#include "platform/palette.h"
 #include "platform/taskbar.h"
-#include "platform/twips.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/twips.h"
 
 namespace td {
 

@@ -12,7 +12,7 @@
 #include "platform/icons.h"
 #include "platform/taskbar.h"
 #include "platform/topmost.h"
-#include "platform/twips.h"
+#include "platform/widgets/twips.h"
 
 namespace td {
 

@@ -8,10 +8,10 @@
 #include "model/dates.h"
 #include "storage/day_file.h"
 
-#include "platform/caption_shape.h"
-#include "platform/controls3d.h"
-#include "platform/twips.h"
 #include "platform/wave_player.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/twips.h"
 
 #include <memory>
 

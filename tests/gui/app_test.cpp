@@ -21,14 +21,14 @@
 #include "app/frm_startup.h"
 #include "app/start_up.h"
 #include "app/window_hub.h"
-#include "platform/caption_shape.h"
-#include "platform/controls3d.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
-#include "platform/palette.h"
 #include "platform/tray_icon.h"
-#include "platform/twips.h"
 #include "platform/wave_player.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/twips.h"
 #include "settings/settings.h"
 
 using namespace td;

@@ -1,19 +1,19 @@
 // Tests of the platform layer: conversions, the wave player and its fallback, sound lookup,
 // the message box seam, the single-copy lock, drag and drop, caption shapes, the tray stand-in,
 // the pictures and the topmost switch.
-#include "platform/caption_shape.h"
-#include "platform/drag_helper.h"
 #include "platform/icons.h"
 #include "platform/message_box.h"
-#include "platform/palette.h"
-#include "platform/panel3d.h"
-#include "platform/picture_viewer.h"
 #include "platform/single_instance.h"
 #include "platform/sound_files.h"
 #include "platform/topmost.h"
 #include "platform/tray_icon.h"
-#include "platform/twips.h"
 #include "platform/wave_player.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/drag_helper.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/panel3d.h"
+#include "platform/widgets/picture_viewer.h"
+#include "platform/widgets/twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>

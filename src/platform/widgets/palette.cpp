@@ -1,4 +1,4 @@
-#include "platform/palette.h"
+#include "platform/widgets/palette.h"
 
 #include "model/names_and_colours.h"
 

@@ -1,4 +1,4 @@
-#include "platform/drag_helper.h"
+#include "platform/widgets/drag_helper.h"
 
 #include <QApplication>
 #include <QKeyEvent>

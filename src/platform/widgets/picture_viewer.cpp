@@ -1,4 +1,4 @@
-#include "platform/picture_viewer.h"
+#include "platform/widgets/picture_viewer.h"
 
 #include <QImageReader>
 #include <QPainter>

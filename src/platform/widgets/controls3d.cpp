@@ -1,4 +1,4 @@
-#include "platform/controls3d.h"
+#include "platform/widgets/controls3d.h"
 
 namespace td {
 

@@ -1,4 +1,4 @@
-#include "platform/panel3d.h"
+#include "platform/widgets/panel3d.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/caption_shape.h"
+#include "platform/widgets/caption_shape.h"
 
 #include <QMouseEvent>
 #include <QPainter>
