@@ -18,10 +18,10 @@
 #include "platform/wave_player.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
-#include "platform/widgets/fonts.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
 #include "settings/settings.h"
 
 namespace td {
@@ -29,10 +29,6 @@ namespace td {
 namespace {
 
 const char* const kEntryCaptions[4] = {"Scheduler", "Day at a Glance", "To Do List", "End Program"};
-
-QString indexedName(const char* base, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
-}
 
 // The option captions take two lines in their narrow buttons, as a plain
 // radio button cannot: the indicator is drawn by the style, the caption
@@ -65,8 +61,8 @@ Form1::Form1(AppState& state, QWidget* parent)
     setWindowTitle("Tallyday");
     setWindowIcon(appIcon());
     setFixedSize(twipsSize(2355, 1110));
-    player_ = new WavePlayer(this);
-    player_->setObjectName("FXSnd1");
+    FXSnd1 = new WavePlayer(this);
+    FXSnd1->setObjectName("FXSnd1");
     buildControls();
     placeWindow();
 
@@ -90,62 +86,38 @@ Form1::~Form1() {
 }
 
 void Form1::buildControls() {
-    sspChoose_ = new Panel3D(this);
-    sspChoose_->setObjectName("ssp_choose");
-    sspChoose_->setGeometry(twipsRect(30, 30, 1605, 1035));
-    sspChoose_->hide();
+    ssp_choose = makeControl<Panel3D>(this, "ssp_choose", {30, 30, 1605, 1035}, hidden);
     for (int i = 0; i < 4; ++i) {
-        auto* entry = new CaptionShape(sspChoose_);
-        entry->setObjectName(indexedName("fxs_choose", i));
-        entry->setGeometry(twipsRect(30, 30 + 240 * i, 1515, 225));
-        entry->setCaption(kEntryCaptions[i]);
-        entry->setFont(sansFont(7.5, true));
+        auto* entry = makeControl<CaptionShape>(ssp_choose, indexedName("fxs_choose", i),
+                                                {30, 30 + 240 * i, 1515, 225}, kEntryCaptions[i],
+                                                Face{7.5, true});
         entry->setFillColor(qbColor(15));
         entry->setTextColor(qbColor(kEntryColour));
         entry->setCursor(Qt::PointingHandCursor);
         connect(entry, &CaptionShape::clicked, this, [this, i] { chooseEntry(i); });
-        fxsChoose_[i] = entry;
+        fxs_choose[i] = entry;
     }
 
-    sspOptions_ = new Panel3D(this);
-    sspOptions_->setObjectName("ssp_options");
-    sspOptions_->setGeometry(twipsRect(0, 30, 1605, 1035));
-    sspOptions_->hide();
-    const char* const optionCaptions[2] = {"Movement shows menu", "Click shows menu"};
+    ssp_options = makeControl<Panel3D>(this, "ssp_options", {0, 30, 1605, 1035}, hidden);
     // Taller than their classic 345 twips: the desktop's font needs three
     // lines for each caption in this width.
-    const QRect optionPlaces[2] = {twipsRect(90, 30, 1245, 480), twipsRect(60, 600, 1245, 420)};
-    for (int i = 0; i < 2; ++i) {
-        Option3D* option = new WrappedOption(optionCaptions[i], sspOptions_);
-        option->setObjectName(indexedName("opt_options", i));
-        option->setGeometry(optionPlaces[i]);
-        option->setFont(sansFont(6.75));
-        optOptions_[i] = option;
-    }
-    connect(optOptions_[0], &QAbstractButton::clicked, this, &Form1::movementModeChosen);
-    connect(optOptions_[1], &QAbstractButton::clicked, this, &Form1::clickModeChosen);
-    command3_ = new Button3D("x", sspOptions_);
-    command3_->setObjectName("Command3");
-    command3_->setGeometry(twipsRect(1290, 30, 255, 255));
-    connect(command3_, &QAbstractButton::clicked, this, &Form1::closeOptions);
+    opt_options[0] = makeControl<WrappedOption>(ssp_options, "opt_options(0)", {90, 30, 1245, 480},
+                                                "Movement shows menu", Face{6.75});
+    opt_options[1] = makeControl<WrappedOption>(ssp_options, "opt_options(1)", {60, 600, 1245, 420},
+                                                "Click shows menu", Face{6.75});
+    connect(opt_options[0], &QAbstractButton::clicked, this, &Form1::movementModeChosen);
+    connect(opt_options[1], &QAbstractButton::clicked, this, &Form1::clickModeChosen);
+    Command3 = makeControl<Button3D>(ssp_options, "Command3", {1290, 30, 255, 255}, "x");
+    connect(Command3, &QAbstractButton::clicked, this, &Form1::closeOptions);
 
-    sspIcon_ = new Panel3D(this);
-    sspIcon_->setObjectName("ssp_icon");
-    sspIcon_->setGeometry(twipsRect(1650, 30, 675, 1065));
-    sspIcon_->hide();
-    cmdHide_ = new Button3D("Hide", sspIcon_);
-    cmdHide_->setObjectName("cmd_hide");
-    cmdHide_->setGeometry(twipsRect(30, 30, 615, 255));
-    connect(cmdHide_, &QAbstractButton::clicked, this, &Form1::hideClicked);
-    image1_ = new QLabel(sspIcon_);
-    image1_->setObjectName("Image1");
-    image1_->setGeometry(twipsRect(90, 270, 480, 480));
-    image1_->setAlignment(Qt::AlignCenter);
-    image1_->setPixmap(menuPicture(false, image1_->size()));
-    command2_ = new Button3D("Mouse", sspIcon_);
-    command2_->setObjectName("Command2");
-    command2_->setGeometry(twipsRect(30, 780, 624, 252));
-    connect(command2_, &QAbstractButton::clicked, this, &Form1::toggleOptions);
+    ssp_icon = makeControl<Panel3D>(this, "ssp_icon", {1650, 30, 675, 1065}, hidden);
+    cmd_hide = makeControl<Button3D>(ssp_icon, "cmd_hide", {30, 30, 615, 255}, "Hide");
+    connect(cmd_hide, &QAbstractButton::clicked, this, &Form1::hideClicked);
+    Image1 = makeControl<QLabel>(ssp_icon, "Image1", {90, 270, 480, 480});
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(menuPicture(false, Image1->size()));
+    Command2 = makeControl<Button3D>(ssp_icon, "Command2", {30, 780, 624, 252}, "Mouse");
+    connect(Command2, &QAbstractButton::clicked, this, &Form1::toggleOptions);
 }
 
 void Form1::placeWindow() {
@@ -182,10 +154,10 @@ void Form1::showEvent(QShowEvent* event) {
     activeSinceShown_ = isActiveWindow();
     for (int i = 0; i < 4; ++i)
         setEntryColour(i, kEntryColour);
-    sspIcon_->show();
-    sspChoose_->show();
+    ssp_icon->show();
+    ssp_choose->show();
     closeOptions();
-    optOptions_[clickMode() ? 1 : 0]->setChecked(true);
+    opt_options[clickMode() ? 1 : 0]->setChecked(true);
 }
 
 void Form1::changeEvent(QEvent* event) {
@@ -215,18 +187,18 @@ void Form1::focusMoved(QWindow* focus) {
 }
 
 void Form1::hideMenu() {
-    sspIcon_->hide();
-    sspChoose_->hide();
+    ssp_icon->hide();
+    ssp_choose->hide();
     hide();
 }
 
 void Form1::setEntryColour(int index, int colourNumber) {
     if (index >= 0 && index < 4)
-        fxsChoose_[index]->setTextColor(qbColor(colourNumber));
+        fxs_choose[index]->setTextColor(qbColor(colourNumber));
 }
 
 void Form1::chooseEntry(int index) {
-    player_->setFile(waveSound(state_.folders.wavePath, "enter.wav"));
+    FXSnd1->setFile(waveSound(state_.folders.wavePath, "enter.wav"));
     setEntryColour(index, kChosenEntryColour);
     QCoreApplication::processEvents();
     state_.toDo.toDoReady = false;
@@ -234,16 +206,16 @@ void Form1::chooseEntry(int index) {
 }
 
 void Form1::openOptions() {
-    image1_->setPixmap(menuPicture(true, image1_->size()));
-    sspOptions_->raise();
-    sspOptions_->show();
+    Image1->setPixmap(menuPicture(true, Image1->size()));
+    ssp_options->raise();
+    ssp_options->show();
     optionsOpen_ = true;
 }
 
 void Form1::closeOptions() {
     optionsOpen_ = false;
-    image1_->setPixmap(menuPicture(false, image1_->size()));
-    sspOptions_->hide();
+    Image1->setPixmap(menuPicture(false, Image1->size()));
+    ssp_options->hide();
 }
 
 void Form1::toggleOptions() {
@@ -254,8 +226,8 @@ void Form1::toggleOptions() {
 }
 
 void Form1::hideClicked() {
-    sspIcon_->hide();
-    sspChoose_->hide();
+    ssp_icon->hide();
+    ssp_choose->hide();
     closeOptions();
     if (clickMode())
         setTip(kClickTip);

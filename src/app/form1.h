@@ -31,7 +31,7 @@ public:
     ~Form1() override;
 
     TrayIcon& trayIcon() { return *trayIcon_; }
-    WavePlayer& player() { return *player_; } // FXSnd1
+    WavePlayer& player() { return *FXSnd1; }
 
     // A mouse message over the icon (512 move, 513/516/519 button down).
     void iconMessage(int message);
@@ -65,16 +65,16 @@ private:
 
     AppState& state_;
     TrayIcon* trayIcon_ = nullptr;
-    WavePlayer* player_ = nullptr;
-    Panel3D* sspChoose_ = nullptr;
-    std::array<CaptionShape*, 4> fxsChoose_{};
-    Panel3D* sspOptions_ = nullptr;
-    std::array<Option3D*, 2> optOptions_{};
-    Button3D* command3_ = nullptr;
-    Panel3D* sspIcon_ = nullptr;
-    Button3D* cmdHide_ = nullptr;
-    QLabel* image1_ = nullptr;
-    Button3D* command2_ = nullptr;
+    WavePlayer* FXSnd1 = nullptr;
+    Panel3D* ssp_choose = nullptr;
+    std::array<CaptionShape*, 4> fxs_choose{};
+    Panel3D* ssp_options = nullptr;
+    std::array<Option3D*, 2> opt_options{};
+    Button3D* Command3 = nullptr;
+    Panel3D* ssp_icon = nullptr;
+    Button3D* cmd_hide = nullptr;
+    QLabel* Image1 = nullptr;
+    Button3D* Command2 = nullptr;
     bool optionsOpen_ = false;
     bool activeSinceShown_ = false;
 };

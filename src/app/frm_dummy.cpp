@@ -4,16 +4,15 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 
 #include "app/app_state.h"
 #include "platform/icons.h"
 #include "platform/taskbar.h"
 #include "platform/widgets/caption_shape.h"
-#include "platform/widgets/fonts.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
 
 namespace td {
 
@@ -25,44 +24,30 @@ frm_dummy::frm_dummy(AppState& state, QWidget* parent)
     setWindowIcon(appIcon());
     setFixedSize(twipsSize(1845, 1470));
 
-    fxLabel1_ = new CaptionShape(this);
-    fxLabel1_->setObjectName("FXLabel1");
-    fxLabel1_->setGeometry(twipsRect(105, 120, 1635, 420));
-    fxLabel1_->setCaption("Tallyday");
-    fxLabel1_->setFont(sansFont(14, true));
-    fxLabel1_->setTextColor(qbColor(4));
-    fxLabel1_->setFillColor(palette().color(QPalette::Window));
-    fxLabel1_->hide();
+    FXLabel1 = makeControl<CaptionShape>(this, "FXLabel1", {105, 120, 1635, 420}, "Tallyday",
+                                         Face{14, true}, hidden);
+    FXLabel1->setTextColor(qbColor(4));
+    FXLabel1->setFillColor(palette().color(QPalette::Window));
 
-    fxLabel2_ = new CaptionShape(this);
-    fxLabel2_->setObjectName("FXLabel2");
-    fxLabel2_->setGeometry(twipsRect(105, 570, 1635, 390));
-    fxLabel2_->setCaption(kSplashCredit);
-    fxLabel2_->setFont(sansFont(6.75));
+    FXLabel2 = makeControl<CaptionShape>(this, "FXLabel2", {105, 570, 1635, 390}, kSplashCredit,
+                                         Face{6.75}, hidden);
     // The credit line takes two lines in the narrow splash.
-    fxLabel2_->setAlignment(Qt::Alignment(QFlag(Qt::AlignCenter | Qt::TextWordWrap)));
-    fxLabel2_->setTextColor(qbColor(0));
-    fxLabel2_->setFillColor(palette().color(QPalette::Window));
-    fxLabel2_->hide();
+    FXLabel2->setAlignment(Qt::Alignment(QFlag(Qt::AlignCenter | Qt::TextWordWrap)));
+    FXLabel2->setTextColor(qbColor(0));
+    FXLabel2->setFillColor(palette().color(QPalette::Window));
 
-    picture1_ = new QLabel(this);
-    picture1_->setObjectName("Picture1");
-    picture1_->setGeometry(twipsRect(682, 960, 480, 480));
-    picture1_->setAlignment(Qt::AlignCenter);
-    picture1_->setPixmap(appIcon().pixmap(32, 32));
-    picture1_->hide();
-    connect(fxLabel2_, &CaptionShape::drawn, picture1_, &QWidget::show);
+    Picture1 = makeControl<QLabel>(this, "Picture1", {682, 960, 480, 480}, hidden);
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setPixmap(appIcon().pixmap(32, 32));
+    connect(FXLabel2, &CaptionShape::drawn, Picture1, &QWidget::show);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName("Timer1");
-    timer_->setInterval(500);
-    connect(timer_, &QTimer::timeout, this, &frm_dummy::tick);
-    timer_->start();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &frm_dummy::tick);
+    Timer1->start();
 }
 
 void frm_dummy::showEvent(QShowEvent* event) {
@@ -81,10 +66,11 @@ void frm_dummy::revealLabels() {
     if (labelsShown_)
         return;
     labelsShown_ = true;
-    fxLabel1_->show();
-    fxLabel2_->show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    FXLabel1->show();
+    FXLabel2->show();
+    // Events run twice; nothing of the window is touched after them.
+    if (letEventsRun(this))
+        (void)letEventsRun(this);
 }
 
 void frm_dummy::tick() {

@@ -18,7 +18,7 @@ class frm_dummy : public QWidget {
 public:
     explicit frm_dummy(AppState& state, QWidget* parent = nullptr);
 
-    QTimer& timer() { return *timer_; } // Timer1
+    QTimer& timer() { return *Timer1; }
 
 signals:
     // splashReady has been set: the start-up may go on.
@@ -33,10 +33,10 @@ private:
     void tick();
 
     AppState& state_;
-    CaptionShape* fxLabel1_ = nullptr;
-    CaptionShape* fxLabel2_ = nullptr;
-    QLabel* picture1_ = nullptr;
-    QTimer* timer_ = nullptr;
+    CaptionShape* FXLabel1 = nullptr;
+    CaptionShape* FXLabel2 = nullptr;
+    QLabel* Picture1 = nullptr;
+    QTimer* Timer1 = nullptr;
     int ticks_ = 0;
     bool labelsShown_ = false;
 };

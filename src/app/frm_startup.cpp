@@ -13,12 +13,12 @@
 #include "platform/taskbar.h"
 #include "platform/topmost.h"
 #include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
 
 namespace td {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kSlideSteps = 50;
 
 QSize screenTwips() {
@@ -34,19 +34,18 @@ frm_startUp::frm_startUp(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Frame
     keepOutOfTaskbar(this);
     setWindowTitle("Tallyday");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    image4_ = new QLabel(this);
-    image4_->setObjectName("Image4");
-    image4_->setPixmap(startUpPicture());
-    image4_->setGeometry(0, 0, 32, 32);
-    timer_ = new QTimer(this);
-    timer_->setObjectName("Timer1");
-    timer_->setInterval(500);
-    connect(timer_, &QTimer::timeout, this, &frm_startUp::tick);
-    timer_->start();
+    // Placed at the corner; the window takes the picture's size when the slide is prepared.
+    Image4 = makeControl<QLabel>(this, "Image4", {0, 0, 480, 480});
+    Image4->setPixmap(startUpPicture());
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &frm_startUp::tick);
+    Timer1->start();
 }
 
 void frm_startUp::prepareSlide() {
-    const QSize picture = image4_->pixmap().isNull() ? QSize(32, 32) : image4_->pixmap().size();
+    const QSize picture = Image4->pixmap().isNull() ? QSize(32, 32) : Image4->pixmap().size();
     setFixedSize(picture + QSize(twips(100), twips(100)));
     const QSize screen = screenTwips();
     const int w = width() * kTwipsPerPixel;
@@ -58,7 +57,7 @@ void frm_startUp::prepareSlide() {
 }
 
 void frm_startUp::stayHidden() {
-    timer_->stop();
+    Timer1->stop();
     hide();
 }
 
@@ -76,13 +75,14 @@ void frm_startUp::tick() {
     if (ticks_ >= 3) {
         if (ticks_ == 3)
             emit slideStarted();
-        timer_->setInterval(1);
+        Timer1->setInterval(1);
         offsetX_ += static_cast<double>(target_.x() - start_.x()) / kSlideSteps;
         offsetY_ += static_cast<double>(target_.y() - start_.y()) / kSlideSteps;
         moveToTwips(start_.x() + offsetX_, start_.y() + offsetY_);
-        QCoreApplication::processEvents();
+        if (!letEventsRun(this))
+            return;
         if (start_.y() + offsetY_ >= target_.y()) {
-            timer_->stop();
+            Timer1->stop();
             close();
         }
     }
@@ -90,7 +90,7 @@ void frm_startUp::tick() {
 }
 
 void frm_startUp::closeEvent(QCloseEvent* event) {
-    timer_->stop();
+    Timer1->stop();
     hide(); // so that dropping the stays-on-top flag does not show it again
     setTopmost(this, false);
     QWidget::closeEvent(event);

@@ -14,7 +14,7 @@ class frm_startUp : public QWidget {
 public:
     explicit frm_startUp(QWidget* parent = nullptr);
 
-    QTimer& timer() { return *timer_; } // Timer1
+    QTimer& timer() { return *Timer1; }
     // Sizes the window to the picture plus 100 twips each way, centres it and
     // computes the slide's start and target (whole twips).
     void prepareSlide();
@@ -36,8 +36,8 @@ private:
     void tick();
     void moveToTwips(double x, double y);
 
-    QLabel* image4_ = nullptr;
-    QTimer* timer_ = nullptr;
+    QLabel* Image4 = nullptr;
+    QTimer* Timer1 = nullptr;
     QPoint start_, target_;
     double offsetX_ = 0, offsetY_ = 0;
     int ticks_ = 0;

@@ -1,3 +1,4 @@
+// Twips to pixels.
 #include "platform/widgets/twips.h"
 
 #include <cmath>
@@ -5,7 +6,7 @@
 namespace td {
 
 int twips(int t) {
-    return static_cast<int>(std::lround(t / 15.0));
+    return static_cast<int>(std::lround(static_cast<double>(t) / kTwipsPerPixel));
 }
 
 QRect twipsRect(int left, int top, int width, int height) {

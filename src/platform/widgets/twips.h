@@ -6,6 +6,8 @@
 
 namespace td {
 
+inline constexpr int kTwipsPerPixel = 15;
+
 // Rounded to the nearest pixel, halves away from zero.
 int twips(int t);
 QRect twipsRect(int left, int top, int width, int height);
