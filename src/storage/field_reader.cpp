@@ -38,8 +38,9 @@ std::vector<std::string> readFields(std::string_view t, std::size_t maxFields) {
         fields.emplace_back(t.substr(pos, textEnd - pos));
         if (end < t.size() && t[end] == ',') {
             pos = end + 1;
-            // A comma at the very end of a line leaves one empty field behind it.
-            if (pos < t.size() && (t[pos] == '\n' || t.substr(pos, 2) == "\r\n")) {
+            // A comma at the very end of a line or of the text leaves one
+            // empty field behind it.
+            if (pos == t.size() || t[pos] == '\n' || t.substr(pos, 2) == "\r\n") {
                 if (fields.size() < maxFields)
                     fields.emplace_back();
                 pos = skipLine(t, pos);

@@ -13,7 +13,9 @@ namespace td {
 // - a field that begins with a double quote runs to the next double quote
 //   (line breaks inside belong to the field) and the rest of that line is
 //   skipped;
-// - any other field runs to the first comma or the end of its line;
+// - any other field runs to the first comma or the end of its line; a comma
+//   with nothing but blanks after it on its line, or at the end of the text,
+//   leaves one empty field behind it;
 // - an empty line is an empty field.
 // Lines end with CR LF or a bare LF. At most maxFields fields are returned;
 // reading stops there, so a huge file costs no more than its first fields.

@@ -186,12 +186,20 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"LeadingBlanksSkipped", " 7\r\n  \"q\"\r\n", Fields{"7", "q"}},
         FieldsCase{"EmptyLineIsEmptyField", "a\r\n\r\nb\r\n", Fields{"a", "", "b"}},
         FieldsCase{"CommaAtLineEnd", "a,\r\nb\r\n", Fields{"a", "", "b"}},
+        // A comma before the end of the text leaves an empty field, as one
+        // before a line end or a blank does.
+        FieldsCase{"CommaAtTextEnd", "a,", Fields{"a", ""}},
+        FieldsCase{"CommaAndBlankAtTextEnd", "a, ", Fields{"a", ""}},
+        FieldsCase{"CommaAndCrAtTextEnd", "a,\r", Fields{"a", ""}},
+        FieldsCase{"CommaAtTextEndAfterLines", "x\r\ny,", Fields{"x", "y", ""}},
+        FieldsCase{"LoneCommaIsTwoEmptyFields", ",", Fields{"", ""}},
         FieldsCase{"BareLineFeeds", "a\n\nb\n", Fields{"a", "", "b"}},
         FieldsCase{"NoFinalLineEnd", "a\r\nb", Fields{"a", "b"}},
         FieldsCase{"UnterminatedQuote", "\"abc\r\ndef", Fields{"abc\r\ndef"}},
         FieldsCase{"EmptyText", "", Fields{}},
         FieldsCase{"MaxFieldsBound", "a\r\nb\r\nc\r\n", Fields{"a", "b"}, 2},
         FieldsCase{"MaxFieldsBoundAtTrailingComma", "a,\r\nb\r\n", Fields{"a"}, 1},
+        FieldsCase{"MaxFieldsBoundAtCommaAtTextEnd", "a,", Fields{"a"}, 1},
         FieldsCase{"NulKept", std::string("a\0b\r\n", 5), Fields{std::string("a\0b", 3)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
