@@ -35,10 +35,10 @@ CarryOverRule carryOverRule(int toDoOption) {
         return {true, true, false};
     case 2:
         return {false, true, true};
-    case 4:
-        return {false, false, false};
-    default:
+    case 3:
         return {false, true, false};
+    default: // 4, and any value outside the five options
+        return {false, false, false};
     }
 }
 

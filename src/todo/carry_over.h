@@ -20,7 +20,8 @@ struct CarryOverRule {
     bool overWrites;         // a taken list replaces the day's own items (options 0, 2)
 };
 
-// Options outside 0..4 are read as the default.
+// Options outside 0..4 (a hand-edited NOTE.INI) act as 4: the unchecked items
+// are written, nothing is taken over.
 CarryOverRule carryOverRule(int toDoOption);
 
 // Whether the place is written to the day's ".drk" under this option.

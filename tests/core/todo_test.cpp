@@ -234,12 +234,12 @@ TEST_P(ToDoCarryFile, WrittenOnlyForTodayWithTheOptionsItems) {
     EXPECT_EQ(dir.read("35431.drk"), GetParam().drk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, ToDoCarryFile,
-                         testing::Values(DrkWriteCase{0, quoted({"A", "B", "C"})},
-                                         DrkWriteCase{1, quoted({"A", "B", "C"})},
-                                         DrkWriteCase{2, quoted({"B", "C"})},
-                                         DrkWriteCase{3, quoted({"B", "C"})},
-                                         DrkWriteCase{4, quoted({"B", "C"})}));
+INSTANTIATE_TEST_SUITE_P(
+    Options, ToDoCarryFile,
+    testing::Values(DrkWriteCase{0, quoted({"A", "B", "C"})},
+                    DrkWriteCase{1, quoted({"A", "B", "C"})}, DrkWriteCase{2, quoted({"B", "C"})},
+                    DrkWriteCase{3, quoted({"B", "C"})}, DrkWriteCase{4, quoted({"B", "C"})},
+                    DrkWriteCase{5, quoted({"B", "C"})}, DrkWriteCase{-1, quoted({"B", "C"})}));
 
 // Day 1's list is saved while day 1 is today, day 2 already has its own list,
 // then day 2's list is opened on day 2.
@@ -320,6 +320,23 @@ INSTANTIATE_TEST_SUITE_P(
                               ""},
                     CarryCase{"DontMoveTakesNothing",
                               4,
+                              kABC,
+                              {{"X", false}, {"Y", true}},
+                              false,
+                              quoted({"X", "Y"}),
+                              " 2\r\n",
+                              "<missing>"},
+                    // A hand-edited value outside the five options takes nothing either.
+                    CarryCase{"OptionAboveFourTakesNothing",
+                              5,
+                              kABC,
+                              {{"X", false}, {"Y", true}},
+                              false,
+                              quoted({"X", "Y"}),
+                              " 2\r\n",
+                              "<missing>"},
+                    CarryCase{"NegativeOptionTakesNothing",
+                              -1,
                               kABC,
                               {{"X", false}, {"Y", true}},
                               false,
@@ -457,7 +474,10 @@ TEST(CarryOverRule, FiveOptions) {
     };
     for (const Row r :
          {Row{0, true, true, true}, Row{1, true, true, false}, Row{2, false, true, true},
-          Row{3, false, true, false}, Row{4, false, false, false}}) {
+          Row{3, false, true, false}, Row{4, false, false, false},
+          // Any other value carries nothing over and keeps the day's own items.
+          Row{5, false, false, false}, Row{-1, false, false, false},
+          Row{32767, false, false, false}, Row{-32768, false, false, false}}) {
         const auto rule = td::carryOverRule(r.option);
         EXPECT_EQ(rule.writesCheckedItems, r.writesChecked) << r.option;
         EXPECT_EQ(rule.takesOver, r.takes) << r.option;
