@@ -29,6 +29,7 @@
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
 #include "storage/text_codec.h"
 
 namespace td {
@@ -39,37 +40,6 @@ constexpr const char* kTitle = "Tallyday";
 constexpr int kIconPictures = 19;
 // A tick lands just after the second turns, never just before it.
 constexpr int kSecondMarginMs = 5;
-
-QLabel* makeLabel(const QString& text, QWidget* parent, const char* name) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-Button3D* makeButton(const QString& text, QWidget* parent, const char* name, QRect place) {
-    auto* button = new Button3D(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    return button;
-}
-
-// The places were laid out for a narrow 8-point face; where the desktop's
-// sans serif is wider, a text that would overflow its room is set smaller.
-void fitFont(QWidget* widget, const QString& text, int room, QFont font) {
-    constexpr double kSmallest = 6.0;
-    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > kSmallest)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    widget->setFont(font);
-}
-
-// Labels placed without a size take the size of their text, within the room
-// left to the right of them.
-void placeAutoSized(QWidget* widget, const QString& text, int left, int top, int roomTwips) {
-    fitFont(widget, text, twips(roomTwips), widget->parentWidget()->font());
-    widget->adjustSize();
-    widget->move(twips(left), twips(top));
-}
 
 } // namespace
 
@@ -123,63 +93,45 @@ frm_Alarm::~frm_Alarm() {
 }
 
 void frm_Alarm::buildControls() {
-    ssp_alarmReminder = new Panel3D(this);
-    ssp_alarmReminder->setObjectName(QStringLiteral("ssp_alarmReminder"));
-    ssp_alarmReminder->setGeometry(twipsRect(90, 60, 4365, 675));
-    ssp_alarmReminder->hide();
-
-    fxs_alarmItemTime = new CaptionShape(ssp_alarmReminder);
-    fxs_alarmItemTime->setObjectName(QStringLiteral("fxs_alarmItemTime"));
-    fxs_alarmItemTime->setGeometry(twipsRect(150, 180, 1785, 315));
-
-    img_alarmIcon = new QLabel(ssp_alarmReminder);
-    img_alarmIcon->setObjectName(QStringLiteral("img_alarmIcon"));
-    img_alarmIcon->setGeometry(twipsRect(2130, 60, 555, 555));
+    ssp_alarmReminder =
+        makeControl<Panel3D>(this, "ssp_alarmReminder", {90, 60, 4365, 675}, hidden);
+    fxs_alarmItemTime =
+        makeControl<CaptionShape>(ssp_alarmReminder, "fxs_alarmItemTime", {150, 180, 1785, 315});
+    img_alarmIcon = makeControl<QLabel>(ssp_alarmReminder, "img_alarmIcon", {2130, 60, 555, 555});
     img_alarmIcon->setFrameShape(QFrame::Box);
     img_alarmIcon->setAlignment(Qt::AlignCenter);
-
-    Label5 = makeLabel(QStringLiteral("Current Time"), ssp_alarmReminder, "Label5");
-    Label5->setGeometry(twipsRect(2790, 30, 1365, 195));
-
-    lbl_currentTime = makeLabel(QString(), ssp_alarmReminder, "lbl_currentTime");
-    lbl_currentTime->setGeometry(twipsRect(2850, 240, 1365, 375));
+    Label5 =
+        makeControl<QLabel>(ssp_alarmReminder, "Label5", {2790, 30, 1365, 195}, "Current Time");
+    Label5->setAlignment(Qt::AlignCenter);
+    lbl_currentTime =
+        makeControl<QLabel>(ssp_alarmReminder, "lbl_currentTime", {2850, 240, 1365, 375}, Face{12});
+    lbl_currentTime->setAlignment(Qt::AlignCenter);
     lbl_currentTime->setFrameShape(QFrame::Box);
-    lbl_currentTime->setFont(sansFont(12));
 
-    txt_alarmNote = new QPlainTextEdit(this);
-    txt_alarmNote->setObjectName(QStringLiteral("txt_alarmNote"));
-    txt_alarmNote->setGeometry(twipsRect(90, 780, 4335, 1245));
-    txt_alarmNote->hide();
+    txt_alarmNote =
+        makeControl<QPlainTextEdit>(this, "txt_alarmNote", {90, 780, 4335, 1245}, hidden);
 
-    ssp_snooze = new Panel3D(this);
-    ssp_snooze->setObjectName(QStringLiteral("ssp_snooze"));
-    ssp_snooze->setGeometry(twipsRect(2280, 720, 2175, 1365));
-    ssp_snooze->hide();
-
-    lbl_snooze = makeLabel(QStringLiteral("Remind me again in"), ssp_snooze, "lbl_snooze");
-    // Room up to the "x" button, and up to the panel's edge.
-    placeAutoSized(lbl_snooze, lbl_snooze->text(), 60, 60, 1710 - 60 - 30);
-    cmd_exitSnooze = makeButton(QStringLiteral("x"), ssp_snooze, "cmd_exitSnooze",
-                                twipsRect(1710, 60, 375, 285));
+    ssp_snooze = makeControl<Panel3D>(this, "ssp_snooze", {2280, 720, 2175, 1365}, hidden);
+    // Sized to their captions: up to the "x" button, or up to the panel's edge.
+    lbl_snooze = makeControl<QLabel>(ssp_snooze, "lbl_snooze", {60, 60}, "Remind me again in",
+                                     Room{1710 - 60 - 30});
+    cmd_exitSnooze = makeControl<Button3D>(ssp_snooze, "cmd_exitSnooze", {1710, 60, 375, 285}, "x");
     const std::array<const char*, 3> minutes{"5 Minutes", "10 Minutes", "15 Minutes"};
     for (int k = 0; k < 3; ++k) {
-        opt_snooze[k] = new Option3D(QString::fromLatin1(minutes[k]), ssp_snooze);
-        opt_snooze[k]->setObjectName(QStringLiteral("opt_snooze(%1)").arg(k));
-        placeAutoSized(opt_snooze[k], QString(), 210, 300 + 240 * k, 2175 - 210);
+        opt_snooze[k] = makeControl<Option3D>(ssp_snooze, indexedName("opt_snooze", k),
+                                              {210, 300 + 240 * k}, minutes[k], Room{2175 - 210});
         // A click is the user's choice; the monitor's own selection is no click.
         connect(opt_snooze[k], &QAbstractButton::clicked, this, [this, k] { onSnoozeChosen(k); });
     }
-    Label6 = makeLabel(QStringLiteral("From original alarm time"), ssp_snooze, "Label6");
-    placeAutoSized(Label6, Label6->text(), 150, 1080, 2175 - 150 - 60);
+    Label6 = makeControl<QLabel>(ssp_snooze, "Label6", {150, 1080}, "From original alarm time",
+                                 Room{2175 - 150 - 60});
 
-    cmd_exit = makeButton(QStringLiteral("OK"), this, "cmd_exit", twipsRect(90, 2100, 2115, 525));
-    cmd_exit->hide();
-    cmd_snooze = makeButton(QStringLiteral("Remind Me Again"), this, "cmd_snooze",
-                            twipsRect(2280, 2100, 2175, 525));
+    cmd_exit = makeControl<Button3D>(this, "cmd_exit", {90, 2100, 2115, 525}, "OK", hidden);
+    cmd_snooze =
+        makeControl<Button3D>(this, "cmd_snooze", {2280, 2100, 2175, 525}, "Remind Me Again");
     // Below the bottom edge: seen only when the user enlarges the window.
-    cmd_schedule = makeButton(QStringLiteral("Schedule"), this, "cmd_schedule",
-                              twipsRect(2400, 4200, 1305, 675));
-    cmd_schedule->hide();
+    cmd_schedule =
+        makeControl<Button3D>(this, "cmd_schedule", {2400, 4200, 1305, 675}, "Schedule", hidden);
 
     connect(cmd_snooze, &QAbstractButton::clicked, ssp_snooze, &QWidget::show);
     connect(cmd_exitSnooze, &QAbstractButton::clicked, ssp_snooze, &QWidget::hide);
@@ -187,14 +139,11 @@ void frm_Alarm::buildControls() {
     connect(cmd_schedule, &QAbstractButton::clicked, this, &frm_Alarm::onSchedule);
 
     // The icon pictures, kept out of sight beyond the right edge.
-    pnl_tools = new Panel3D(this);
-    pnl_tools->setObjectName(QStringLiteral("pnl_tools"));
-    pnl_tools->setGeometry(twipsRect(4800, 0, 555 * kIconPictures, 555));
-    pnl_tools->hide();
+    pnl_tools =
+        makeControl<Panel3D>(this, "pnl_tools", {4800, 0, 555 * kIconPictures, 555}, hidden);
     for (int i = 0; i < kIconPictures; ++i) {
-        img_tool[i] = new QLabel(pnl_tools);
-        img_tool[i]->setObjectName(QStringLiteral("img_tool(%1)").arg(i));
-        img_tool[i]->setGeometry(twipsRect(555 * i, 0, 555, 555));
+        img_tool[i] =
+            makeControl<QLabel>(pnl_tools, indexedName("img_tool", i), {555 * i, 0, 555, 555});
         img_tool[i]->setPixmap(itemIcon(i, img_alarmIcon->contentsRect().size()));
     }
 }
@@ -369,15 +318,13 @@ void frm_Alarm::becomeActive() {
         return;
     state_.alarms.repeatCount = 0;
     // While shown, the window ticks once a second (showEvent).
-    QCoreApplication::processEvents();
-    if (!self)
+    if (!letEventsRun(this))
         return;
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              cmd_schedule, ssp_alarmReminder, txt_alarmNote, cmd_exit, lbl_currentTime, Label5})
         w->show();
-    QCoreApplication::processEvents();
-    if (!self)
+    if (!letEventsRun(this))
         return;
 
     monitor_.clearFiredMarks();
@@ -410,20 +357,17 @@ void frm_Alarm::alarmItemsFill(int slot) {
     }
 
     showItemTimes(times);
-    QCoreApplication::processEvents();
-    if (!self)
+    if (!letEventsRun(this))
         return;
 
     const int icon = item.iconIndex;
     img_alarmIcon->setPixmap(icon >= 0 && icon < kIconPictures ? img_tool[icon]->pixmap()
                                                                : QPixmap());
-    QCoreApplication::processEvents();
-    if (!self)
+    if (!letEventsRun(this))
         return;
 
     txt_alarmNote->setPlainText(note);
-    QCoreApplication::processEvents();
-    if (!self)
+    if (!letEventsRun(this))
         return;
 
     if (!isVisible()) {
@@ -449,13 +393,14 @@ void frm_Alarm::alarmItemsFill(int slot) {
 }
 
 void frm_Alarm::showCurrentTime(const QString& text) {
-    fitFont(lbl_currentTime, text, lbl_currentTime->contentsRect().width() - 4, sansFont(12));
+    lbl_currentTime->setFont(
+        fittedFont(text, lbl_currentTime->contentsRect().width() - 4, sansFont(12)));
     lbl_currentTime->setText(text);
 }
 
 void frm_Alarm::showItemTimes(const QString& text) {
     // The caption keeps clear of the rounded corners.
-    fitFont(fxs_alarmItemTime, text, fxs_alarmItemTime->width() - 16, font());
+    fxs_alarmItemTime->setFont(fittedFont(text, fxs_alarmItemTime->width() - 16, font()));
     fxs_alarmItemTime->setCaption(text);
     if (isVisible())
         startAlarmSound();
@@ -538,10 +483,8 @@ void frm_Alarm::onOk() {
 }
 
 void frm_Alarm::onSchedule() {
-    const QPointer<frm_Alarm> self(this);
     hide();
-    QCoreApplication::processEvents();
-    if (!self)
+    if (!letEventsRun(this))
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     emit scheduleRequested();
