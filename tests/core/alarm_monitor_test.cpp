@@ -12,6 +12,7 @@
 #include "alarms/alarm_sound_run.h"
 #include "model/dates.h"
 #include "storage/day_file.h"
+#include "support/day_file_builder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -23,16 +24,10 @@ struct Alarm {
 
 // today's day file with one item per alarm, written as the calendar saves it.
 void writeDay(const tdtest::TempFolder& dir, int date, const std::vector<Alarm>& alarms) {
-    std::string bytes;
-    for (const Alarm& a : alarms) {
-        td::ScheduleItem item;
-        item.itemTimesText = "07:30 AM";
-        item.alarmOn = a.on ? -1 : 0;
-        item.alarmTimeText = a.timeText;
-        item.noteText = "note";
-        bytes += td::encodeScheduleRecord(item);
-    }
-    dir.write(std::to_string(date) + ".cdy", bytes);
+    std::vector<tdtest::DayItem> items;
+    for (const Alarm& a : alarms)
+        items.push_back({.alarmOn = a.on, .alarmTime = a.timeText, .note = "note"});
+    tdtest::writeDayFile(dir.path(), date, items);
 }
 
 struct Shot {

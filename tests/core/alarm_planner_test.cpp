@@ -13,6 +13,7 @@
 #include "alarms/alarm_planner.h"
 #include "model/dates.h"
 #include "storage/day_file.h"
+#include "support/day_file_builder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -247,15 +248,10 @@ struct Day {
     explicit Day(int date) {
         const char* times[] = {"01:30 AM", "02:30 AM", "09:00 AM", "09:00 AM", "10:00 AM",
                                "11:59 PM", "11:50 PM", "03:00 PM", "02:15 AM"};
-        std::string bytes;
-        for (int s = 0; s < 9; ++s) {
-            td::ScheduleItem item;
-            item.itemTimesText = "07:00 AM";
-            item.alarmOn = s == 7 ? 0 : -1;
-            item.alarmTimeText = times[s];
-            bytes += td::encodeScheduleRecord(item);
-        }
-        dir.write(std::to_string(date) + ".cdy", bytes);
+        std::vector<tdtest::DayItem> items;
+        for (int s = 0; s < 9; ++s)
+            items.push_back({.times = "07:00 AM", .alarmOn = s != 7, .alarmTime = times[s]});
+        tdtest::writeDayFile(dir.path(), date, items);
         td::AlarmMarks stored;
         stored.snoozeMinutes[4] = 10; // 10:00 comes at 10:10
         stored.snoozeMinutes[6] = 15; // 23:50 + 15 lies past the day
@@ -385,15 +381,9 @@ TEST(ClockJump, AMinuteSleptThroughIsNotShownLate) {
     tdtest::TimeZoneGuard zone("UTC");
     tdtest::TempFolder dir;
     const int date = td::dateSerial(2026, 5, 12);
-    std::string bytes;
-    for (const char* text : {"10:00 AM", "10:08 AM"}) {
-        td::ScheduleItem item;
-        item.itemTimesText = "10:00 AM";
-        item.alarmOn = -1;
-        item.alarmTimeText = text;
-        bytes += td::encodeScheduleRecord(item);
-    }
-    dir.write(std::to_string(date) + ".cdy", bytes);
+    tdtest::writeDayFile(dir.path(), date,
+                         {{.times = "10:00 AM", .alarmOn = true, .alarmTime = "10:00 AM"},
+                          {.times = "10:00 AM", .alarmOn = true, .alarmTime = "10:08 AM"}});
     td::AlarmTable table;
     td::AlarmMarks marks;
     td::AlarmMonitor monitor(table, marks, dir.path());
@@ -420,13 +410,11 @@ TEST(MonitorWake, ADateTheLastTickDidNotSeeTicksAtOnce) {
     tdtest::TimeZoneGuard zone("UTC");
     tdtest::TempFolder dir;
     const int may12 = td::dateSerial(2026, 5, 12);
-    for (int date : {may12, may12 + 1}) {
-        td::ScheduleItem item;
-        item.itemTimesText = "07:00 AM";
-        item.alarmOn = -1;
-        item.alarmTimeText = date == may12 ? "09:00 AM" : "08:00 AM";
-        dir.write(std::to_string(date) + ".cdy", td::encodeScheduleRecord(item));
-    }
+    for (int date : {may12, may12 + 1})
+        tdtest::writeDayFile(dir.path(), date,
+                             {{.times = "07:00 AM",
+                               .alarmOn = true,
+                               .alarmTime = date == may12 ? "09:00 AM" : "08:00 AM"}});
     td::AlarmTable table;
     td::AlarmMarks marks;
     td::AlarmMonitor monitor(table, marks, dir.path());

@@ -1,0 +1,32 @@
+// Day files for tests, made with the program's own record writer.
+#include "support/day_file_builder.h"
+
+#include <cstdint>
+#include <fstream>
+
+#include "model/schedule.h"
+#include "storage/day_file.h"
+
+namespace tdtest {
+
+std::string dayFileBytes(const std::vector<DayItem>& items) {
+    std::string bytes;
+    for (const DayItem& d : items) {
+        td::ScheduleItem item;
+        item.itemTimesText = d.times;
+        item.iconIndex = static_cast<std::int16_t>(d.icon);
+        item.alarmOn = d.alarmOn ? -1 : 0;
+        item.alarmTimeText = d.alarmTime;
+        item.alarmAdjust = static_cast<std::int16_t>(d.alarmAdjust);
+        item.noteText = d.note;
+        bytes += td::encodeScheduleRecord(item);
+    }
+    return bytes;
+}
+
+void writeDayFile(const std::string& dataPath, int date, const std::vector<DayItem>& items) {
+    std::ofstream out(dataPath + "/" + std::to_string(date) + ".cdy", std::ios::binary);
+    out << dayFileBytes(items);
+}
+
+} // namespace tdtest
