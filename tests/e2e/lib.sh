@@ -71,8 +71,11 @@ start_sound() {
 }
 
 # Records the null sink's monitor (its own rate and format) until stop_recording.
+# At the recorder's default latency (about two seconds of buffer) the end of
+# what was played is lost when the recorder stops and plays look cut short, so
+# it records in small pieces.
 start_recording() {
-    parec -d tdnull.monitor --raw --format=s16le --rate=44100 --channels=2 \
+    parec -d tdnull.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 \
         >"$E2E_WORK/record.raw" 2>/dev/null &
     E2E_RECORD_PID=$!
 }
@@ -85,6 +88,26 @@ stop_recording() {
 recorded_peak() {
     sox -t raw -r 44100 -e signed -b 16 -c 2 "$E2E_WORK/record.raw" -n stat 2>&1 |
         awk '/Maximum amplitude/ {print $3}'
+}
+
+# sound_runs [RAW-FILE]: the length in ms of each run of sound in a recording
+# (s16le, 44100 Hz, stereo; by default the last one), one per line. A 10 ms
+# piece is sound when a sample passes 1/1000 of full scale; 50 ms of silence
+# end a run.
+sound_runs() {
+    od -An -v -td2 -w2 "${1:-$E2E_WORK/record.raw}" | awk '
+        { v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v; if (++n < 882) next }
+        peak > 32 { if (!inRun) start = piece; inRun = 1; last = piece }
+        inRun && piece - last >= 5 { print (last - start + 1) * 10; inRun = 0 }
+        { n = 0; peak = 0; piece++ }
+        END { if (inRun) print (last - start + 1) * 10 }'
+}
+
+# wave_sound_ms WAVE: how long the wave file sounds, measured as sound_runs
+# measures a recording of it.
+wave_sound_ms() {
+    sox "$1" -t raw -r 44100 -e signed -b 16 -c 2 "$E2E_WORK/wave.raw" &&
+        sound_runs "$E2E_WORK/wave.raw" | head -n 1
 }
 
 # wait_until SECONDS WHAT COMMAND...: polls the command every 100 ms.

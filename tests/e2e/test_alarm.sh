@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # An armed item of today: the alarm window comes up at its minute above all
-# windows and rings; "10 Minutes" brings it back ten minutes after the alarm
+# windows and rings its two plays, each to the sound's end; "10 Minutes" brings it back ten minutes after the alarm
 # time, in the same run and after a restart on the same day. The clock runs ten
 # times fast under faketime so that ten minutes pass in one.
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,10 +28,21 @@ has_state_above "$win" || fail "the alarm window is not kept above other windows
 [ "$(($(top_of_stack)))" = "$((win))" ] || fail "the alarm window is not the topmost window"
 sleep 3
 shot alarm-window
+# Two plays of 1.5 s with a short pause between them are over by now.
+sleep 2
 stop_recording
 peak=$(recorded_peak)
 log "recorded peak $peak"
 awk -v p="$peak" 'BEGIN {exit !(p > 0.05)}' || fail "the alarm did not ring (peak $peak)"
+# "Alarm Loops= 2": the sound plays twice, each time to its end.
+ring=$(wave_sound_ms "$TALLYDAY_HOME/wave/ringOut.wav")
+mapfile -t plays < <(sound_runs)
+log "ringOut.wav sounds for $ring ms; recorded plays: ${plays[*]:-none} ms"
+[ "${#plays[@]}" = 2 ] || fail "the alarm sound played ${#plays[@]} times, not twice"
+for ms in "${plays[@]}"; do
+    [ "$ms" -ge $((ring - 100)) ] && [ "$ms" -le $((ring + 100)) ] ||
+        fail "a play of the alarm sound lasted $ms ms, the sound lasts $ring ms"
+done
 
 # "Remind Me Again", then "10 Minutes".
 xdotool mousemove --window "$win" 224 157 click 1
