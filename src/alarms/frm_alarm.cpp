@@ -17,9 +17,9 @@
 
 #include "alarms/alarm_planner.h"
 #include "alarms/alarm_sound_run.h"
-#include "alarms/wakeup_timer.h"
-#include "model/dates.h"
+#include "alarms/alarm_ticker.h"
 #include "platform/beep.h"
+#include "platform/clock.h"
 #include "platform/icons.h"
 #include "platform/native_text.h"
 #include "platform/topmost.h"
@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kTitle = "Tallyday";
 constexpr int kIconPictures = 19;
-// A tick lands just after the second turns, never just before it.
+// A beep's wait ends just after the second turns, never just before it.
 constexpr int kSecondMarginMs = 5;
 
 } // namespace
@@ -58,18 +58,12 @@ frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
     FXSnd1->setObjectName(QStringLiteral("FXSnd1"));
     connect(FXSnd1, &WavePlayer::playFinished, this, &frm_Alarm::onPlayFinished);
 
-    wakeup_ = new WakeupTimer(this);
-    connect(wakeup_, &WakeupTimer::woke, this, &frm_Alarm::tickNow);
-    connect(wakeup_, &WakeupTimer::clockChanged, this, [this] {
-        if (!isVisible())
-            planWake();
-    });
-
-    tmr_alarm = new QTimer(this);
-    tmr_alarm->setObjectName(QStringLiteral("tmr_alarm"));
-    tmr_alarm->setSingleShot(true);
-    tmr_alarm->setTimerType(Qt::PreciseTimer);
-    connect(tmr_alarm, &QTimer::timeout, this, &frm_Alarm::tickNow);
+    // The monitor plans the sleep while the window is hidden: at once when the
+    // local date has moved since its last tick (a clock set across midnight),
+    // else the next due minute or midnight.
+    ticker_ = new AlarmTicker([this](std::time_t now) { return monitor_.nextWakeTime(now); },
+                              [this] { return isVisible(); }, this);
+    connect(ticker_, &AlarmTicker::tick, this, &frm_Alarm::onTick);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &frm_Alarm::onApplicationStateChanged);
@@ -82,14 +76,14 @@ frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
              area.top() + (area.height() - height()) / 2);
     }
 
-    monitor_.startAlarmMonitor(localTimeOf(clockNow()).date);
+    monitor_.startAlarmMonitor(Clock::today());
     // The first tick runs the day check at once; later ones follow the plan.
-    requestTick();
+    ticker_->requestTick();
 }
 
 frm_Alarm::~frm_Alarm() {
-    wakeup_->cancel();
-    tmr_alarm->stop();
+    // The ticking stops before the monitor it plans with goes.
+    delete ticker_;
 }
 
 void frm_Alarm::buildControls() {
@@ -148,61 +142,16 @@ void frm_Alarm::buildControls() {
     }
 }
 
-void frm_Alarm::setClock(std::function<QDateTime()> clock) {
-    clock_ = std::move(clock);
-    if (!isVisible())
-        planWake();
-}
-
-QDateTime frm_Alarm::clockNow() const {
-    return clock_ ? clock_() : QDateTime::currentDateTime();
-}
-
-LocalTime frm_Alarm::localTimeOf(const QDateTime& moment) const {
-    const QDate d = moment.date();
-    const QTime t = moment.time();
-    return LocalTime{dateSerial(d.year(), d.month(), d.day()), t.hour(), t.minute(), t.second()};
-}
-
-// ---- Timing ---------------------------------------------------------------
-
-void frm_Alarm::requestTick() {
-    if (inTick_) {
-        tickPending_ = true;
-        return;
-    }
-    if (tickQueued_)
-        return;
-    tickQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        tickQueued_ = false;
-        tickNow();
-    });
-}
-
-void frm_Alarm::tickNow() {
-    const QDateTime now = clockNow();
-    runTick(localTimeOf(now), now.toSecsSinceEpoch());
-}
+// ---- Ticks ----------------------------------------------------------------
 
 void frm_Alarm::tickAt(const LocalTime& now) {
-    const CivilDate day = civilFromSerial(now.date);
-    const QDateTime moment(QDate(day.year, day.month, day.day),
-                           QTime(now.hour, now.minute, now.second));
-    runTick(now, moment.toSecsSinceEpoch());
+    ticker_->tickAt(now);
 }
 
-void frm_Alarm::runTick(const LocalTime& now, std::time_t nowSeconds) {
-    // Filling the window and beeping let events run; a tick due meanwhile
-    // waits for this one to end.
-    if (inTick_) {
-        tickPending_ = true;
-        return;
-    }
-    inTick_ = true;
-    lastTickSecond_ = nowSeconds;
+void frm_Alarm::onTick(const LocalTime& now) {
+    // Filling the window and beeping let events run; the ticker holds back a
+    // tick due meanwhile until this one has ended.
     const QPointer<frm_Alarm> self(this);
-
     repeatGuard_.observe(now);
     const TickOutcome outcome = monitor_.alarmTick(now);
     showCurrentTime(QString::fromLatin1(outcome.currentTimeText));
@@ -217,40 +166,6 @@ void frm_Alarm::runTick(const LocalTime& now, std::time_t nowSeconds) {
             return;
         FXSnd1->setFinishedNotify(true);
     }
-    inTick_ = false;
-
-    if (tickPending_) {
-        tickPending_ = false;
-        requestTick();
-    }
-    if (isVisible())
-        startSecondTimer();
-    else
-        planWake();
-}
-
-void frm_Alarm::planWake() {
-    tmr_alarm->stop();
-    const std::time_t now = clockNow().toSecsSinceEpoch();
-    // The monitor plans: at once when the local date has moved since its last
-    // tick (a clock set across midnight), else the next due minute or midnight.
-    std::time_t wake = monitor_.nextWakeTime(now);
-    // Never more than one tick in the same second, whatever the plan says.
-    if (wake <= now && lastTickSecond_ == now)
-        wake = now + 1;
-    if (clock_) {
-        // Another clock than the system's: wait the same length of real time.
-        wakeup_->wakeAt(static_cast<std::time_t>(QDateTime::currentSecsSinceEpoch()) +
-                        (wake - now));
-        return;
-    }
-    wakeup_->wakeAt(wake);
-}
-
-void frm_Alarm::startSecondTimer() {
-    wakeup_->cancel();
-    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
-    tmr_alarm->start(static_cast<int>(1000 - ms % 1000) + kSecondMarginMs);
 }
 
 void frm_Alarm::closeEvent(QCloseEvent* event) {
@@ -262,13 +177,13 @@ void frm_Alarm::closeEvent(QCloseEvent* event) {
 
 void frm_Alarm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    startSecondTimer();
+    ticker_->startSecondTimer();
 }
 
 void frm_Alarm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     activationDone_ = false;
-    planWake();
+    ticker_->planWake();
 }
 
 // ---- Becoming active ------------------------------------------------------
@@ -336,7 +251,7 @@ void frm_Alarm::becomeActive() {
     state_.alarms.soundReady = true;
     inActivation_ = false;
     // An item whose minute is still current fires once more, at once.
-    requestTick();
+    ticker_->requestTick();
 }
 
 // ---- Filling and the sound ------------------------------------------------
@@ -465,8 +380,7 @@ void frm_Alarm::onPlayFinished() {
 
 void frm_Alarm::onSnoozeChosen(int option) {
     monitor_.setSnooze(5 * option + 5);
-    if (!isVisible())
-        planWake();
+    ticker_->planChanged();
 }
 
 void frm_Alarm::onOk() {

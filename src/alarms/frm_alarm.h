@@ -1,11 +1,9 @@
-// The alarm window: shows a firing alarm with its snooze choices, and paces the
-// alarm monitor's ticks (asleep until the next due minute while hidden, once a
-// second while shown).
+// The alarm window: shows a firing alarm with its snooze choices. It owns the
+// alarm monitor and the ticker that paces the monitor's ticks (asleep until the
+// next due minute while hidden, once a second while shown).
 #pragma once
 
 #include <array>
-#include <ctime>
-#include <functional>
 
 #include "alarms/alarm_monitor.h"
 #include "alarms/repeat_guard.h"
@@ -14,18 +12,16 @@
 #include <QPointer>
 #include <QWidget>
 
-class QDateTime;
 class QLabel;
 class QPlainTextEdit;
-class QTimer;
 
 namespace td {
 
+class AlarmTicker;
 class Button3D;
 class CaptionShape;
 class Option3D;
 class Panel3D;
-class WakeupTimer;
 class WavePlayer;
 
 class frm_Alarm : public QWidget {
@@ -44,11 +40,6 @@ public:
     // Runs one monitor tick now with the given local time.
     void tickAt(const LocalTime& now);
 
-    // The local clock the window reads for the monitor; a test sets its own
-    // to place "now" where it wants. An empty function restores the system
-    // clock. The sleep before the next tick keeps its length in real time.
-    void setClock(std::function<QDateTime()> clock);
-
 signals:
     void becameActive();      // the shell hides its tray form
     void scheduleRequested(); // the shell shows the calendar window
@@ -64,15 +55,8 @@ protected:
 
 private:
     void buildControls();
-    QDateTime clockNow() const;
-    LocalTime localTimeOf(const QDateTime& moment) const;
-
-    // Timing.
-    void requestTick();
-    void tickNow();
-    void runTick(const LocalTime& now, std::time_t nowSeconds);
-    void planWake();
-    void startSecondTimer();
+    // One tick of the monitor: the clock label and the alarms that fire.
+    void onTick(const LocalTime& now);
 
     // Window behaviour.
     void becomeActive();
@@ -91,15 +75,7 @@ private:
     AppState& state_;
     AlarmMonitor monitor_;
     RepeatGuard repeatGuard_;
-    std::function<QDateTime()> clock_;
-
-    WakeupTimer* wakeup_ = nullptr;
-    QTimer* tmr_alarm = nullptr;
-
-    bool inTick_ = false;
-    bool tickPending_ = false;
-    bool tickQueued_ = false;
-    std::time_t lastTickSecond_ = -1;
+    AlarmTicker* ticker_ = nullptr; // owns tmr_alarm
 
     bool inActivation_ = false;
     bool activationDone_ = false; // becoming active already ran for this showing

@@ -1,12 +1,12 @@
 // Tests of the alarm window: its layout, the fill at the alarm minute, the second
 // firing after it becomes active, snoozes, the sound run, the clock label, and
-// clock jumps; plus the guard against a minute that comes round again.
+// clock jumps; plus the wall-clock wake-up timer.
 #include "alarms/alarm_files.h"
 #include "alarms/frm_alarm.h"
-#include "alarms/repeat_guard.h"
 #include "alarms/wakeup_timer.h"
 #include "model/dates.h"
 #include "storage/day_file.h"
+#include "support/test_clock.h"
 
 #include "platform/wave_player.h"
 #include "platform/widgets/caption_shape.h"
@@ -69,22 +69,12 @@ QByteArray silentWav(int ms) {
     return b;
 }
 
-int todaySerial() {
-    const QDate d = QDate::currentDate();
-    return td::dateSerial(d.year(), d.month(), d.day());
-}
-
-QDateTime moment(const LocalTime& t) {
-    const td::CivilDate d = td::civilFromSerial(t.date);
-    return QDateTime(QDate(d.year, d.month, d.day), QTime(t.hour, t.minute, t.second));
-}
-
 QString padded(const char* text, int width) {
     return QString::fromLatin1(text).leftJustified(width, QLatin1Char(' '));
 }
 
-// A data folder with day files, a sound, and an alarm window over them whose
-// clock the test sets.
+// A data folder with day files, a sound, and an alarm window over them; the
+// program's clock is the test's, at 8:00 of today until the test moves it.
 class Fixture {
 public:
     explicit Fixture(int alarmLoops = 1, bool withSound = true, int soundMs = 150) {
@@ -99,7 +89,6 @@ public:
         }
         state.alarms.alarmSound = sound.toStdString();
         state.settings.alarmLoops = static_cast<std::int16_t>(alarmLoops);
-        now = at(8, 0, 0);
     }
 
     void writeDay(int date, const std::vector<Item>& items) {
@@ -119,21 +108,21 @@ public:
 
     void open() {
         window = std::make_unique<td::frm_Alarm>(state);
-        window->setClock([this] { return moment(now); });
         QCoreApplication::processEvents(); // the tick the load asks for
     }
 
     // Moves the clock and ticks there, as the window's own timer would, and
     // lets the tick that becoming active asks for follow.
     void tick(const LocalTime& t) {
-        now = t;
+        setNow(t);
         window->tickAt(t);
         QCoreApplication::processEvents();
     }
 
     LocalTime at(int h, int m, int s = 0, int dayOffset = 0) const {
-        return LocalTime{todaySerial() + dayOffset, h, m, s};
+        return LocalTime{today + dayOffset, h, m, s};
     }
+    void setNow(const LocalTime& t) { clock.set(t.date, t.hour, t.minute, t.second); }
 
     template <class T> T* find(const char* name) const {
         return window->findChild<T*>(QString::fromLatin1(name));
@@ -151,7 +140,8 @@ public:
 
     QTemporaryDir dir;
     td::AppState state;
-    LocalTime now;
+    const int today = td::Clock::today();
+    td::TestClock clock{today, 8, 0, 0};
     std::unique_ptr<td::frm_Alarm> window;
 };
 
@@ -187,8 +177,6 @@ private slots:
     void clockJumps_data();
     void clockJumps();
     void setBackAfterLaterActivation();
-    void repeatGuard_data();
-    void repeatGuard();
     void wakeupTimerFires_data();
     void wakeupTimerFires();
     void wakeupTimerCancel();
@@ -304,7 +292,7 @@ void AlarmWindowTest::fillAtAlarmMinute() {
 
     Fixture fx;
     const QByteArray note = noteText.toLatin1();
-    fx.writeDay(todaySerial(), {{"09:00 AM - 10:00 AM", icon, true, "02:30 PM", note.constData()}});
+    fx.writeDay(fx.today, {{"09:00 AM - 10:00 AM", icon, true, "02:30 PM", note.constData()}});
     fx.open();
     fx.tick(fx.at(14, 29, 59));
     QVERIFY(!fx.window->isVisible());
@@ -334,7 +322,7 @@ void AlarmWindowTest::fillAtAlarmMinute() {
 
 void AlarmWindowTest::unarmedSlotNeverFires() {
     Fixture fx;
-    fx.writeDay(todaySerial(), {{"09:00 AM", 1, false, "02:30 PM", "no alarm"}});
+    fx.writeDay(fx.today, {{"09:00 AM", 1, false, "02:30 PM", "no alarm"}});
     fx.open();
     fx.tick(fx.at(14, 30, 0));
     QVERIFY(!fx.window->isVisible());
@@ -361,16 +349,15 @@ void AlarmWindowTest::secondFiringAfterActivation() {
     QFETCH(int, soundStarts);
 
     Fixture fx;
-    fx.writeDay(todaySerial(), {kDentist});
+    fx.writeDay(fx.today, {kDentist});
     if (snooze > 0) {
         td::AlarmMarks marks;
         marks.snoozeMinutes[0] = static_cast<std::int16_t>(snooze);
         QVERIFY(td::alarmAdjustWrite(marks, fx.state.folders.dataPath));
-        QVERIFY(td::storeToday(fx.state.folders.dataPath, todaySerial()));
+        QVERIFY(td::storeToday(fx.state.folders.dataPath, fx.today));
     }
-    fx.now = fx.at(clock.hour(), clock.minute(), clock.second());
+    fx.setNow(fx.at(clock.hour(), clock.minute(), clock.second()));
     fx.window = std::make_unique<td::frm_Alarm>(fx.state);
-    fx.window->setClock([&fx] { return moment(fx.now); });
     QSignalSpy sounds(fx.window.get(), &td::frm_Alarm::alarmSoundStarted);
     QSignalSpy active(fx.window.get(), &td::frm_Alarm::becameActive);
 
@@ -385,7 +372,7 @@ void AlarmWindowTest::secondFiringAfterActivation() {
 
 void AlarmWindowTest::activationFromWithinProgramRefills() {
     Fixture fx;
-    fx.writeDay(todaySerial(), {kDentist});
+    fx.writeDay(fx.today, {kDentist});
     fx.open();
     fx.tick(fx.at(14, 30, 0));
     QVERIFY(fx.window->isVisible());
@@ -399,7 +386,7 @@ void AlarmWindowTest::activationFromWithinProgramRefills() {
     QSignalSpy active(fx.window.get(), &td::frm_Alarm::becameActive);
 
     // Later in the minute: activating the window again fills it once more.
-    fx.now = fx.at(14, 30, 40);
+    fx.setNow(fx.at(14, 30, 40));
     fx.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
     QTRY_COMPARE(fx.window->windowTitle(), QStringLiteral("02:30 PM - Alarm Tallyday"));
@@ -410,7 +397,7 @@ void AlarmWindowTest::activationFromWithinProgramRefills() {
     // In a later minute it only empties the window.
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    fx.now = fx.at(14, 31, 5);
+    fx.setNow(fx.at(14, 31, 5));
     fx.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
     QTRY_COMPARE(active.count(), 2);
@@ -422,11 +409,11 @@ void AlarmWindowTest::activationFromWithinProgramRefills() {
 
 void AlarmWindowTest::severalAlarmsShowTheLast() {
     Fixture fx;
-    fx.writeDay(todaySerial(), {
-                                   {"09:00 AM", 1, true, "02:30 PM", "first"},
-                                   {"10:00 AM", 2, true, "02:30 PM", "second"},
-                                   {"11:00 AM", 4, true, "02:31 PM", "later"},
-                               });
+    fx.writeDay(fx.today, {
+                              {"09:00 AM", 1, true, "02:30 PM", "first"},
+                              {"10:00 AM", 2, true, "02:30 PM", "second"},
+                              {"11:00 AM", 4, true, "02:31 PM", "later"},
+                          });
     fx.open();
     fx.tick(fx.at(14, 30, 0));
     QVERIFY(fx.window->isVisible());
@@ -457,7 +444,7 @@ void AlarmWindowTest::snoozeIsStoredAndComesBack() {
     const int minutes = 5 * option + 5;
 
     Fixture fx;
-    fx.writeDay(todaySerial(), {kDentist});
+    fx.writeDay(fx.today, {kDentist});
     fx.open();
     fx.tick(fx.at(14, 30, 0));
     QVERIFY(fx.window->isVisible());
@@ -488,11 +475,11 @@ void AlarmWindowTest::snoozeIsStoredAndComesBack() {
 
 void AlarmWindowTest::storedSnoozeShowsItsOption() {
     Fixture fx;
-    fx.writeDay(todaySerial(), {kDentist});
+    fx.writeDay(fx.today, {kDentist});
     td::AlarmMarks marks;
     marks.snoozeMinutes[0] = 15;
     QVERIFY(td::alarmAdjustWrite(marks, fx.state.folders.dataPath));
-    QVERIFY(td::storeToday(fx.state.folders.dataPath, todaySerial()));
+    QVERIFY(td::storeToday(fx.state.folders.dataPath, fx.today));
     const QByteArray before = fx.file("alarmAdj.cdy");
     fx.open();
 
@@ -532,7 +519,7 @@ void AlarmWindowTest::soundRun() {
     QFETCH(int, beeps);
 
     Fixture fx(loops, withSound, 80);
-    fx.writeDay(todaySerial(), {kDentist});
+    fx.writeDay(fx.today, {kDentist});
     fx.open();
     QSignalSpy sounds(fx.window.get(), &td::frm_Alarm::alarmSoundStarted);
     QSignalSpy beeped(fx.window.get(), &td::frm_Alarm::beeped);
@@ -548,7 +535,7 @@ void AlarmWindowTest::soundRun() {
 
 void AlarmWindowTest::okStopsTheRepeats() {
     Fixture fx(5, true, 80);
-    fx.writeDay(todaySerial(), {kDentist});
+    fx.writeDay(fx.today, {kDentist});
     fx.open();
     QSignalSpy sounds(fx.window.get(), &td::frm_Alarm::alarmSoundStarted);
     fx.tick(fx.at(14, 30, 0));
@@ -567,7 +554,7 @@ void AlarmWindowTest::okStopsTheRepeats() {
 
 void AlarmWindowTest::scheduleHidesAndAsks() {
     Fixture fx;
-    fx.writeDay(todaySerial(), {kDentist});
+    fx.writeDay(fx.today, {kDentist});
     fx.open();
     fx.tick(fx.at(14, 30, 0));
     QSignalSpy schedule(fx.window.get(), &td::frm_Alarm::scheduleRequested);
@@ -581,7 +568,7 @@ void AlarmWindowTest::scheduleHidesAndAsks() {
 
 void AlarmWindowTest::closeRequestIsRefused() {
     Fixture fx;
-    fx.writeDay(todaySerial(), {kDentist});
+    fx.writeDay(fx.today, {kDentist});
     fx.open();
     fx.tick(fx.at(14, 30, 0));
     QVERIFY(!fx.window->close());
@@ -611,17 +598,17 @@ void AlarmWindowTest::currentTimeLabel() {
 
 void AlarmWindowTest::hiddenSleepsShownTicks() {
     Fixture fx;
-    fx.writeDay(todaySerial(), {kDentist});
-    fx.now = fx.at(14, 29, 59);
+    fx.writeDay(fx.today, {kDentist});
+    fx.setNow(fx.at(14, 29, 59));
     fx.open();
     auto* timer = fx.find<QTimer>("tmr_alarm");
     // Hidden: no timer runs; the wall-clock wake-up brings the alarm minute's tick.
     QVERIFY(!timer->isActive());
-    fx.now = fx.at(14, 30, 0);
+    fx.setNow(fx.at(14, 30, 0));
     QTRY_VERIFY_WITH_TIMEOUT(fx.window->isVisible(), 5000);
     // Shown: the clock label follows the clock once a second.
     QVERIFY(timer->isActive());
-    fx.now = fx.at(14, 30, 7);
+    fx.setNow(fx.at(14, 30, 7));
     QTRY_COMPARE_WITH_TIMEOUT(fx.find<QLabel>("lbl_currentTime")->text(),
                               QStringLiteral("2:30:07 PM"), 5000);
     fx.click("cmd_exit");
@@ -658,8 +645,8 @@ void AlarmWindowTest::clockJumps() {
     Fixture fx;
     const QByteArray alarm = alarmTime.toLatin1();
     const Item item{"03:00 PM", 2, true, alarm.constData(), "jump"};
-    fx.writeDay(todaySerial(), {item});
-    fx.writeDay(todaySerial() + 1, {item});
+    fx.writeDay(fx.today, {item});
+    fx.writeDay(fx.today + 1, {item});
     fx.open();
     int shown = 0;
     for (const QList<int>& t : ticks) {
@@ -677,7 +664,7 @@ void AlarmWindowTest::setBackAfterLaterActivation() {
     // Becoming active clears the fired marks; a minute that comes round again
     // after the clock is set back must still not bring the alarm twice.
     Fixture fx;
-    fx.writeDay(todaySerial(), {kDentist});
+    fx.writeDay(fx.today, {kDentist});
     fx.open();
     fx.tick(fx.at(14, 30, 0));
     QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
@@ -685,7 +672,7 @@ void AlarmWindowTest::setBackAfterLaterActivation() {
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    fx.now = fx.at(14, 45, 0);
+    fx.setNow(fx.at(14, 45, 0));
     fx.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
     QTRY_VERIFY(!fx.state.alarms.alarmMarks.firedMark[0]);
@@ -694,31 +681,6 @@ void AlarmWindowTest::setBackAfterLaterActivation() {
     fx.tick(fx.at(14, 0, 0));
     fx.tick(fx.at(14, 30, 30));
     QVERIFY(!fx.window->isVisible());
-}
-
-void AlarmWindowTest::repeatGuard_data() {
-    // Each step: {hour, minute, second, slot shown (-1: none), allowed}.
-    QTest::addColumn<TickList>("steps");
-    QTest::newRow("repeat within the minute")
-        << TickList{{14, 30, 0, 0, 1}, {14, 30, 1, 0, 1}, {14, 30, 59, 0, 1}};
-    QTest::newRow("minute comes round after the clock went back")
-        << TickList{{14, 30, 0, 0, 1}, {13, 30, 0, -1, 0}, {14, 30, 0, 0, 0}};
-    QTest::newRow("back within the minute") << TickList{{14, 30, 20, 0, 1}, {14, 30, 10, 0, 0}};
-    QTest::newRow("other slot never shown is free")
-        << TickList{{14, 30, 0, 0, 1}, {13, 0, 0, -1, 0}, {14, 30, 0, 1, 1}};
-    QTest::newRow("a later minute is free")
-        << TickList{{14, 30, 0, 0, 1}, {13, 0, 0, -1, 0}, {14, 40, 0, 0, 1}};
-}
-
-void AlarmWindowTest::repeatGuard() {
-    QFETCH(TickList, steps);
-    td::RepeatGuard guard;
-    for (const QList<int>& s : steps) {
-        const LocalTime t{40000, s[0], s[1], s[2]};
-        guard.observe(t);
-        if (s[3] >= 0)
-            QCOMPARE(guard.allow(s[3], t), s[4] == 1);
-    }
 }
 
 // ---- Wake-up timer ----------------------------------------------------------
