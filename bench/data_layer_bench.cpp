@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
     for (int slot = 0; slot < 40; ++slot)
         full.items[static_cast<std::size_t>(slot)] = makeItem(slot, 200);
     full.lastRow = 39;
-    td::dataSave(full, dataPath);
+    if (!td::dataSave(full, dataPath))
+        std::abort(); // the figures below would time a missing file
     td::DaySchedule loaded;
     const double get = medianSeconds([&] {
         for (int i = 0; i < kDayCallsPerRun; ++i)
@@ -200,7 +201,7 @@ int main(int argc, char** argv) {
     });
     const double save = medianSeconds([&] {
         for (int i = 0; i < kDayCallsPerRun; ++i)
-            td::dataSave(full, dataPath);
+            (void)td::dataSave(full, dataPath); // the first save above proved the folder
     });
     // The save's cost is mostly the flush to disk that makes it safe; one
     // atomic replacement of the same bytes shows that part alone.
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
     const std::string scratch = td::joinPath(folder, "scratch.cdy");
     const double atomic = medianSeconds([&] {
         for (int i = 0; i < kDayCallsPerRun; ++i)
-            td::writeFileAtomic(scratch, dayBytes);
+            (void)td::writeFileAtomic(scratch, dayBytes); // the same folder as the saves
     });
     std::printf("full day: %zu bytes, read back with %d items\n", dayBytes.size(), loaded.lastRow);
     printFigure("dataGet of a 40-item day, per call", get / kDayCallsPerRun * 1e6, "us",

@@ -14,7 +14,7 @@ std::string todayMarkerPath(const std::string& dataPath);
 std::string alarmAdjustPath(const std::string& dataPath);
 
 // Replaces today.cdy by one 128-byte record holding the date.
-bool storeToday(const std::string& dataPath, int today);
+[[nodiscard]] bool storeToday(const std::string& dataPath, int today);
 // The day today.cdy names; nullopt when the file is missing, short or not of
 // the stored form (type tag 7 and a whole day number).
 std::optional<int> readStoredDay(const std::string& dataPath);
@@ -27,6 +27,6 @@ void alarmAdjustget(AlarmMarks& marks, const std::string& dataPath);
 // remain, so a 5122-byte file gives all 41.
 void decodeAlarmAdjust(AlarmMarks& marks, std::string_view bytes);
 // Rewrites alarmAdj.cdy from the snooze minutes of slots 0..40 (5248 bytes).
-bool alarmAdjustWrite(const AlarmMarks& marks, const std::string& dataPath);
+[[nodiscard]] bool alarmAdjustWrite(const AlarmMarks& marks, const std::string& dataPath);
 
 } // namespace td

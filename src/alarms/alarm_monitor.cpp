@@ -118,7 +118,8 @@ void AlarmMonitor::setSnooze(int minutes) {
         return;
     marks_.snoozeDone[shownSlot_] = false;
     marks_.snoozeMinutes[shownSlot_] = static_cast<std::int16_t>(std::clamp(minutes, 0, 32767));
-    alarmAdjustWrite(marks_, dataPath_);
+    // A snooze that cannot be stored still holds in the marks for this run.
+    (void)alarmAdjustWrite(marks_, dataPath_);
 }
 
 void AlarmMonitor::clearFiredMarks() {

@@ -11,6 +11,6 @@ std::string chosenSoundFilePath(const std::string& appPath);
 void loadChosenSound(std::string& chosenAlarmSound, const std::string& appPath);
 // Rewrites the file with the path and CR LF. A path holding a comma is written
 // in double quotes so that it reads back whole.
-bool saveChosenSound(const std::string& chosenAlarmSound, const std::string& appPath);
+[[nodiscard]] bool saveChosenSound(const std::string& chosenAlarmSound, const std::string& appPath);
 
 } // namespace td

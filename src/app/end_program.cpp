@@ -31,11 +31,13 @@ StopFunction& stopFunction() {
 
 } // namespace
 
+// "progam" is spelt as the program has always shown it; keep it.
 QString trayEndQuestion() {
     return QStringLiteral("Ending the progam will also deactivate the alarm.") + "\r\r" +
            QStringLiteral("Do you want to End the Program?");
 }
 
+// "progam" as above: the program's own spelling, kept on purpose.
 QString calendarEndQuestion() {
     return QStringLiteral(
                "1. Select Done to hide this form and run the alarm portion of the program.") +
@@ -55,8 +57,9 @@ void setStopFunction(StopFunction stop) {
 void endProgram(AppState& state, TrayIcon* icon, int today) {
     if (icon)
         icon->remove();
-    saveSettings(state.settings, state.settingsFile());
-    storeToday(state.folders.dataPath, today);
+    // The program ends now whatever the saves give; nobody is left to tell.
+    (void)saveSettings(state.settings, state.settingsFile());
+    (void)storeToday(state.folders.dataPath, today);
     stopFunction()();
 }
 

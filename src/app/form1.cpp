@@ -236,7 +236,8 @@ void Form1::hideClicked() {
 
 void Form1::clickModeChosen() {
     state_.settings.mouseActivation = -1;
-    saveSettings(state_.settings, state_.settingsFile());
+    // The choice holds for this run even when NOTE.INI cannot be written.
+    (void)saveSettings(state_.settings, state_.settingsFile());
     if (!isVisible())
         setTip(kClickTip);
 }
@@ -244,7 +245,8 @@ void Form1::clickModeChosen() {
 void Form1::movementModeChosen() {
     state_.settings.mouseActivation = 0;
     setTip(QString());
-    saveSettings(state_.settings, state_.settingsFile());
+    // The choice holds for this run even when NOTE.INI cannot be written.
+    (void)saveSettings(state_.settings, state_.settingsFile());
 }
 
 } // namespace td

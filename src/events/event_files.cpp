@@ -40,8 +40,9 @@ std::vector<LoadedEvent> loadList(EventTables& tables, const std::string& appPat
     const std::string path = eventFilePath(appPath, list);
     const auto bytes = readFile(path);
     if (!bytes) {
+        // Making the empty file is a courtesy; the list is empty either way.
         if (!fileExists(path))
-            writeFileAtomic(path, "");
+            (void)writeFileAtomic(path, "");
         return {};
     }
     return readEventLines(tables, list, *bytes);

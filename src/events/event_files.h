@@ -34,7 +34,7 @@ std::vector<LoadedEvent> readEventLines(EventTables& tables, EventList list,
 std::string eventFileBytes(const EventTables& tables, EventList list);
 
 // Rewrite the list's file atomically; false when it could not be written.
-bool saveHolidays(const EventTables& tables, const std::string& appPath);
-bool saveSpecialEvents(const EventTables& tables, const std::string& appPath);
+[[nodiscard]] bool saveHolidays(const EventTables& tables, const std::string& appPath);
+[[nodiscard]] bool saveSpecialEvents(const EventTables& tables, const std::string& appPath);
 
 } // namespace td

@@ -33,11 +33,8 @@ std::optional<int> yourPicsDetermine(const PicturePaths& paths, int position);
 int todayCell(int todaySerial);
 
 // Transition effect numbers of the picture viewer.
-inline constexpr int kTransitionNone = 0;
 inline constexpr int kTransitionBack = 54;
 inline constexpr int kTransitionForward = 55;
-inline constexpr int kTransitionTimed = 22;
-inline constexpr int kTransitionPreview = 11;
 
 // 54 when the month goes back (last month above the shown one), else 55.
 int monthPictureTransition(int lastMonth, int shownMonth);

@@ -23,8 +23,9 @@ std::string picturePathsFile(const std::string& appPath) {
 void loadPicturePaths(PicturePaths& paths, const std::string& appPath) {
     paths.fill(std::string());
     const std::string file = picturePathsFile(appPath);
+    // Making the empty file is a courtesy; a missing file reads as no paths.
     if (!fileExists(file) && !folderExists(file))
-        writeFileAtomic(file, "");
+        (void)writeFileAtomic(file, "");
     const auto bytes = readFile(file, kReadLimit);
     if (!bytes)
         return;

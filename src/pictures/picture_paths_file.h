@@ -18,6 +18,6 @@ void loadPicturePaths(PicturePaths& paths, const std::string& appPath);
 
 // Writes exactly 29 lines, entries 0..28, each ended by CR LF (an empty entry
 // is an empty line). False when the file could not be replaced.
-bool savePicturePaths(const PicturePaths& paths, const std::string& appPath);
+[[nodiscard]] bool savePicturePaths(const PicturePaths& paths, const std::string& appPath);
 
 } // namespace td

@@ -18,6 +18,11 @@ QStringList& askedTexts() {
     return texts;
 }
 
+bool& recording() {
+    static bool on = false;
+    return on;
+}
+
 QMessageBox::Icon boxIcon(MsgIcon icon) {
     switch (icon) {
     case MsgIcon::critical:
@@ -42,7 +47,8 @@ QString messageDisplayText(const QString& text) {
 }
 
 MsgAnswer showMessage(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) {
-    askedTexts().append(text);
+    if (recording())
+        askedTexts().append(text);
     if (!answerQueue().empty()) {
         const MsgAnswer answer = answerQueue().front();
         answerQueue().pop_front();
@@ -89,6 +95,10 @@ void queueMessageAnswer(MsgAnswer answer) {
 
 int queuedMessageAnswers() {
     return static_cast<int>(answerQueue().size());
+}
+
+void recordShownMessages(bool on) {
+    recording() = on;
 }
 
 QStringList shownMessages() {

@@ -1,5 +1,5 @@
 // Every message box of the program: title "Tallyday", a single "\r" in a text is a line break.
-// Tests queue answers so no box is shown, and read back the texts that were asked.
+// Tests queue answers so no box is shown, and may read back the texts that were asked.
 #pragma once
 
 #include <QString>
@@ -23,7 +23,10 @@ QString messageDisplayText(const QString& text);
 // Test seam: queued answers are returned in order, at once, without showing a box.
 void queueMessageAnswer(MsgAnswer answer);
 int queuedMessageAnswers();
-// The texts (as passed in) of every message asked, answered by the seam or not.
+// Test seam: once a test has switched recording on, the texts (as passed in)
+// of every message asked, answered by the seam or not. The program itself
+// never records.
+void recordShownMessages(bool on);
 QStringList shownMessages();
 void clearShownMessages();
 

@@ -22,7 +22,8 @@ struct SettingsKey {
     std::string_view defaultText; // handed to the reader as text, like a stored value
 };
 
-// Every key of the file, in the order the file lists them.
+// Every key of the file, in the order the file lists them, with its default:
+// the only place the defaults are named.
 constexpr std::array<SettingsKey, 14> kKeys{{
     {"Alarm Loops", &SettingsBlock::alarmLoops, KeyKind::number, "10"},
     {"Show Months", &SettingsBlock::showMonths, KeyKind::number, "-1"},
@@ -77,6 +78,14 @@ std::string writtenValue(const SettingsKey& k, std::int16_t value) {
 }
 
 } // namespace
+
+// A member without a key would be left unset by the constructor below.
+static_assert(sizeof(SettingsBlock) == kKeys.size() * sizeof(std::int16_t));
+
+SettingsBlock::SettingsBlock() {
+    for (const SettingsKey& k : kKeys)
+        this->*k.member = storedValue(k, k.defaultText);
+}
 
 double iniNumber(const std::string& valueText) {
     // Gather sign, digits and fraction without the blanks, then convert once,

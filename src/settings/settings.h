@@ -7,22 +7,25 @@
 
 namespace td {
 
-// One 16-bit value per key; flags hold -1 (true) or 0 (false).
+// One 16-bit value per key; flags hold -1 (true) or 0 (false). A new block
+// holds the defaults, which the key table in settings.cpp alone names.
 struct SettingsBlock {
-    std::int16_t alarmLoops = 10;
-    std::int16_t showMonths = -1;
-    std::int16_t pictureDelay = 30;
-    std::int16_t timedPictureChange = 0; // flag
-    std::int16_t typePictures = 0;
-    std::int16_t noteSize = 0; // flag
-    std::int16_t genCalLeft = 0;
-    std::int16_t genCalTop = 0;
-    std::int16_t calendarVisible = 0; // flag
-    std::int16_t toDoOption = 3;
-    std::int16_t mouseActivation = -1; // flag
-    std::int16_t veyPanel = 0;         // flag
-    std::int16_t nowWhat = 0;          // flag
-    std::int16_t splashScreen = 0;     // flag
+    SettingsBlock();
+
+    std::int16_t alarmLoops;
+    std::int16_t showMonths;
+    std::int16_t pictureDelay;
+    std::int16_t timedPictureChange; // flag
+    std::int16_t typePictures;
+    std::int16_t noteSize; // flag
+    std::int16_t genCalLeft;
+    std::int16_t genCalTop;
+    std::int16_t calendarVisible; // flag
+    std::int16_t toDoOption;
+    std::int16_t mouseActivation; // flag
+    std::int16_t veyPanel;        // flag
+    std::int16_t nowWhat;         // flag
+    std::int16_t splashScreen;    // flag
     friend bool operator==(const SettingsBlock&, const SettingsBlock&) = default;
 };
 
@@ -36,7 +39,7 @@ void loadSettings(SettingsBlock& block, const std::string& iniPath);
 // other lines; flags are written as -1 or 0. False, with the file left as it
 // was, when it cannot be written, cannot be read, or is larger than the read
 // bound (rewriting it would drop its tail).
-bool saveSettings(const SettingsBlock& block, const std::string& iniPath);
+[[nodiscard]] bool saveSettings(const SettingsBlock& block, const std::string& iniPath);
 
 // The numeric reading of a value text: blanks skipped anywhere, an optional
 // sign, digits and a decimal fraction, stopping at the first character that

@@ -23,7 +23,7 @@ std::string encodeScheduleRecord(const ScheduleItem& item);
 void dataGet(DaySchedule& day, const std::string& dataPath, int date);
 // Rewrites the day file of day.date from rows 0..lastRow; rows whose times
 // text starts below "0" are skipped. An empty day stays as a file of length 0.
-bool dataSave(const DaySchedule& day, const std::string& dataPath);
+[[nodiscard]] bool dataSave(const DaySchedule& day, const std::string& dataPath);
 
 // The same records, untrimmed, for the alarm monitor and the overview.
 void loadAlarmTable(AlarmTable& table, const std::string& dataPath, int date);
@@ -33,6 +33,6 @@ void decodeScheduleTable(ScheduleTable& table, std::string_view bytes);
 
 // The copy step of installing the sample day: the sample file over the day
 // file of 31 January 1990. False when the sample is missing.
-bool copySampleSchedule(const std::string& dataPath);
+[[nodiscard]] bool copySampleSchedule(const std::string& dataPath);
 
 } // namespace td

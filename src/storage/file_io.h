@@ -23,7 +23,7 @@ std::optional<std::string> readFile(const std::string& path,
 // Replaces the file with exactly these bytes: a temporary file in the same
 // folder is written, flushed to disk and renamed over the old one. On any
 // failure the old file stays as it was and false is returned.
-bool writeFileAtomic(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool writeFileAtomic(const std::string& path, std::string_view bytes);
 
 // Whether writeFileAtomic flushes to disk before the rename (on by default).
 // Only the fuzz targets and the data generator of the benchmarks turn it off:
@@ -36,7 +36,7 @@ std::optional<std::uintmax_t> fileSize(const std::string& path);
 // Deletes a regular file; true when it is gone afterwards (also when it never existed).
 bool removeFile(const std::string& path);
 // Copies a regular file over another, atomically; false when the source is missing.
-bool copyFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool copyFile(const std::string& from, const std::string& to);
 bool makeFolders(const std::string& path);
 
 // Names (not paths) of the regular files in a folder, in no particular order.

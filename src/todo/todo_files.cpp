@@ -58,8 +58,9 @@ void readOwnList(ToDoList& list, const std::string& dataPath, int toDoDate) {
     const std::string itemsPath = toDoFilePath(dataPath, toDoDate, ".dta");
     const auto items = readFile(itemsPath);
     if (!items) {
+        // Making the empty file is a courtesy; the day has no items either way.
         if (!fileExists(itemsPath))
-            writeFileAtomic(itemsPath, "");
+            (void)writeFileAtomic(itemsPath, "");
         return;
     }
     const auto placeOf = fillPlaces(list, readFields(*items, kToDoPlaces), firstFreePlace(list));

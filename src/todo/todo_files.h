@@ -21,7 +21,7 @@ std::string toDoChecksBytes(const ToDoList& list);
 // Rewrites the .dta, then (only when toDoDate is today) the .drk, then the
 // .cbd of toDoDate, each atomically. A failed file does not stop the others;
 // the result is true when every file was written.
-bool saveToDoList(const ToDoList& list, const std::string& dataPath, int toDoDate, int today,
+[[nodiscard]] bool saveToDoList(const ToDoList& list, const std::string& dataPath, int toDoDate, int today,
                   int toDoOption);
 
 struct ToDoLoadResult {

@@ -255,8 +255,8 @@ struct Day {
         td::AlarmMarks stored;
         stored.snoozeMinutes[4] = 10; // 10:00 comes at 10:10
         stored.snoozeMinutes[6] = 15; // 23:50 + 15 lies past the day
-        td::alarmAdjustWrite(stored, dir.path());
-        td::storeToday(dir.path(), date);
+        EXPECT_TRUE(td::alarmAdjustWrite(stored, dir.path()));
+        EXPECT_TRUE(td::storeToday(dir.path(), date));
         monitor.startAlarmMonitor(date);
     }
 

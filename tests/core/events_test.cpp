@@ -338,7 +338,7 @@ TEST(EventFiles, HighBytesKeptAsTheyAre) {
     tdtest::TempFolder dir;
     td::EventTables t;
     const auto r = td::addEventRecord(t, EventList::holidays, C1, 6, 1, "F\xEAte \x80", 1);
-    td::saveHolidays(t, dir.path());
+    ASSERT_TRUE(td::saveHolidays(t, dir.path()));
     td::EventTables back;
     const auto loaded = td::loadHolidays(back, dir.path());
     ASSERT_EQ(loaded.size(), 1u);

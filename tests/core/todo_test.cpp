@@ -126,7 +126,7 @@ TEST(ToDoFiles, CheckMarkOnAFreePlaceIsNotWritten) {
     tdtest::TempFolder dir;
     auto list = makeList({{"a", false}});
     list.places[4].checked = true;
-    td::saveToDoList(list, dir.path(), kDay1, kDay2, 3);
+    ASSERT_TRUE(td::saveToDoList(list, dir.path(), kDay1, kDay2, 3));
     EXPECT_EQ(dir.read("35431.cbd"), "");
 }
 
@@ -208,7 +208,7 @@ TEST(ToDoFiles, MoreThan31EntriesKeepTheFirst31) {
     td::loadToDoList(list, dir.path(), kDay1, kDay2, 3);
     EXPECT_EQ(list.places[31].text, "item 31");
     EXPECT_TRUE(list.places[31].checked);
-    td::saveToDoList(list, dir.path(), kDay1, kDay2, 3);
+    ASSERT_TRUE(td::saveToDoList(list, dir.path(), kDay1, kDay2, 3));
     texts.resize(31);
     EXPECT_EQ(dir.read("35431.dta"), quoted(texts));
     EXPECT_EQ(dir.read("35431.cbd"), " 31\r\n");
@@ -225,10 +225,10 @@ TEST_P(ToDoCarryFile, WrittenOnlyForTodayWithTheOptionsItems) {
     tdtest::TempFolder dir;
     const auto list = makeList({{"A", true}, {"B", false}, {"C", false}});
     dir.write("35432.drk", "\"untouched\"\r\n");
-    td::saveToDoList(list, dir.path(), kDay1, kDay1, GetParam().option);
+    ASSERT_TRUE(td::saveToDoList(list, dir.path(), kDay1, kDay1, GetParam().option));
     EXPECT_EQ(dir.read("35431.drk"), GetParam().drk);
     // Saving another day's list while day 2 is today touches no .drk at all.
-    td::saveToDoList(list, dir.path(), kOtherDay, kDay2, GetParam().option);
+    ASSERT_TRUE(td::saveToDoList(list, dir.path(), kOtherDay, kDay2, GetParam().option));
     EXPECT_EQ(dir.read("35432.drk"), "\"untouched\"\r\n");
     EXPECT_FALSE(dir.exists(std::to_string(kOtherDay) + ".drk"));
     EXPECT_EQ(dir.read("35431.drk"), GetParam().drk);
@@ -259,8 +259,9 @@ class ToDoCarryOver : public testing::TestWithParam<CarryCase> {};
 TEST_P(ToDoCarryOver, TakesTheOlderDaysItems) {
     const auto& c = GetParam();
     tdtest::TempFolder dir;
-    if (!c.day1.empty())
-        td::saveToDoList(makeList(c.day1), dir.path(), kDay1, kDay1, c.option);
+    if (!c.day1.empty()) {
+        ASSERT_TRUE(td::saveToDoList(makeList(c.day1), dir.path(), kDay1, kDay1, c.option));
+    }
     dir.write("35432.dta", quoted({"X", "Y"}));
     dir.write("35432.cbd", " 2\r\n");
 
@@ -353,7 +354,7 @@ TEST(ToDoCarryOver, CarriedAndOwnAbove31AreDropped) {
         day1.emplace_back("old " + std::to_string(i), false);
         expectedTexts.push_back("old " + std::to_string(i));
     }
-    td::saveToDoList(makeList(day1), dir.path(), kDay1, kDay1, 3);
+    ASSERT_TRUE(td::saveToDoList(makeList(day1), dir.path(), kDay1, kDay1, 3));
     std::vector<std::string> own;
     for (int i = 1; i <= 15; ++i)
         own.push_back("own " + std::to_string(i));
@@ -373,8 +374,8 @@ TEST(ToDoCarryOver, CarriedAndOwnAbove31AreDropped) {
 TEST(ToDoCarryOver, EachLoadTakesOnlyTheOldestFile) {
     tdtest::TempFolder dir;
     // A spell with "don't move": both days leave a .drk behind.
-    td::saveToDoList(makeList({{"first", false}}), dir.path(), kDay1, kDay1, 4);
-    td::saveToDoList(makeList({{"second", false}}), dir.path(), kDay2, kDay2, 4);
+    ASSERT_TRUE(td::saveToDoList(makeList({{"first", false}}), dir.path(), kDay1, kDay1, 4));
+    ASSERT_TRUE(td::saveToDoList(makeList({{"second", false}}), dir.path(), kDay2, kDay2, 4));
     dir.write("35433.dta", quoted({"own"}));
 
     td::ToDoList list;
@@ -395,7 +396,7 @@ TEST(ToDoCarryOver, EachLoadTakesOnlyTheOldestFile) {
 
 TEST(ToDoCarryOver, TakesIntoTheListBeingLoadedEvenIfNotToday) {
     tdtest::TempFolder dir;
-    td::saveToDoList(makeList({{"late", false}}), dir.path(), kDay1, kDay1, 3);
+    ASSERT_TRUE(td::saveToDoList(makeList({{"late", false}}), dir.path(), kDay1, kDay1, 3));
     td::ToDoList list;
     const auto result = td::loadToDoList(list, dir.path(), kOtherDay, kDay2, 3);
     EXPECT_TRUE(result.carried);
@@ -406,7 +407,7 @@ TEST(ToDoCarryOver, TakesIntoTheListBeingLoadedEvenIfNotToday) {
 
 TEST(ToDoCarryOver, FailedSaveKeepsTheCarryOverFile) {
     tdtest::TempFolder dir;
-    td::saveToDoList(makeList({{"keep me", false}}), dir.path(), kDay1, kDay1, 3);
+    ASSERT_TRUE(td::saveToDoList(makeList({{"keep me", false}}), dir.path(), kDay1, kDay1, 3));
     // A folder where day 2's .dta belongs makes every write of it fail.
     dir.write("35432.dta/blocker", "");
     td::ToDoList list;

@@ -120,6 +120,7 @@ class AppTest : public QObject {
 
 private slots:
     void init() {
+        recordShownMessages(true);
         clearShownMessages();
         stops = 0;
         setStopFunction([this] { ++stops; });

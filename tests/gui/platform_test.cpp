@@ -322,6 +322,7 @@ void PlatformTest::soundFileIgnoresCase() {
 }
 
 void PlatformTest::messageSeamAnswers() {
+    td::recordShownMessages(true);
     td::clearShownMessages();
     td::queueMessageAnswer(td::MsgAnswer::no);
     td::queueMessageAnswer(td::MsgAnswer::yes);
@@ -333,6 +334,13 @@ void PlatformTest::messageSeamAnswers() {
     QCOMPARE(td::queuedMessageAnswers(), 0);
     QCOMPARE(td::shownMessages(), (QStringList{"First\rline", "Second"}));
     td::clearShownMessages();
+    QVERIFY(td::shownMessages().isEmpty());
+
+    // Without a test asking for it, nothing is kept.
+    td::recordShownMessages(false);
+    td::queueMessageAnswer(td::MsgAnswer::ok);
+    QCOMPARE(td::showMessage(nullptr, "Third", td::MsgButtons::ok, td::MsgIcon::information),
+             td::MsgAnswer::ok);
     QVERIFY(td::shownMessages().isEmpty());
 }
 
@@ -356,6 +364,7 @@ void PlatformTest::messageDisplayText() {
 }
 
 void PlatformTest::messageBoxShown() {
+    td::recordShownMessages(true);
     td::clearShownMessages();
     QString title;
     QString text;

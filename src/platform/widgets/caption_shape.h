@@ -49,7 +49,4 @@ private:
     bool leftDown_ = false;
 };
 
-// The styled label behaves as a caption shape.
-using StyledLabel = CaptionShape;
-
 } // namespace td

@@ -1,7 +1,7 @@
-// The 3-D button, check box and option button: plain Qt controls with a bevelled look.
+// The 3-D button and option button: the push and radio buttons of the desktop
+// style under the program's own names, so every window uses the same kinds.
 #pragma once
 
-#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -12,13 +12,6 @@ class Button3D : public QPushButton {
 public:
     explicit Button3D(QWidget* parent = nullptr);
     explicit Button3D(const QString& text, QWidget* parent = nullptr);
-};
-
-class Check3D : public QCheckBox {
-    Q_OBJECT
-public:
-    explicit Check3D(QWidget* parent = nullptr);
-    explicit Check3D(const QString& text, QWidget* parent = nullptr);
 };
 
 class Option3D : public QRadioButton {
