@@ -14,6 +14,7 @@
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/twips.h"
+#include "support/gui_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,15 +73,12 @@ QByteArray riff(const QByteArray& chunks) {
 
 // Silence: 16-bit mono 22050 Hz.
 QByteArray silentWav(int milliseconds) {
-    const int bytes = 22050 * milliseconds / 1000 * 2;
-    return riff(fmtChunk(22050, 1, 16) + dataChunk(quint32(bytes), bytes));
+    return tdtest::silentWav(milliseconds, 22050);
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
+    tdtest::writeBytes(path, bytes);
     return path;
 }
 
