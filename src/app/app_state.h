@@ -8,6 +8,7 @@
 #include "alarms/alarm_state.h"
 #include "app/folders.h"
 #include "events/events.h"
+#include "model/schedule.h"
 #include "settings/settings.h"
 #include "todo/todo_state.h"
 
@@ -20,6 +21,8 @@ struct AppState {
     AlarmState alarms;
     ToDoState toDo;
     EventTables events;
+    // The day the overview window shows; whoever opens the overview loads it.
+    OverviewTable overviewTable;
 
     bool splashReady = false; // the splash has been up long enough for the start-up to go on
 

@@ -1,7 +1,6 @@
 // The end of the program.
 #include "app/end_program.h"
 
-#include <QDate>
 #include <QFileInfo>
 #include <QWidget>
 #include <cstdio>
@@ -10,7 +9,6 @@
 
 #include "alarms/alarm_files.h"
 #include "app/app_state.h"
-#include "model/dates.h"
 #include "platform/message_box.h"
 #include "platform/sound_files.h"
 #include "platform/tray_icon.h"
@@ -43,11 +41,6 @@ QString calendarEndQuestion() {
                "1. Select Done to hide this form and run the alarm portion of the program.") +
            "\r\r" + QStringLiteral("2. Ending the progam will also deactivate the alarm.") +
            "\r\r" + QStringLiteral("3. Do you want to End the Program?");
-}
-
-int todaySerial() {
-    const QDate d = QDate::currentDate();
-    return dateSerial(d.year(), d.month(), d.day());
 }
 
 void setStopFunction(StopFunction stop) {

@@ -18,9 +18,6 @@ QString trayEndQuestion();
 // The question of the calendar window's "End" and "&End Program".
 QString calendarEndQuestion();
 
-// Today's dateSerial from the local clock.
-int todaySerial();
-
 // What "stop the program" does; by default the process ends at once with
 // status 0, so that no window's closing handler runs. Tests put their own in.
 using StopFunction = std::function<void()>;

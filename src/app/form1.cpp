@@ -202,7 +202,11 @@ void Form1::chooseEntry(int index) {
     setEntryColour(index, kChosenEntryColour);
     QCoreApplication::processEvents();
     state_.toDo.toDoReady = false;
-    emit entryChosen(index);
+    emit entryChosen(static_cast<MenuEntry>(index));
+}
+
+void Form1::endProgramDeclined() {
+    setEntryColour(static_cast<int>(MenuEntry::EndProgram), kEntryColour);
 }
 
 void Form1::openOptions() {

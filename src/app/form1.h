@@ -22,6 +22,9 @@ inline constexpr const char* kClickTip = "Tallyday, Click for menu";
 inline constexpr int kEntryColour = 4;        // dark red: an entry at rest
 inline constexpr int kChosenEntryColour = 12; // light red: the entry just chosen
 
+// The quick menu's entries, top to bottom (fxs_choose(0..3)).
+enum class MenuEntry { Scheduler, DayAtAGlance, ToDoList, EndProgram };
+
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -37,12 +40,13 @@ public:
     void iconMessage(int message);
     // Closing on focus loss, and what the alarm window does when it comes up.
     void hideMenu();
-    void setEntryColour(int index, int colourNumber);
+    // The user answered No to "End Program": the entry is at rest again.
+    void endProgramDeclined();
     bool optionsOpen() const { return optionsOpen_; }
 
 signals:
     // An entry was clicked: its sound and colour are done, toDoReady is false.
-    void entryChosen(int index);
+    void entryChosen(td::MenuEntry entry);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,6 +55,7 @@ protected:
 private:
     void buildControls();
     void placeWindow();
+    void setEntryColour(int index, int colourNumber);
     void chooseEntry(int index);
     void openOptions();
     void closeOptions();

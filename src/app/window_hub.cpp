@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWidget>
 
 #include "alarms/frm_alarm.h"
 #include "app/app_state.h"
 #include "app/end_program.h"
 #include "app/form1.h"
+#include "platform/clock.h"
+#include "storage/day_file.h"
 
 namespace td {
 
@@ -22,51 +25,59 @@ public:
     WaitPointer& operator=(const WaitPointer&) = delete;
 };
 
+void showWindow(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 WindowHub::WindowHub(AppState& state, QObject* parent) : QObject(parent), state_(state) {
-    today = todaySerial;
+    form1_.plug([this] {
+        auto form1 = std::make_unique<Form1>(state_);
+        connect(form1.get(), &Form1::entryChosen, this, &WindowHub::chooseEntry);
+        return form1;
+    });
+    alarm_.plug([this] {
+        auto alarm = std::make_unique<frm_Alarm>(state_);
+        connect(alarm.get(), &frm_Alarm::becameActive, this, [this] {
+            if (Form1* tray = form1_.get())
+                tray->hideMenu();
+        });
+        connect(alarm.get(), &frm_Alarm::scheduleRequested, this,
+                &WindowHub::showCalendarFromAlarm);
+        return alarm;
+    });
 }
 
 WindowHub::~WindowHub() = default;
 
 void WindowHub::loadForm1() {
-    if (form1_)
-        return;
-    form1_ = std::make_unique<Form1>(state_);
-    connect(form1_.get(), &Form1::entryChosen, this, &WindowHub::chooseEntry);
+    form1_.load();
 }
 
 void WindowHub::loadAlarmWindow() {
-    if (alarm_)
-        return;
-    alarm_ = std::make_unique<frm_Alarm>(state_);
-    connect(alarm_.get(), &frm_Alarm::becameActive, this, [this] {
-        if (form1_)
-            form1_->hideMenu();
-    });
-    connect(alarm_.get(), &frm_Alarm::scheduleRequested, this, &WindowHub::showCalendarFromAlarm);
+    alarm_.load();
 }
 
 void WindowHub::unloadAlarmWindow() {
-    alarm_.reset();
+    alarm_.unload();
 }
 
-void WindowHub::chooseEntry(int index) {
-    switch (index) {
-    case 0:
+void WindowHub::chooseEntry(MenuEntry entry) {
+    switch (entry) {
+    case MenuEntry::Scheduler:
         chooseScheduler();
         break;
-    case 1:
+    case MenuEntry::DayAtAGlance:
         chooseDayAtAGlance();
         break;
-    case 2:
+    case MenuEntry::ToDoList:
         chooseToDo();
         break;
-    case 3:
+    case MenuEntry::EndProgram:
         chooseEndProgram();
-        break;
-    default:
         break;
     }
 }
@@ -74,48 +85,50 @@ void WindowHub::chooseEntry(int index) {
 void WindowHub::chooseScheduler() {
     // Without a calendar window nothing could ever load the alarm window
     // again, so it stays loaded and the alarms keep coming.
-    if (!calendar.show)
+    if (!calendar.plugged())
         return;
     WaitPointer wait;
     unloadAlarmWindow();
-    calendar.show();
+    showWindow(calendar.load());
 }
 
 void WindowHub::chooseDayAtAGlance() {
-    if (!showOverview)
+    if (!overview.plugged())
         return;
     WaitPointer wait;
-    if (calendar.isLoaded && calendar.unload && calendar.isLoaded())
-        calendar.unload();
-    showOverview(today());
+    calendar.unload();
+    loadOverviewTable(state_.overviewTable, state_.folders.dataPath, Clock::today());
+    showWindow(overview.load());
 }
 
 void WindowHub::chooseToDo() {
-    if (!showToDo)
+    if (!toDo.plugged())
         return;
     WaitPointer wait;
-    showToDo();
+    showWindow(toDo.load());
 }
 
 void WindowHub::chooseEndProgram() {
-    if (!form1_)
+    Form1* tray = form1_.get();
+    if (!tray)
         return;
-    const bool ending = confirmEndProgram(form1_.get(), trayEndQuestion(), state_, form1_->player(),
+    const bool ending = confirmEndProgram(tray, trayEndQuestion(), state_, tray->player(),
                                           [this] { endProgram(); });
     if (!ending)
-        form1_->setEntryColour(3, kEntryColour);
+        tray->endProgramDeclined();
 }
 
 void WindowHub::endProgram() {
-    td::endProgram(state_, form1_ ? &form1_->trayIcon() : nullptr, today());
+    Form1* tray = form1_.get();
+    td::endProgram(state_, tray ? &tray->trayIcon() : nullptr, Clock::today());
 }
 
 void WindowHub::showCalendarFromAlarm() {
     // The alarm window stays loaded: its monitor keeps running.
-    if (!calendar.show)
+    if (!calendar.plugged())
         return;
     WaitPointer wait;
-    calendar.show();
+    showWindow(calendar.load());
 }
 
 } // namespace td

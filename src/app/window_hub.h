@@ -1,17 +1,48 @@
-// The one place the quick menu opens windows through: owns the tray window and
-// the alarm window, and holds the plugs of the windows added later (calendar,
-// overview, To Do).
+// The one owner of the program's windows and the router between them: it holds
+// the tray window, the alarm window and the slots of the windows that later
+// parts of the program plug in (calendar, overview, To Do), and carries out the
+// quick menu's entries and the alarm window's "Schedule". What happens inside a
+// window is that window's own business.
 #pragma once
 
 #include <QObject>
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace td {
 
 struct AppState;
 class Form1;
 class frm_Alarm;
+enum class MenuEntry;
+
+// One window the hub owns: created by load, deleted by unload.
+template <class W> class WindowSlot {
+public:
+    using Factory = std::function<std::unique_ptr<W>()>;
+
+    // How the window is made. A slot nothing is plugged into stands for a
+    // window the program does not have yet: loading it gives null.
+    void plug(Factory make) { make_ = std::move(make); }
+    bool plugged() const { return static_cast<bool>(make_); }
+
+    // Creates the window unless it is loaded, and returns it.
+    W* load() {
+        if (!window_ && make_)
+            window_ = make_();
+        return window_.get();
+    }
+    // Deletes the window; while it is being deleted the slot is already empty.
+    void unload() { window_.reset(); }
+    W* get() const { return window_.get(); }
+    bool loaded() const { return window_ != nullptr; }
+
+private:
+    Factory make_;
+    std::unique_ptr<W> window_;
+};
 
 class WindowHub : public QObject {
     Q_OBJECT
@@ -31,22 +62,15 @@ public:
     void unloadAlarmWindow();
     frm_Alarm* alarmWindow() const { return alarm_.get(); }
 
-    // Plugs of the windows that are added later; an empty function means the
-    // window is not part of the program yet.
-    struct CalendarPlug {
-        std::function<void()> show; // creates and loads it when it does not exist
-        std::function<bool()> isLoaded;
-        std::function<void()> unload;
-    };
-    CalendarPlug calendar;
-    std::function<void(int today)> showOverview; // loads the overview table for today and shows it
-    std::function<void()> showToDo;
-
-    // Today's dateSerial; the clock by default, fixed by tests.
-    std::function<int()> today;
+    // The windows that later parts of the program plug in. While a slot is
+    // empty the entries that open its window do nothing, and "Scheduler"
+    // leaves the alarm window loaded.
+    WindowSlot<QWidget> calendar; // frm_calendarMain
+    WindowSlot<QWidget> overview; // frm_overview; shown with the overview table loaded for today
+    WindowSlot<QWidget> toDo;     // frm_toDo
 
     // The quick menu's entries, after Form1 has played the sound and set the colour.
-    void chooseEntry(int index);
+    void chooseEntry(MenuEntry entry);
     void chooseScheduler();
     void chooseDayAtAGlance();
     void chooseToDo();
@@ -59,8 +83,8 @@ private:
     void showCalendarFromAlarm();
 
     AppState& state_;
-    std::unique_ptr<Form1> form1_;
-    std::unique_ptr<frm_Alarm> alarm_;
+    WindowSlot<Form1> form1_;
+    WindowSlot<frm_Alarm> alarm_;
 };
 
 } // namespace td

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "alarms/alarm_files.h"
 #include "alarms/frm_alarm.h"
@@ -30,6 +32,8 @@
 #include "platform/widgets/palette.h"
 #include "platform/widgets/twips.h"
 #include "settings/settings.h"
+#include "support/day_file_builder.h"
+#include "support/test_clock.h"
 
 using namespace td;
 
@@ -111,6 +115,40 @@ CaptionShape* entry(Form1& f, int i) {
 void openMenu(Form1& f) {
     f.iconMessage(kLeftButtonDown);
     QVERIFY(QTest::qWaitForWindowActive(&f));
+}
+
+// A stand-in for a window the program does not have yet, plugged into one of
+// the hub's slots: it writes its name to the log when it is shown (followed by
+// what describe gives, if anything) and when it is unloaded.
+class FakeWindow : public QWidget {
+public:
+    FakeWindow(QString name, QStringList& log, std::function<QString()> describe = {})
+        : name_(std::move(name)), log_(log), describe_(std::move(describe)) {}
+    ~FakeWindow() override { log_ << name_ + " unloaded"; }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        log_ << (describe_ ? name_ + " " + describe_() : name_);
+    }
+
+private:
+    QString name_;
+    QStringList& log_;
+    std::function<QString()> describe_;
+};
+
+// Plugs a fake window into each slot of the hub that is not a built window:
+// the overview tells the first item of the table it was shown with.
+void plugFakes(WindowHub& hub, QStringList& log) {
+    hub.calendar.plug([&log] { return std::make_unique<FakeWindow>("calendar", log); });
+    hub.overview.plug([&hub, &log] {
+        return std::make_unique<FakeWindow>("overview", log, [&hub] {
+            return QString::fromStdString(hub.state().overviewTable.entries[0].itemTimesText)
+                .trimmed();
+        });
+    });
+    hub.toDo.plug([&log] { return std::make_unique<FakeWindow>("todo", log); });
 }
 
 } // namespace
@@ -371,7 +409,8 @@ void AppTest::entryChoiceSoundColourAndPlugs_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("opened");
     QTest::newRow("Scheduler") << 0 << "calendar";
-    QTest::newRow("Day at a Glance") << 1 << "overview 45000";
+    // The overview table holds the day of the clock, not the day before.
+    QTest::newRow("Day at a Glance") << 1 << "overview 09:00 AM";
     QTest::newRow("To Do List") << 2 << "todo";
 }
 
@@ -380,12 +419,12 @@ void AppTest::entryChoiceSoundColourAndPlugs() {
     QFETCH(int, index);
     Fixture fx;
     fx.state.toDo.toDoReady = true;
-    WindowHub hub(fx.state);
-    hub.today = [] { return kToday; };
+    TestClock clock(kToday, 12, 0);
+    tdtest::writeDayFile(fx.state.folders.dataPath, kToday, {{"09:00 AM"}});
+    tdtest::writeDayFile(fx.state.folders.dataPath, kToday - 1, {{"10:00 AM"}});
     QStringList log;
-    hub.calendar.show = [&] { log << "calendar"; };
-    hub.showOverview = [&](int day) { log << QString("overview %1").arg(day); };
-    hub.showToDo = [&] { log << "todo"; };
+    WindowHub hub(fx.state);
+    plugFakes(hub, log);
     hub.loadForm1();
     hub.loadAlarmWindow();
     Form1& f = *hub.form1();
@@ -404,6 +443,7 @@ void AppTest::entryChoiceSoundColourAndPlugs() {
 
 void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
     Fixture fx;
+    QStringList log;
     WindowHub hub(fx.state);
     hub.loadForm1();
     hub.loadAlarmWindow();
@@ -414,11 +454,21 @@ void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
     hub.chooseDayAtAGlance();
     hub.chooseToDo();
     QCOMPARE(hub.alarmWindow(), alarm);
+    QVERIFY(!hub.calendar.loaded() && !hub.overview.loaded() && !hub.toDo.loaded());
 
     bool shown = false;
-    hub.calendar.show = [&] { shown = hub.alarmWindow() == nullptr; };
+    hub.calendar.plug([&] {
+        shown = hub.alarmWindow() == nullptr;
+        return std::make_unique<FakeWindow>("calendar", log);
+    });
     hub.chooseScheduler();
-    QVERIFY(shown);        // unloaded before the calendar shows
+    QVERIFY(shown); // unloaded before the calendar shows
+    QVERIFY(hub.calendar.get()->isVisible());
+    // Chosen again, the same calendar shows; nothing is made twice.
+    QWidget* calendar = hub.calendar.get();
+    hub.chooseScheduler();
+    QCOMPARE(hub.calendar.get(), calendar);
+    QCOMPARE(log, QStringList{"calendar"});
     hub.loadAlarmWindow(); // what "Done" does
     QVERIFY(hub.alarmWindow());
 }
@@ -426,31 +476,44 @@ void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
 void AppTest::dayAtAGlanceUnloadsLoadedCalendar() {
     for (const bool loaded : {false, true}) {
         Fixture fx;
+        // Just before midnight, then just after: the table is the clock's day.
+        for (const int day : {kToday, kToday + 1}) {
+            tdtest::writeDayFile(fx.state.folders.dataPath, day,
+                                 {{day == kToday ? "09:00 AM" : "11:00 AM"}});
+        }
+        TestClock clock(kToday, 23, 59, 59);
+        QStringList log;
         WindowHub hub(fx.state);
-        int unloads = 0;
-        hub.calendar.show = [] {};
-        hub.calendar.isLoaded = [loaded] { return loaded; };
-        hub.calendar.unload = [&] { ++unloads; };
-        int overviewDay = 0;
-        hub.showOverview = [&](int day) { overviewDay = day; };
-        hub.today = [] { return kToday; };
+        plugFakes(hub, log);
+        if (loaded)
+            hub.calendar.load();
         hub.chooseDayAtAGlance();
-        QCOMPARE(unloads, loaded ? 1 : 0);
-        QCOMPARE(overviewDay, kToday);
+        const QStringList unloads = log.filter("calendar unloaded");
+        QCOMPARE(unloads.size(), loaded ? 1 : 0);
+        QVERIFY(!hub.calendar.loaded());
+        QCOMPARE(log.last(), QString("overview 09:00 AM"));
+
+        clock.advance(1);
+        hub.overview.unload();
+        hub.chooseDayAtAGlance();
+        QCOMPARE(log.last(), QString("overview 11:00 AM"));
     }
 }
 
 void AppTest::alarmWindowScheduleShowsCalendarAndKeepsMonitor() {
     Fixture fx;
+    QStringList log;
     WindowHub hub(fx.state);
     hub.loadForm1();
     hub.loadAlarmWindow();
-    int shows = 0;
+    const frm_Alarm* alarm = hub.alarmWindow();
     emit hub.alarmWindow()->scheduleRequested(); // no calendar yet: nothing happens
-    hub.calendar.show = [&] { ++shows; };
+    QVERIFY(!hub.calendar.loaded());
+    plugFakes(hub, log);
     emit hub.alarmWindow()->scheduleRequested();
-    QCOMPARE(shows, 1);
-    QVERIFY(hub.alarmWindow());
+    QCOMPARE(log, QStringList{"calendar"});
+    QVERIFY(hub.calendar.get()->isVisible());
+    QCOMPARE(hub.alarmWindow(), alarm);
 
     openMenu(*hub.form1());
     emit hub.alarmWindow()->becameActive();
@@ -496,7 +559,7 @@ void AppTest::endAnsweredNoKeepsRunning() {
 void AppTest::endAnsweredYesSavesAndStops() {
     Fixture fx(0);
     WindowHub hub(fx.state);
-    hub.today = [] { return kToday; };
+    TestClock clock(kToday, 12, 0);
     hub.loadForm1();
     hub.loadAlarmWindow();
     queueMessageAnswer(MsgAnswer::yes);
@@ -511,7 +574,7 @@ void AppTest::endAnsweredYesWithFinaleWaitsForItsEnd() {
     Fixture fx;
     writeBytes(fx.file("wave/finale.wav"), silentWav(60));
     WindowHub hub(fx.state);
-    hub.today = [] { return kToday; };
+    TestClock clock(kToday, 12, 0);
     hub.loadForm1();
     Form1& f = *hub.form1();
     queueMessageAnswer(MsgAnswer::yes);
