@@ -109,6 +109,7 @@ void frm_Alarm::buildControls() {
     // Sized to their captions: up to the "x" button, or up to the panel's edge.
     lbl_snooze = makeControl<QLabel>(ssp_snooze, "lbl_snooze", {60, 60}, "Remind me again in",
                                      Room{1710 - 60 - 30});
+    lbl_snooze->setAlignment(Qt::AlignCenter);
     cmd_exitSnooze = makeControl<Button3D>(ssp_snooze, "cmd_exitSnooze", {1710, 60, 375, 285}, "x");
     const std::array<const char*, 3> minutes{"5 Minutes", "10 Minutes", "15 Minutes"};
     for (int k = 0; k < 3; ++k) {
@@ -119,6 +120,7 @@ void frm_Alarm::buildControls() {
     }
     Label6 = makeControl<QLabel>(ssp_snooze, "Label6", {150, 1080}, "From original alarm time",
                                  Room{2175 - 150 - 60});
+    Label6->setAlignment(Qt::AlignCenter);
 
     cmd_exit = makeControl<Button3D>(this, "cmd_exit", {90, 2100, 2115, 525}, "OK", hidden);
     cmd_snooze =
