@@ -141,7 +141,7 @@ public:
     QTemporaryDir dir;
     td::AppState state;
     const int today = td::Clock::today();
-    td::TestClock clock{today, 8, 0, 0};
+    tdtest::TestClock clock{today, 8, 0, 0};
     std::unique_ptr<td::frm_Alarm> window;
 };
 

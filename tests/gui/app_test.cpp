@@ -419,7 +419,7 @@ void AppTest::entryChoiceSoundColourAndPlugs() {
     QFETCH(int, index);
     Fixture fx;
     fx.state.toDo.toDoReady = true;
-    TestClock clock(kToday, 12, 0);
+    tdtest::TestClock clock(kToday, 12, 0);
     tdtest::writeDayFile(fx.state.folders.dataPath, kToday, {{"09:00 AM"}});
     tdtest::writeDayFile(fx.state.folders.dataPath, kToday - 1, {{"10:00 AM"}});
     QStringList log;
@@ -481,7 +481,7 @@ void AppTest::dayAtAGlanceUnloadsLoadedCalendar() {
             tdtest::writeDayFile(fx.state.folders.dataPath, day,
                                  {{day == kToday ? "09:00 AM" : "11:00 AM"}});
         }
-        TestClock clock(kToday, 23, 59, 59);
+        tdtest::TestClock clock(kToday, 23, 59, 59);
         QStringList log;
         WindowHub hub(fx.state);
         plugFakes(hub, log);
@@ -559,7 +559,7 @@ void AppTest::endAnsweredNoKeepsRunning() {
 void AppTest::endAnsweredYesSavesAndStops() {
     Fixture fx(0);
     WindowHub hub(fx.state);
-    TestClock clock(kToday, 12, 0);
+    tdtest::TestClock clock(kToday, 12, 0);
     hub.loadForm1();
     hub.loadAlarmWindow();
     queueMessageAnswer(MsgAnswer::yes);
@@ -574,7 +574,7 @@ void AppTest::endAnsweredYesWithFinaleWaitsForItsEnd() {
     Fixture fx;
     writeBytes(fx.file("wave/finale.wav"), silentWav(60));
     WindowHub hub(fx.state);
-    TestClock clock(kToday, 12, 0);
+    tdtest::TestClock clock(kToday, 12, 0);
     hub.loadForm1();
     Form1& f = *hub.form1();
     queueMessageAnswer(MsgAnswer::yes);

@@ -10,9 +10,9 @@
 #include "model/dates.h"
 #include "platform/clock.h"
 
-namespace td {
+namespace tdtest {
 
-class TestClock final : public Clock {
+class TestClock final : public td::Clock {
 public:
     // Starts at the system's present moment, to the whole second.
     TestClock() : TestClock(QDateTime::currentDateTime()) {}
@@ -32,7 +32,7 @@ public:
 
     // The local date and time hour:minute:second of the day with the dateSerial date.
     static QDateTime at(int date, int hour, int minute, int second = 0) {
-        const CivilDate d = civilFromSerial(date);
+        const td::CivilDate d = td::civilFromSerial(date);
         return QDateTime(QDate(d.year, d.month, d.day), QTime(hour, minute, second));
     }
 
@@ -45,4 +45,4 @@ private:
     QDateTime moment_;
 };
 
-} // namespace td
+} // namespace tdtest
