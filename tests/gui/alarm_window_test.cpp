@@ -74,7 +74,8 @@ QString padded(const char* text, int width) {
 }
 
 // A data folder with day files, a sound, and an alarm window over them; the
-// program's clock is the test's, at 8:00 of today until the test moves it.
+// program's clock is the test's, at 8:00 of the fixture's day until the test
+// moves it.
 class Fixture {
 public:
     explicit Fixture(int alarmLoops = 1, bool withSound = true, int soundMs = 150) {
@@ -140,7 +141,8 @@ public:
 
     QTemporaryDir dir;
     td::AppState state;
-    const int today = td::Clock::today();
+    // 15 March 2023: a plain day, far from a change of daylight-saving time.
+    const int today = 45000;
     tdtest::TestClock clock{today, 8, 0, 0};
     std::unique_ptr<td::frm_Alarm> window;
 };
@@ -258,7 +260,7 @@ void AlarmWindowTest::loadsHiddenAndCentred() {
     QVERIFY(fx.find<QTimer>("tmr_alarm"));
     QCOMPARE(w.player().objectName(), QStringLiteral("FXSnd1"));
     // The load's tick ran the day check.
-    QCOMPARE(w.monitor().lastTickDay(), std::to_string(QDate::currentDate().day()));
+    QCOMPARE(w.monitor().lastTickDay(), std::to_string(td::civilFromSerial(fx.today).day));
 }
 
 void AlarmWindowTest::iconPictures() {
