@@ -42,7 +42,7 @@ std::vector<LoadedEvent> loadList(EventTables& tables, const std::string& appPat
     if (!bytes) {
         // Making the empty file is a courtesy; the list is empty either way.
         if (!fileExists(path))
-            (void)writeFileAtomic(path, "");
+            (void)writeFileAtomic(path, "", SaveReport::quiet);
         return {};
     }
     return readEventLines(tables, list, *bytes);

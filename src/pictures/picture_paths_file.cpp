@@ -25,7 +25,7 @@ void loadPicturePaths(PicturePaths& paths, const std::string& appPath) {
     const std::string file = picturePathsFile(appPath);
     // Making the empty file is a courtesy; a missing file reads as no paths.
     if (!fileExists(file) && !folderExists(file))
-        (void)writeFileAtomic(file, "");
+        (void)writeFileAtomic(file, "", SaveReport::quiet);
     const auto bytes = readFile(file, kReadLimit);
     if (!bytes)
         return;

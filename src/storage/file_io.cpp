@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -40,15 +41,65 @@ std::string folderOf(const std::string& path) {
 }
 
 bool gWriteSync = true;
+SaveFailureReporter gReporter = nullptr;
+
+// The file a save of path replaces: path itself, or the final target of the
+// symbolic links it names (which need not exist yet). Empty for a loop.
+std::string saveTarget(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0)
+            return current;
+        target.resize(static_cast<std::size_t>(n));
+        current = target.front() == '/' ? target : joinPath(folderOf(current), target);
+    }
+    return {};
+}
+
+// Why the file at target may not be replaced; empty when it may.
+std::string refusal(const std::string& target) {
+    if (target.empty())
+        return "its symbolic links go round in a loop";
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : std::strerror(errno);
+    if (!S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? "a folder has its name" : "it is not a regular file";
+    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+        return "it is read-only";
+    return {};
+}
+
+bool failed(const std::string& path, const std::string& reason, SaveReport report) {
+    if (report == SaveReport::failures && gReporter)
+        gReporter(path, reason);
+    return false;
+}
+
+bool isSaveTempName(std::string_view name) {
+    return name.size() == kSaveTempPrefix.size() + 6 &&
+           name.substr(0, kSaveTempPrefix.size()) == kSaveTempPrefix;
+}
 
 } // namespace
+
+void setSaveFailureReporter(SaveFailureReporter reporter) {
+    gReporter = reporter;
+}
 
 void setWriteSync(bool on) {
     gWriteSync = on;
 }
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO in the file's place would stop the program
+    // in open() until something wrote to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
@@ -77,26 +128,48 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
     return out;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view bytes) {
-    std::string tmp = folderOf(path) + "/.tallyday-XXXXXX";
+bool writeFileAtomic(const std::string& path, std::string_view bytes, SaveReport report) {
+    const std::string target = saveTarget(path);
+    if (const std::string why = refusal(target); !why.empty())
+        return failed(path, why, report);
+    std::string tmp = joinPath(folderOf(target), kSaveTempPrefix) + "XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        return false;
-    // mkstemp makes the file 0600; saved files get the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+        return failed(path, std::strerror(errno), report);
+    // mkstemp makes the file 0600: a file being replaced keeps its own
+    // permissions, a new one gets the usual ones.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
     bool ok = writeAll(fd, bytes) && (!gWriteSync || ::fdatasync(fd) == 0);
+    int error = ok ? 0 : errno;
     ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::unlink(tmp.c_str());
-        return false;
+        return failed(path, std::strerror(error != 0 ? error : EIO), report);
     }
     // The folder is not flushed: after a crash the rename may be undone, and
     // then the old file, whole, is what the next start reads.
     return true;
+}
+
+int removeStaleSaveFiles(const std::string& folder) {
+    int removed = 0;
+    for (const std::string& name : listFileNames(folder))
+        if (isSaveTempName(name) && ::unlink(joinPath(folder, name).c_str()) == 0)
+            ++removed;
+    return removed;
 }
 
 bool fileExists(const std::string& path) {
@@ -125,13 +198,13 @@ bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-bool copyFile(const std::string& from, const std::string& to) {
+bool copyFile(const std::string& from, const std::string& to, SaveReport report) {
     // Sample and shipped files are small; the bound only guards against a
     // special file posing as one.
     auto bytes = readFile(from, 64u << 20);
     if (!bytes)
         return false;
-    return writeFileAtomic(to, *bytes);
+    return writeFileAtomic(to, *bytes, report);
 }
 
 bool makeFolders(const std::string& path) {

@@ -1,5 +1,6 @@
 // Whole-file reading with a size bound, atomic replacement, and the few folder
-// operations the program needs. Failures are reported by return value only.
+// operations the program needs. Only regular files are read or replaced.
+// Failures are returned, and failed saves also go to the save reporter.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +21,29 @@ inline constexpr std::size_t kDefaultReadLimit = 4u << 20;
 std::optional<std::string> readFile(const std::string& path,
                                     std::size_t maxBytes = kDefaultReadLimit);
 
+// Whether a failed save is told to the save reporter.
+enum class SaveReport { failures, quiet };
+
 // Replaces the file with exactly these bytes: a temporary file in the same
-// folder is written, flushed to disk and renamed over the old one. On any
-// failure the old file stays as it was and false is returned.
-[[nodiscard]] bool writeFileAtomic(const std::string& path, std::string_view bytes);
+// folder is written, flushed to disk and renamed over the old one. A symbolic
+// link is saved through: its final target is replaced, in the target's folder,
+// and the link stays. The file is not replaced when it is no regular file (a
+// folder, a FIFO, a device) or when the user made it read-only. On any failure
+// the old file stays as it was, false is returned and, unless quiet, the save
+// reporter hears of it.
+[[nodiscard]] bool writeFileAtomic(const std::string& path, std::string_view bytes,
+                                   SaveReport report = SaveReport::failures);
+
+// Who hears of failed saves: the windows tell the user. Without a reporter
+// (the core's own tests, the tools) failures are only returned.
+using SaveFailureReporter = void (*)(const std::string& path, const std::string& reason);
+void setSaveFailureReporter(SaveFailureReporter reporter);
+
+// Every temporary file of a save starts with this, followed by six characters.
+inline constexpr std::string_view kSaveTempPrefix = ".tallyday-";
+// Removes what saves interrupted by a crash left in the folder: regular files
+// named kSaveTempPrefix and six characters. Returns how many went.
+int removeStaleSaveFiles(const std::string& folder);
 
 // Whether writeFileAtomic flushes to disk before the rename (on by default).
 // Only the fuzz targets and the data generator of the benchmarks turn it off:
@@ -36,7 +56,8 @@ std::optional<std::uintmax_t> fileSize(const std::string& path);
 // Deletes a regular file; true when it is gone afterwards (also when it never existed).
 bool removeFile(const std::string& path);
 // Copies a regular file over another, atomically; false when the source is missing.
-[[nodiscard]] bool copyFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool copyFile(const std::string& from, const std::string& to,
+                            SaveReport report = SaveReport::failures);
 bool makeFolders(const std::string& path);
 
 // Names (not paths) of the regular files in a folder, in no particular order.

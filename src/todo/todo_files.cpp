@@ -60,7 +60,7 @@ void readOwnList(ToDoList& list, const std::string& dataPath, int toDoDate) {
     if (!items) {
         // Making the empty file is a courtesy; the day has no items either way.
         if (!fileExists(itemsPath))
-            (void)writeFileAtomic(itemsPath, "");
+            (void)writeFileAtomic(itemsPath, "", SaveReport::quiet);
         return;
     }
     const auto placeOf = fillPlaces(list, readFields(*items, kToDoPlaces), firstFreePlace(list));

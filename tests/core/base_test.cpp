@@ -2,6 +2,7 @@
 // and the file layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <sys/stat.h>
@@ -308,6 +309,96 @@ TEST(FileIo, SavedFileGetsTheUsualPermissions) {
     struct stat st {};
     ASSERT_EQ(::stat(dir.file("a.dta").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// What a save must never do to the file in its place: a FIFO or a device is
+// left alone (and never read, which would hang), a link is saved through to
+// its target, a file the user made read-only stays as it is.
+TEST(FileIo, OnlyRegularFilesAreReadOrReplaced) {
+    tdtest::TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("NOTE.INI").c_str(), 0644), 0);
+    EXPECT_EQ(td::readFile(dir.file("NOTE.INI")), std::nullopt); // at once, not blocked
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("NOTE.INI"), "x"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.file("NOTE.INI").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(td::writeFileAtomic("/dev/null", "x"));
+    EXPECT_TRUE(td::listFileNames(dir.path()).empty()); // no temporary file left
+}
+
+TEST(FileIo, ALinkIsSavedThroughToItsTarget) {
+    tdtest::TempFolder dir;
+    dir.write("real/45000.cdy", "old");
+    ASSERT_EQ(::mkdir(dir.file("data").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("../real/45000.cdy", dir.file("data/45000.cdy").c_str()), 0);
+    ASSERT_EQ(::symlink("45000.cdy", dir.file("data/second-link").c_str()), 0);
+    ASSERT_TRUE(td::writeFileAtomic(dir.file("data/second-link"), "new"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.file("data/45000.cdy").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat(dir.file("data/second-link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.read("real/45000.cdy"), "new");
+    EXPECT_EQ(td::listFileNames(dir.file("real")), std::vector<std::string>{"45000.cdy"});
+    // A link to nowhere yet makes its target; a loop of links is refused.
+    ASSERT_EQ(::symlink("../real/new.dta", dir.file("data/dangling").c_str()), 0);
+    ASSERT_TRUE(td::writeFileAtomic(dir.file("data/dangling"), "made"));
+    EXPECT_EQ(dir.read("real/new.dta"), "made");
+    ASSERT_EQ(::symlink("loop-b", dir.file("data/loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", dir.file("data/loop-b").c_str()), 0);
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("data/loop-a"), "x"));
+}
+
+TEST(FileIo, AReadOnlyFileIsNotReplacedAndAWritableOneKeepsItsMode) {
+    tdtest::TempFolder dir;
+    dir.write("mine.dta", "keep");
+    ASSERT_EQ(::chmod(dir.file("mine.dta").c_str(), 0444), 0);
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("mine.dta"), "lost"));
+    EXPECT_EQ(dir.read("mine.dta"), "keep");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("mine.dta").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+    dir.write("private.dta", "a");
+    ASSERT_EQ(::chmod(dir.file("private.dta").c_str(), 0600), 0);
+    ASSERT_TRUE(td::writeFileAtomic(dir.file("private.dta"), "b"));
+    ASSERT_EQ(::stat(dir.file("private.dta").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+namespace {
+std::vector<std::string> gReported;
+void recordFailure(const std::string& path, const std::string& reason) {
+    gReported.push_back(path + ": " + reason);
+}
+} // namespace
+
+TEST(FileIo, FailedSavesGoToTheReporterUnlessQuiet) {
+    tdtest::TempFolder dir;
+    dir.write("ro.dta", "x");
+    ASSERT_EQ(::chmod(dir.file("ro.dta").c_str(), 0444), 0);
+    gReported.clear();
+    td::setSaveFailureReporter(recordFailure);
+    EXPECT_TRUE(td::writeFileAtomic(dir.file("ok.dta"), "fine"));
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("ro.dta"), "y"));
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("ro.dta"), "y", td::SaveReport::quiet));
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("no/such/folder.dta"), "y"));
+    td::setSaveFailureReporter(nullptr);
+    ASSERT_EQ(gReported.size(), 2u);
+    EXPECT_EQ(gReported[0], dir.file("ro.dta") + ": it is read-only");
+    EXPECT_EQ(gReported[1].rfind(dir.file("no/such/folder.dta") + ": ", 0), 0u);
+}
+
+TEST(FileIo, LeftoversOfInterruptedSavesAreRemoved) {
+    tdtest::TempFolder dir;
+    dir.write(".tallyday-a1B2c3", "half a file");
+    dir.write(".tallyday-Zz9Yy8", "");
+    dir.write(".tallyday-notes.txt", "a user's own file");
+    dir.write("45000.cdy", "a day");
+    EXPECT_EQ(td::removeStaleSaveFiles(dir.path()), 2);
+    auto names = td::listFileNames(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".tallyday-notes.txt", "45000.cdy"}));
 }
 
 TEST(FileIo, ReadIsBounded) {
