@@ -20,5 +20,8 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
       as_user "$build/tests/$t" --gtest_filter='*ReadOnly*' --gtest_brief=1
     fi
   done
+  if as_user test -x "$build/tests/test_gui_platform"; then
+    as_user env QT_QPA_PLATFORM=offscreen "$build/tests/test_gui_platform" singleInstanceLocks
+  fi
 fi
 "$top/scripts/run-fuzz.sh" "${FUZZ_SECONDS:-5}"

@@ -10,6 +10,7 @@
 #include "alarms/alarm_files.h"
 #include "app/app_state.h"
 #include "platform/message_box.h"
+#include "platform/save_failures.h"
 #include "platform/sound_files.h"
 #include "platform/tray_icon.h"
 #include "platform/wave_player.h"
@@ -50,7 +51,9 @@ void setStopFunction(StopFunction stop) {
 void endProgram(AppState& state, TrayIcon* icon, int today) {
     if (icon)
         icon->remove();
-    // The program ends now whatever the saves give; nobody is left to tell.
+    // The program ends now whatever the saves give: a failure is told on
+    // standard error only, where no box waits for an answer.
+    setSaveFailureBoxes(false);
     (void)saveSettings(state.settings, state.settingsFile());
     (void)storeToday(state.folders.dataPath, today);
     stopFunction()();

@@ -2,6 +2,7 @@
 #include "app/start_up.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 
 #include "alarms/sound_choice.h"
@@ -12,6 +13,7 @@
 #include "app/frm_startup.h"
 #include "app/window_hub.h"
 #include "platform/native_text.h"
+#include "platform/save_failures.h"
 #include "settings/settings.h"
 #include "storage/file_io.h"
 
@@ -38,12 +40,18 @@ bool Program::start() {
     // 1. The single running copy, before anything is read or written.
     const AppPathInputs inputs = currentAppPathInputs();
     const QString appPath = resolveAppPath(inputs);
+    // The lock lives in the data folder, so the folder is there first.
+    QDir().mkpath(appPath);
     if (!lock_.tryLock(appPath))
         return false;
+    reportSaveFailures();
 
     // 2. Folders; a per-user folder gets the shipped files on its first start.
+    // What saves cut short by a crash left behind goes.
     prepareAppFolder(appPath, shippedFileSources(inputs.exeDir), usesPerUserFolder(inputs));
     state_.folders = foldersFor(nativePath(appPath));
+    removeStaleSaveFiles(state_.folders.appPath);
+    removeStaleSaveFiles(state_.folders.dataPath);
 
     // 3. Settings.
     loadSettings(state_.settings, state_.settingsFile());

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace td {
@@ -33,6 +34,10 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::lockFilePath(const QString& appPath) {
+    return canonicalFolder(appPath) + QStringLiteral("/.tallyday.lock");
+}
+
+QString SingleInstance::fallbackLockFilePath(const QString& appPath) {
     const QByteArray hash =
         QCryptographicHash::hash(canonicalFolder(appPath).toUtf8(), QCryptographicHash::Sha256)
             .toHex()
@@ -44,8 +49,22 @@ QString SingleInstance::lockFilePath(const QString& appPath) {
 
 bool SingleInstance::tryLock(const QString& appPath) {
     release();
-    const QByteArray path = QFile::encodeName(lockFilePath(appPath));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // flock needs no write access: opened for reading, a lock file made by one
+    // user can be taken by any other on a shared folder. Only a regular file
+    // serves; anything else in its place counts as no place for a lock.
+    const auto open = [](const QString& file) {
+        const int fd = ::open(QFile::encodeName(file).constData(),
+                              O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    int fd = open(lockFilePath(appPath));
+    if (fd < 0)
+        fd = open(fallbackLockFilePath(appPath));
     if (fd < 0)
         return true; // no place for a lock: run rather than refuse to start
     int rc;

@@ -1,5 +1,7 @@
-// The single running copy: a lock per user and program folder, taken with flock on a file outside
-// the program's folder, so the kernel frees it when the holder dies and a crash never blocks.
+// The single running copy: a lock per data folder, taken with flock on a file inside that folder,
+// so that every session of every user on the same files sees it, and the kernel frees it when the
+// holder dies, so that a crash never blocks the next start. Where the folder is read-only the lock
+// file lives in $XDG_RUNTIME_DIR, named after the canonical folder.
 #pragma once
 
 #include <QString>
@@ -17,8 +19,9 @@ public:
     // the life of this object.
     bool tryLock(const QString& appPath);
     void release();
-    // The lock file used for appPath (for tests and diagnostics).
+    // The lock file inside appPath, and the one used in its place when appPath is read-only.
     static QString lockFilePath(const QString& appPath);
+    static QString fallbackLockFilePath(const QString& appPath);
 
 private:
     int fd_ = -1;

@@ -3,6 +3,7 @@
 // the pictures and the topmost switch.
 #include "platform/icons.h"
 #include "platform/message_box.h"
+#include "platform/save_failures.h"
 #include "platform/single_instance.h"
 #include "platform/sound_files.h"
 #include "platform/topmost.h"
@@ -14,6 +15,7 @@
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/twips.h"
+#include "storage/file_io.h"
 #include "support/gui_support.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,7 @@
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(td::Panel3D::Bevel)
 
@@ -121,6 +124,7 @@ private slots:
     void messageBoxShown();
 
     void singleInstanceLocks();
+    void failedSavesAreToldOncePerFile();
 
     void dragDeliversDrop();
     void dragOverNothingIsCancelled();
@@ -391,31 +395,87 @@ void PlatformTest::messageBoxShown() {
 
 void PlatformTest::singleInstanceLocks() {
     QTemporaryDir runtime;
+    QTemporaryDir otherRuntime;
     QTemporaryDir appA;
     QTemporaryDir appB;
     const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QVERIFY(QDir().mkdir(appA.filePath("sub")));
 
-    // A lock file left behind by a copy that died blocks nothing.
-    writeFile(runtime, QFileInfo(td::SingleInstance::lockFilePath(appA.path())).fileName(), "");
-    QVERIFY(td::SingleInstance::lockFilePath(appA.path()).startsWith(runtime.path() + "/"));
+    // The lock lives with the data; one left behind by a copy that died blocks nothing.
+    QCOMPARE(td::SingleInstance::lockFilePath(appA.path()),
+             QFileInfo(appA.path()).canonicalFilePath() + "/.tallyday.lock");
+    writeFile(appA, ".tallyday.lock", "");
     {
         td::SingleInstance first;
         QVERIFY(first.tryLock(appA.path()));
         td::SingleInstance second;
         QVERIFY(!second.tryLock(appA.path()));
         QVERIFY(!second.tryLock(appA.filePath("sub/..")));
+        // A second session of the same user, with a runtime folder of its own.
+        qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+        td::SingleInstance otherSession;
+        QVERIFY(!otherSession.tryLock(appA.path()));
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
         td::SingleInstance other;
         QVERIFY(other.tryLock(appB.path()));
     }
     td::SingleInstance later;
     QVERIFY(later.tryLock(appA.path()));
+    later.release();
+
+    // A read-only data folder: the lock goes to the runtime folder, named after the data folder.
+    if (::geteuid() != 0) {
+        QFile::remove(appB.filePath(".tallyday.lock"));
+        QVERIFY(QFile::setPermissions(appB.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(
+            td::SingleInstance::fallbackLockFilePath(appB.path()).startsWith(runtime.path() + "/"));
+        td::SingleInstance first;
+        QVERIFY(first.tryLock(appB.path()));
+        QVERIFY(QFileInfo::exists(td::SingleInstance::fallbackLockFilePath(appB.path())));
+        td::SingleInstance second;
+        QVERIFY(!second.tryLock(appB.path()));
+        QVERIFY(QFile::setPermissions(
+            appB.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
 
     if (oldRuntime.isNull())
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+void PlatformTest::failedSavesAreToldOncePerFile() {
+    QTemporaryDir dir;
+    const QString first = writeFile(dir, "45000.cdy", "day");
+    const QString second = writeFile(dir, "NOTE.INI", "ini");
+    const QString third = writeFile(dir, "45001.cdy", "day");
+    for (const QString& f : {first, second, third})
+        QVERIFY(QFile::setPermissions(f, QFileDevice::ReadOwner));
+    td::recordShownMessages(true);
+    td::clearShownMessages();
+    for (int i = 0; i < 3; ++i)
+        td::queueMessageAnswer(td::MsgAnswer::ok); // no box ever waits here
+    td::reportSaveFailures();
+
+    QVERIFY(!td::writeFileAtomic(first.toStdString(), "a"));
+    QVERIFY(!td::writeFileAtomic(first.toStdString(), "b"));
+    QVERIFY(td::shownMessages().isEmpty()); // told after the event at hand
+    QCoreApplication::processEvents();
+    QCOMPARE(td::shownMessages(), QStringList{td::saveFailureText(first, "it is read-only")});
+    QVERIFY(td::shownMessages().first().contains(first));
+
+    QVERIFY(!td::writeFileAtomic(second.toStdString(), "c"));
+    td::setSaveFailureBoxes(false); // the end of the program: standard error only
+    QVERIFY(!td::writeFileAtomic(third.toStdString(), "d"));
+    td::setSaveFailureBoxes(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(td::shownMessages().size(), 2);
+    QVERIFY(td::shownMessages().last().contains(second));
+
+    td::setSaveFailureReporter(nullptr);
+    while (td::queuedMessageAnswers() > 0)
+        (void)td::showMessage(nullptr, "", td::MsgButtons::ok, td::MsgIcon::information);
 }
 
 namespace {
