@@ -24,6 +24,7 @@
 #include "platform/native_text.h"
 #include "platform/topmost.h"
 #include "platform/wave_player.h"
+#include "platform/window_hints.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
@@ -49,6 +50,7 @@ frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("frm_Alarm"));
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(appIcon());
+    dropTitleBarBoxes(this, FrameResize::byBorder);
     // The controls' texts are sized for the 8-point sans serif of the window's layout.
     setFont(sansFont(8));
     resize(twipsSize(4515, 2670));

@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "platform/icons.h"
 #include "platform/taskbar.h"
+#include "platform/window_hints.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/twips.h"
@@ -22,6 +23,7 @@ frm_dummy::frm_dummy(AppState& state, QWidget* parent)
     keepOutOfTaskbar(this);
     setWindowTitle("Tallyday");
     setWindowIcon(appIcon());
+    dropTitleBarBoxes(this, FrameResize::fixed);
     setFixedSize(twipsSize(1845, 1470));
 
     FXLabel1 = makeControl<CaptionShape>(this, "FXLabel1", {105, 120, 1635, 420}, "Tallyday",

@@ -1,0 +1,84 @@
+// _MOTIF_WM_HINTS for windows without minimise, maximise and close boxes.
+#include "platform/window_hints.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace td {
+namespace {
+
+// The Motif window manager hints, as window managers read them.
+constexpr std::uint32_t kHintsFunctions = 1u << 0;
+constexpr std::uint32_t kHintsDecorations = 1u << 1;
+constexpr std::uint32_t kFuncResize = 1u << 1;
+constexpr std::uint32_t kFuncMove = 1u << 2;
+constexpr std::uint32_t kDecorBorder = 1u << 1;
+constexpr std::uint32_t kDecorResizeHandle = 1u << 2;
+constexpr std::uint32_t kDecorTitle = 1u << 3;
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// flags, functions, decorations, input mode, status.
+std::array<std::uint32_t, 5> motifHints(FrameResize resize) {
+    std::uint32_t functions = kFuncMove;
+    std::uint32_t decorations = kDecorBorder | kDecorTitle;
+    if (resize == FrameResize::byBorder) {
+        functions |= kFuncResize;
+        decorations |= kDecorResizeHandle;
+    }
+    return {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
+}
+
+void writeMotifHints(QWidget* window, FrameResize resize) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* c = x11->connection();
+    const xcb_atom_t atom = internAtom(c, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
+        return;
+    const auto hints = motifHints(resize);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        atom, atom, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
+    xcb_flush(c);
+}
+
+class MotifHintsFilter : public QObject {
+public:
+    MotifHintsFilter(FrameResize resize, QObject* parent) : QObject(parent), resize_(resize) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Show reaches the widget before its native window is mapped, and
+        // after any change of flags that made Qt write its own hints.
+        if (event->type() == QEvent::Show)
+            writeMotifHints(static_cast<QWidget*>(watched), resize_);
+        return false;
+    }
+
+private:
+    FrameResize resize_;
+};
+
+} // namespace
+
+void dropTitleBarBoxes(QWidget* window, FrameResize resize) {
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    window->installEventFilter(new MotifHintsFilter(resize, window));
+}
+
+} // namespace td
