@@ -1,4 +1,4 @@
-// The choice of the program's folder and its first-start filling.
+// The choice of the data folder and its filling with the shipped files.
 #include "app/app_paths.h"
 
 #include <QCoreApplication>
@@ -42,20 +42,16 @@ AppPathInputs currentAppPathInputs() {
     AppPathInputs in;
     in.tallydayHome = envText("TALLYDAY_HOME");
     in.exeDir = QCoreApplication::applicationDirPath();
-    in.exeDirWritable = QFileInfo(in.exeDir).isWritable();
+    in.exeDirHasSettings = QFileInfo(in.exeDir + "/NOTE.INI").isFile();
     in.xdgDataHome = envText("XDG_DATA_HOME");
     in.homeDir = QDir::homePath();
     return in;
 }
 
-bool usesPerUserFolder(const AppPathInputs& in) {
-    return in.tallydayHome.isEmpty() && !in.exeDirWritable;
-}
-
 QString resolveAppPath(const AppPathInputs& in) {
     if (!in.tallydayHome.isEmpty())
         return QDir::cleanPath(in.tallydayHome);
-    if (in.exeDirWritable)
+    if (in.exeDirHasSettings)
         return QDir::cleanPath(in.exeDir);
     // XDG: a relative XDG_DATA_HOME is invalid and is ignored.
     QString base = in.xdgDataHome;
@@ -66,7 +62,7 @@ QString resolveAppPath(const AppPathInputs& in) {
 
 QStringList shippedFileSources(const QString& exeDir) {
     QStringList sources;
-    for (const QString& candidate : {exeDir, exeDir + "/../share/tallyday"}) {
+    for (const QString& candidate : {exeDir, exeDir + QStringLiteral("/" TD_SHIPPED_FROM_BIN)}) {
         const QString clean = QDir::cleanPath(candidate);
         if (QFileInfo(clean).isDir() && !sources.contains(clean))
             sources << clean;
@@ -74,10 +70,8 @@ QStringList shippedFileSources(const QString& exeDir) {
     return sources;
 }
 
-void prepareAppFolder(const QString& appPath, const QStringList& sources, bool fillFromShipped) {
+void prepareAppFolder(const QString& appPath, const QStringList& sources) {
     QDir().mkpath(appPath + "/data");
-    if (!fillFromShipped)
-        return;
     const QString target = QFileInfo(appPath).canonicalFilePath();
     for (const QString& entry : kShippedEntries) {
         for (const QString& source : sources) {

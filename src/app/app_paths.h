@@ -1,5 +1,5 @@
-// Where the program keeps its files (appPath), and the first-start filling of a
-// per-user folder with the files shipped beside the program.
+// Where the program keeps its files (appPath, the data folder), and the
+// filling of that folder with the files shipped with the program.
 #pragma once
 
 #include <QString>
@@ -11,29 +11,28 @@ namespace td {
 // Everything the choice of appPath depends on, gathered once so the rule can be
 // followed without touching the environment.
 struct AppPathInputs {
-    QString tallydayHome; // $TALLYDAY_HOME; empty when unset
-    QString exeDir;       // the folder that holds the program file
-    bool exeDirWritable = false;
-    QString xdgDataHome; // $XDG_DATA_HOME; empty when unset
-    QString homeDir;     // $HOME
+    QString tallydayHome;           // $TALLYDAY_HOME; empty when unset
+    QString exeDir;                 // the folder that holds the program file
+    bool exeDirHasSettings = false; // exeDir holds a NOTE.INI: a portable folder
+    QString xdgDataHome;            // $XDG_DATA_HOME; empty when unset
+    QString homeDir;                // $HOME
 };
 
 AppPathInputs currentAppPathInputs();
 
-// TALLYDAY_HOME when set; else the program's folder when it is writable; else
-// $XDG_DATA_HOME/tallyday (default ~/.local/share/tallyday). Reads only.
+// TALLYDAY_HOME when set; else the program's folder when it already holds a
+// NOTE.INI (a portable folder, such as one copied from the Windows program);
+// else $XDG_DATA_HOME/tallyday (default ~/.local/share/tallyday). Reads only.
 QString resolveAppPath(const AppPathInputs& in);
-// True when resolveAppPath chose the per-user folder, which gets the shipped files.
-bool usesPerUserFolder(const AppPathInputs& in);
 
-// Folders that may hold the shipped files: the program's folder and the
-// install's share folder (<prefix>/share/tallyday), those that exist.
+// Folders that may hold the shipped files: the program's folder (the build
+// tree) and the install's share folder (<prefix>/share/tallyday), those that exist.
 QStringList shippedFileSources(const QString& exeDir);
 
-// Creates appPath and its data folder when missing. When appPath is a per-user
-// folder apart from the program (fillFromShipped), copies the shipped files
-// (wave/, data/, pics/, VeyPics/, readme.txt) from the first source that has
-// each of them; a file already there is never overwritten.
-void prepareAppFolder(const QString& appPath, const QStringList& sources, bool fillFromShipped);
+// Creates appPath and its data folder when missing, and gives it every shipped
+// file (wave/, data/, pics/, VeyPics/, readme.txt) it lacks, from the first
+// source that has it; a file already there is never overwritten. Run on every
+// start, so a data folder never goes without its sounds.
+void prepareAppFolder(const QString& appPath, const QStringList& sources);
 
 } // namespace td

@@ -1,10 +1,29 @@
 // Tallyday: a resident desk calendar that lives in the notification area.
 #include <QApplication>
+#include <cstdio>
 
 #include "app/app_state.h"
 #include "app/start_up.h"
 
+namespace {
+
+// Qt would abort without a display to talk to; say what is missing instead.
+// A platform chosen on purpose (QT_QPA_PLATFORM, such as offscreen) is left to Qt.
+bool haveGraphicalSession() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (!haveGraphicalSession()) {
+        std::fputs("Tallyday needs a graphical desktop session: DISPLAY and WAYLAND_DISPLAY are "
+                   "not set.\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tallyday");
     QApplication::setDesktopFileName("org.tallyday.Tallyday");

@@ -46,9 +46,9 @@ bool Program::start() {
         return false;
     reportSaveFailures();
 
-    // 2. Folders; a per-user folder gets the shipped files on its first start.
-    // What saves cut short by a crash left behind goes.
-    prepareAppFolder(appPath, shippedFileSources(inputs.exeDir), usesPerUserFolder(inputs));
+    // 2. Folders, with every shipped file the data folder lacks; what saves
+    // cut short by a crash left behind goes.
+    prepareAppFolder(appPath, shippedFileSources(inputs.exeDir));
     state_.folders = foldersFor(nativePath(appPath));
     removeStaleSaveFiles(state_.folders.appPath);
     removeStaleSaveFiles(state_.folders.dataPath);

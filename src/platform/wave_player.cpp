@@ -71,11 +71,13 @@ int WavePlayer::wavDurationMs(const QString& path) {
 }
 
 QString WavePlayer::soundHelper() {
-    // Beside the program (build and install tree alike), else in the build
-    // tree's program folder, where the tests find it.
+    // Beside the program in the build tree, in <prefix>/libexec/tallyday
+    // beside <prefix>/bin in an install, else in the build tree's program
+    // folder, where the tests find it.
     static const QString helper = [] {
-        for (const QString& dir :
-             {QCoreApplication::applicationDirPath(), QStringLiteral(TD_SOUND_HELPER_DIR)}) {
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        for (const QString& dir : {exeDir, exeDir + QStringLiteral("/" TD_SOUND_HELPER_FROM_BIN),
+                                   QStringLiteral(TD_SOUND_HELPER_DIR)}) {
             const QFileInfo info(QDir(dir).filePath(QStringLiteral("tallyday-sound")));
             if (info.isFile() && info.isExecutable())
                 return info.absoluteFilePath();

@@ -199,36 +199,34 @@ private:
 
 void AppTest::appPathChoice_data() {
     QTest::addColumn<QString>("home");
-    QTest::addColumn<bool>("exeWritable");
+    QTest::addColumn<bool>("exeHasSettings");
     QTest::addColumn<QString>("xdg");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("perUser");
     QTest::newRow("TALLYDAY_HOME wins") << "/tmp/td-home/" << true << "/x"
-                                        << "/tmp/td-home" << false;
-    QTest::newRow("writable program folder") << "" << true << "/x"
-                                             << "/opt/td" << false;
-    QTest::newRow("XDG_DATA_HOME") << "" << false << "/x/share"
-                                   << "/x/share/tallyday" << true;
+                                        << "/tmp/td-home";
+    QTest::newRow("portable folder with NOTE.INI") << "" << true << "/x"
+                                                   << "/opt/td";
+    QTest::newRow("program folder without NOTE.INI") << "" << false << "/x/share"
+                                                     << "/x/share/tallyday";
     QTest::newRow("XDG unset") << "" << false << ""
-                               << "/home/u/.local/share/tallyday" << true;
+                               << "/home/u/.local/share/tallyday";
     QTest::newRow("relative XDG ignored") << "" << false << "rel"
-                                          << "/home/u/.local/share/tallyday" << true;
+                                          << "/home/u/.local/share/tallyday";
 }
 
 void AppTest::appPathChoice() {
     QFETCH(QString, expected);
-    QFETCH(bool, perUser);
     QFETCH(QString, home);
-    QFETCH(bool, exeWritable);
+    QFETCH(bool, exeHasSettings);
     QFETCH(QString, xdg);
-    AppPathInputs in{home, "/opt/td", exeWritable, xdg, "/home/u"};
+    AppPathInputs in{home, "/opt/td", exeHasSettings, xdg, "/home/u"};
     QCOMPARE(resolveAppPath(in), expected);
-    QCOMPARE(usesPerUserFolder(in), perUser);
 }
 
 void AppTest::shippedFilesFillOnlyWhatIsMissing() {
     QTemporaryDir exe, user;
     writeBytes(exe.path() + "/wave/enter.wav", "shipped enter");
+    writeBytes(exe.path() + "/wave/ringOut.wav", "shipped ring");
     writeBytes(exe.path() + "/data/32904.tmp", "sample");
     writeBytes(exe.path() + "/readme.txt", "shipped readme");
     writeBytes(exe.path() + "/NOTE.INI", "not shipped");
@@ -237,16 +235,23 @@ void AppTest::shippedFilesFillOnlyWhatIsMissing() {
 
     const QStringList sources = shippedFileSources(exe.path());
     QCOMPARE(sources, QStringList{QDir::cleanPath(exe.path())});
-    prepareAppFolder(app, sources, true);
+    prepareAppFolder(app, sources);
     QCOMPARE(readBytes(app + "/wave/enter.wav"), QByteArray("shipped enter"));
     QCOMPARE(readBytes(app + "/data/32904.tmp"), QByteArray("sample"));
     QCOMPARE(readBytes(app + "/readme.txt"), QByteArray("user's own"));
     QVERIFY(!QFile::exists(app + "/NOTE.INI"));
 
-    QTemporaryDir plain;
-    prepareAppFolder(plain.path(), sources, false);
-    QVERIFY(QFileInfo(plain.path() + "/data").isDir());
-    QVERIFY(!QFile::exists(plain.path() + "/wave"));
+    // On a later start a folder that lost a sound gets it back; the user's
+    // own version of another stays.
+    QVERIFY(QFile::remove(app + "/wave/ringOut.wav"));
+    writeBytes(app + "/wave/enter.wav", "user's enter");
+    prepareAppFolder(app, sources);
+    QCOMPARE(readBytes(app + "/wave/ringOut.wav"), QByteArray("shipped ring"));
+    QCOMPARE(readBytes(app + "/wave/enter.wav"), QByteArray("user's enter"));
+
+    // The shipped folder itself (a portable folder) is left as it is.
+    prepareAppFolder(exe.path(), sources);
+    QCOMPARE(readBytes(exe.path() + "/wave/enter.wav"), QByteArray("shipped enter"));
 }
 
 void AppTest::menuLoadsHiddenWithItsControls() {

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Where the calendar lives. Without TALLYDAY_HOME, the program in the build
+# tree (no NOTE.INI beside it) keeps its files in $XDG_DATA_HOME/tallyday and
+# fills that folder with every shipped file it lacks, never overwriting one
+# the user has; the program installed into a prefix does the same from
+# <prefix>/share/tallyday and plays its sounds through the installed helper.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+build=$(cd "$(dirname "$E2E_PROGRAM")/.." && pwd)
+unset TALLYDAY_HOME
+start_desktop tray
+start_sound
+
+# 1. The build tree's program.
+export XDG_DATA_HOME=$E2E_WORK/xdg-build
+home=$XDG_DATA_HOME/tallyday
+mkdir -p "$home/wave"
+printf 'my own sound' >"$home/wave/enter.wav"
+printf '[NOTE INITIALIZE]\r\nSplash Screen=-1\r\n' >"$home/NOTE.INI"
+exe_dir=$(dirname "$E2E_PROGRAM")
+[ ! -e "$exe_dir/NOTE.INI" ] || fail "the build tree holds a NOTE.INI: it would be a portable folder"
+start_app
+wait_until 20 "tray icon" tray_icon_geometry
+for f in wave/ringOut.wav wave/Error.wav wave/finale.wav data/32904.tmp; do
+    [ -f "$home/$f" ] || fail "the data folder did not receive $f"
+    cmp -s "$exe_dir/$f" "$home/$f" || fail "$f differs from the shipped one"
+done
+[ "$(cat "$home/wave/enter.wav")" = "my own sound" ] || fail "the user's own enter.wav was overwritten"
+[ -f "$home/.tallyday.lock" ] || fail "the single-copy lock is not in the data folder"
+[ ! -e "$exe_dir/NOTE.INI" ] && [ ! -e "$exe_dir/.tallyday.lock" ] ||
+    fail "the program wrote into the build tree"
+# A sound lost from the data folder comes back with the next start.
+kill -9 "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+rm "$home/wave/ringOut.wav"
+start_app
+wait_until 20 "tray icon" tray_icon_geometry
+wait_until 5 "ringOut.wav back" test -f "$home/wave/ringOut.wav"
+kill -9 "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+log "build tree: data in XDG_DATA_HOME, shipped files filled in"
+
+# 2. The installed program, in a prefix of the test's own.
+prefix=$E2E_WORK/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+export XDG_DATA_HOME=$E2E_WORK/xdg-installed
+home=$XDG_DATA_HOME/tallyday
+mkdir -p "$home"
+printf '[NOTE INITIALIZE]\r\nSplash Screen=-1\r\n' >"$home/NOTE.INI"
+E2E_PROGRAM=$prefix/bin/tallyday
+start_app
+wait_until 20 "tray icon" tray_icon_geometry
+for f in wave/ringOut.wav wave/enter.wav data/32904.tmp; do
+    cmp -s "$prefix/share/tallyday/$f" "$home/$f" || fail "the installed program did not copy $f"
+done
+# "Scheduler" plays enter.wav: the installed sound helper is found and rings.
+start_recording
+click_tray_icon
+wait_until 5 "quick menu" menu_window
+xdotool mousemove --window "$(menu_window)" 50 10 click 1
+sleep 1.5
+stop_recording
+peak=$(recorded_peak)
+awk -v p="$peak" 'BEGIN { exit !(p > 0.05) }' || fail "no sound from the installed program (peak $peak)"
+log "installed program: data filled from share/tallyday, sound through the installed helper"
+log "data folder flow passed"
