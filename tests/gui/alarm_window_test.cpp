@@ -5,7 +5,8 @@
 #include "alarms/frm_alarm.h"
 #include "alarms/wakeup_timer.h"
 #include "model/dates.h"
-#include "storage/day_file.h"
+#include "support/day_file_builder.h"
+#include "support/gui_support.h"
 #include "support/test_clock.h"
 
 #include "platform/wave_player.h"
@@ -24,7 +25,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtEndian>
 #include <QtTest>
 
 using td::LocalTime;
@@ -38,36 +38,6 @@ struct Item {
     const char* alarmTime;
     const char* note;
 };
-
-// 8 kHz mono 8-bit PCM silence of the given length.
-QByteArray silentWav(int ms) {
-    const quint32 dataBytes = static_cast<quint32>(ms) * 8;
-    QByteArray b;
-    auto le16 = [&b](quint16 v) {
-        char r[2];
-        qToLittleEndian(v, r);
-        b.append(r, 2);
-    };
-    auto le32 = [&b](quint32 v) {
-        char r[4];
-        qToLittleEndian(v, r);
-        b.append(r, 4);
-    };
-    b.append("RIFF");
-    le32(36 + dataBytes);
-    b.append("WAVEfmt ");
-    le32(16);
-    le16(1);    // PCM
-    le16(1);    // mono
-    le32(8000); // samples a second
-    le32(8000); // bytes a second
-    le16(1);    // block size
-    le16(8);    // bits
-    b.append("data");
-    le32(dataBytes);
-    b.append(QByteArray(static_cast<int>(dataBytes), '\x80'));
-    return b;
-}
 
 QString padded(const char* text, int width) {
     return QString::fromLatin1(text).leftJustified(width, QLatin1Char(' '));
@@ -83,28 +53,17 @@ public:
         QDir(dir.path()).mkpath(QStringLiteral("data"));
         QDir(dir.path()).mkpath(QStringLiteral("wave"));
         const QString sound = dir.filePath(QStringLiteral("wave/ringOut.wav"));
-        if (withSound) {
-            QFile f(sound);
-            f.open(QIODevice::WriteOnly);
-            f.write(silentWav(soundMs));
-        }
+        if (withSound)
+            tdtest::writeBytes(sound, tdtest::silentWav(soundMs));
         state.alarms.alarmSound = sound.toStdString();
         state.settings.alarmLoops = static_cast<std::int16_t>(alarmLoops);
     }
 
     void writeDay(int date, const std::vector<Item>& items) {
-        td::DaySchedule day;
-        day.date = date;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            td::ScheduleItem& it = day.items[i];
-            it.itemTimesText = items[i].times;
-            it.iconIndex = static_cast<std::int16_t>(items[i].icon);
-            it.alarmOn = items[i].alarmOn ? -1 : 0;
-            it.alarmTimeText = padded(items[i].alarmTime, 8).toStdString();
-            it.noteText = items[i].note;
-        }
-        day.lastRow = static_cast<int>(items.size());
-        QVERIFY(td::dataSave(day, state.folders.dataPath));
+        std::vector<tdtest::DayItem> day;
+        for (const Item& i : items)
+            day.push_back({i.times, i.icon, i.alarmOn, i.alarmTime, 0, i.note});
+        tdtest::writeDayFile(state.folders.dataPath, date, day);
     }
 
     void open() {
@@ -126,7 +85,7 @@ public:
     void setNow(const LocalTime& t) { clock.set(t.date, t.hour, t.minute, t.second); }
 
     template <class T> T* find(const char* name) const {
-        return window->findChild<T*>(QString::fromLatin1(name));
+        return tdtest::control<T>(window.get(), QString::fromLatin1(name));
     }
     QString caption() const { return find<td::CaptionShape>("fxs_alarmItemTime")->caption(); }
     QString note() const { return find<QPlainTextEdit>("txt_alarmNote")->toPlainText(); }
