@@ -72,6 +72,12 @@ MsgAnswer showMessage(QWidget* parent, const QString& text, MsgButtons buttons, 
         break;
     }
     const int result = box.exec();
+    // The window that asked gets the focus back. Some window managers
+    // (openbox) hand it to nothing when the box closes; no change of focus is
+    // then ever told, and a window that closes when it loses the focus (the
+    // quick menu) would stay open through a later click on the desktop.
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
     switch (result) {
     case QMessageBox::Yes:
         return MsgAnswer::yes;

@@ -15,6 +15,7 @@ enum class MsgAnswer { ok, cancel, yes, no };
 
 inline constexpr const char* kMessageTitle = "Tallyday";
 
+// A modal box over parent; when it closes, parent's window is active again.
 MsgAnswer showMessage(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon);
 
 // The text as the box shows it: "\r\n" and a lone "\r" become "\n".

@@ -211,15 +211,18 @@ menu_window() {
 menu_closed() { ! menu_window >/dev/null; }
 app_ended() { ! app_running; }
 
-# A visible window titled Tallyday that is not the quick menu: the message box.
+# A visible window titled Tallyday wider than the quick menu and lower than the
+# alarm window: the message box (the tray icon's window bears the title too).
 confirmation_up() {
     local id
     for id in $(windows_named Tallyday); do
         read -r _ _ w h < <(window_geometry "$id")
-        [ "$w" != 157 ] && return 0
+        [ "$w" -gt 157 ] && [ "$h" -lt 170 ] && return 0
     done
     return 1
 }
+
+confirmation_gone() { ! confirmation_up; }
 
 # Quick menu -> "End Program" -> Yes, and wait until the process has ended.
 end_program_via_tray() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The resident program under a real X server with a tray host: the icon
-# appears, a click opens the quick menu, a click elsewhere closes it, a second
-# start ends at once, and "End Program" -> Yes saves and ends.
+# appears, a click opens the quick menu, a click elsewhere closes it (also
+# right after "End Program" was answered No), a second start ends at once, and
+# "End Program" -> Yes saves and ends.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
@@ -24,6 +25,21 @@ xprop -id "$menu" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
 # A click on the desktop closes the menu.
 xdotool mousemove 300 300 click 1
 wait_until 5 "menu to close" menu_closed
+
+# "End Program" -> No keeps the program and the menu; a click on the desktop
+# right after the box has closed still closes the menu. (A second click on the
+# icon within the double-click time is a double click, which opens nothing.)
+sleep 1
+click_tray_icon
+wait_until 5 "quick menu" menu_window
+xdotool mousemove --window "$(menu_window)" 50 59 click 1
+wait_until 5 "End Program confirmation" confirmation_up
+xdotool key alt+n
+wait_until 5 "confirmation to close" confirmation_gone
+app_running || fail "the program ended on No"
+menu_window >/dev/null || fail "the menu closed on No"
+xdotool mousemove 300 300 click 1
+wait_until 5 "menu to close after the confirmation" menu_closed
 
 # A second copy on the same folder ends at once and leaves the first running.
 start=$SECONDS
