@@ -137,10 +137,16 @@ void Form1::setTip(const QString& tip) {
 }
 
 void Form1::iconMessage(int message) {
-    if (state_.alarms.repeatCount > 0 || state_.alarms.alarmWindowUp)
+    const bool press =
+        message == kLeftButtonDown || message == kRightButtonDown || message == kMiddleButtonDown;
+    if (state_.alarms.repeatCount > 0 || state_.alarms.alarmWindowUp) {
+        // No menu while an alarm is up or sounding; a press asks for the
+        // alarm window, which a window manager may have minimised.
+        if (press)
+            emit alarmWindowWanted();
         return;
-    if (clickMode() && message != kLeftButtonDown && message != kRightButtonDown &&
-        message != kMiddleButtonDown)
+    }
+    if (clickMode() && !press)
         return;
     show();
     raise();

@@ -47,6 +47,9 @@ public:
 signals:
     // An entry was clicked: its sound and colour are done, toDoReady is false.
     void entryChosen(td::MenuEntry entry);
+    // A button went down on the icon while it opens no menu (an alarm is up
+    // or sounding, or the calendar window exists).
+    void alarmWindowWanted();
 
 protected:
     void showEvent(QShowEvent* event) override;

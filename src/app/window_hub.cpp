@@ -37,6 +37,7 @@ WindowHub::WindowHub(AppState& state, QObject* parent) : QObject(parent), state_
     form1_.plug([this] {
         auto form1 = std::make_unique<Form1>(state_);
         connect(form1.get(), &Form1::entryChosen, this, &WindowHub::chooseEntry);
+        connect(form1.get(), &Form1::alarmWindowWanted, this, &WindowHub::restoreAlarmWindow);
         return form1;
     });
     alarm_.plug([this] {
@@ -121,6 +122,17 @@ void WindowHub::chooseEndProgram() {
 void WindowHub::endProgram() {
     Form1* tray = form1_.get();
     td::endProgram(state_, tray ? &tray->trayIcon() : nullptr, Clock::today());
+}
+
+void WindowHub::restoreAlarmWindow() {
+    // Only a minimised alarm window comes back; one that "Schedule" hid stays
+    // hidden while the calendar has taken over.
+    frm_Alarm* alarm = alarm_.get();
+    if (!alarm || !alarm->isVisible() || !alarm->isMinimized())
+        return;
+    alarm->showNormal();
+    alarm->raise();
+    alarm->activateWindow();
 }
 
 void WindowHub::showCalendarFromAlarm() {

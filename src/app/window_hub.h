@@ -81,6 +81,9 @@ public:
 
 private:
     void showCalendarFromAlarm();
+    // A click on the icon while it opens no menu brings a minimised alarm
+    // window back, shown normal, raised and active.
+    void restoreAlarmWindow();
 
     AppState& state_;
     WindowSlot<Form1> form1_;

@@ -170,6 +170,10 @@ window_geometry() { # prints "x y w h" of an X window
         END {print x, y, w, h}'
 }
 
+window_minimised() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+window_restored() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
+window_active() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')))" = "$(($1))" ]; }
+
 has_state_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
 
 shot() {

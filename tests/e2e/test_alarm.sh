@@ -44,6 +44,19 @@ for ms in "${plays[@]}"; do
         fail "a play of the alarm sound lasted $ms ms, the sound lasts $ring ms"
 done
 
+# The frame offers moving and resizing only; openbox keeps its minimise box
+# whatever a window asks, and a click on the icon brings the minimised window
+# back.
+hints=$(xprop -id "$win" _MOTIF_WM_HINTS)
+[ "${hints#*= }" = "0x3, 0x6, 0xe, 0x0, 0x0" ] || fail "the alarm window's frame hints: $hints"
+xdotool windowminimize "$win"
+wait_until 5 "alarm window to be minimised" window_minimised "$win"
+click_tray_icon
+wait_until 5 "alarm window to come back" window_restored "$win"
+wait_until 5 "alarm window to be active" window_active "$win"
+menu_closed || fail "the icon opened the menu while the alarm is up"
+shot alarm-restored
+
 # "Remind Me Again", then "10 Minutes".
 xdotool mousemove --window "$win" 224 157 click 1
 sleep 1

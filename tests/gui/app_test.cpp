@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -178,6 +180,7 @@ private slots:
     void hideSetsTipOnlyInClickMode_data();
     void hideSetsTipOnlyInClickMode();
     void focusLossClosesMenuAndLeavesTipEmpty();
+    void iconClickBringsBackMinimisedAlarmWindow();
 
     void entryChoiceSoundColourAndPlugs_data();
     void entryChoiceSoundColourAndPlugs();
@@ -187,6 +190,7 @@ private slots:
 
     void endQuestionsExactText();
     void endAnsweredNoKeepsRunning();
+    void endAnsweredNoInABoxGivesTheMenuTheFocusBack();
     void endAnsweredYesSavesAndStops();
     void endAnsweredYesWithFinaleWaitsForItsEnd();
 
@@ -410,6 +414,37 @@ void AppTest::focusLossClosesMenuAndLeavesTipEmpty() {
     QCOMPARE(f.trayIcon().tip(), QString());
 }
 
+void AppTest::iconClickBringsBackMinimisedAlarmWindow() {
+    // Movement mode, so that movement would open the menu if the icon listened.
+    Fixture fx(0);
+    WindowHub hub(fx.state);
+    hub.loadForm1();
+    hub.loadAlarmWindow();
+    Form1& f = *hub.form1();
+    frm_Alarm& alarm = *hub.alarmWindow();
+    alarm.show();
+    QVERIFY(QTest::qWaitForWindowActive(&alarm));
+    QVERIFY(fx.state.alarms.alarmWindowUp);
+
+    // A window manager that offers a minimise box may minimise the alarm
+    // window; a click on the icon brings it back, movement does not.
+    alarm.showMinimized();
+    QTRY_VERIFY(alarm.isMinimized());
+    f.iconMessage(kMouseMove);
+    QVERIFY(alarm.isMinimized());
+    f.iconMessage(kRightButtonDown);
+    QVERIFY(!alarm.isMinimized());
+    QVERIFY(alarm.isVisible());
+    QTRY_VERIFY(alarm.isActiveWindow());
+    QVERIFY(!f.isVisible()); // the menu stays shut while the alarm is up
+
+    // Hidden by "Schedule", with alarmWindowUp still set: a click shows nothing.
+    alarm.hide();
+    f.iconMessage(kLeftButtonDown);
+    QVERIFY(!alarm.isVisible());
+    QVERIFY(!f.isVisible());
+}
+
 void AppTest::entryChoiceSoundColourAndPlugs_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("opened");
@@ -559,6 +594,39 @@ void AppTest::endAnsweredNoKeepsRunning() {
                                [this] { ++stops; }));
     QCOMPARE(QFileInfo(calendarPlayer.file()).fileName(), QString("enter.wav"));
     QCOMPARE(stops, 0);
+}
+
+void AppTest::endAnsweredNoInABoxGivesTheMenuTheFocusBack() {
+    // A real box, answered by a click on its No button. When it closes the
+    // menu is the active window again: with the focus left nowhere, a later
+    // click on the desktop would bring no change of focus and the menu would
+    // stay open.
+    Fixture fx;
+    WindowHub hub(fx.state);
+    hub.loadForm1();
+    Form1& f = *hub.form1();
+    openMenu(f);
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        box->button(QMessageBox::No)->click();
+    });
+    answer.start();
+    QTest::mouseClick(entry(f, 3), Qt::LeftButton);
+    QCOMPARE(shownMessages(), QStringList{trayEndQuestion()});
+    QCOMPARE(stops, 0);
+    QVERIFY(f.isVisible());
+    QTRY_VERIFY(f.isActiveWindow());
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!f.isVisible());
 }
 
 void AppTest::endAnsweredYesSavesAndStops() {
