@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libxcb1-dev qt6-multimedia-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
   gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool tint2 openbox x11-utils imagemagick faketime desktop-file-utils
+  xvfb xdotool tint2 openbox metacity x11-utils imagemagick faketime desktop-file-utils
   pulseaudio pulseaudio-utils sox dbus-x11
 )
 missing=()

@@ -50,7 +50,8 @@ start_desktop() {
     E2E_PIDS+=($!)
     for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
     export DISPLAY=":$(cat "$fdfile")"
-    openbox >/dev/null 2>&1 &
+    # The window manager: openbox unless E2E_WM names another.
+    "${E2E_WM:-openbox}" >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     if [ "${1:-tray}" = tray ]; then
         tint2 >/dev/null 2>&1 &
@@ -170,6 +171,12 @@ window_geometry() { # prints "x y w h" of an X window
         END {print x, y, w, h}'
 }
 
+# window_actions ID: what the window manager offers for the window, one
+# action a line, without the _NET_WM_ACTION_ prefix.
+window_actions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed 's/.*= //' | tr ',' '\n' |
+        sed 's/^ *_NET_WM_ACTION_//'
+}
 window_minimised() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 window_restored() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
 window_active() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')))" = "$(($1))" ]; }
