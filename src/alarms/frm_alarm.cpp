@@ -24,13 +24,13 @@
 #include "platform/native_text.h"
 #include "platform/topmost.h"
 #include "platform/wave_player.h"
-#include "platform/window_hints.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
+#include "platform/window_hints.h"
 #include "storage/text_codec.h"
 
 namespace td {

@@ -9,11 +9,11 @@
 #include "app/app_state.h"
 #include "platform/icons.h"
 #include "platform/taskbar.h"
-#include "platform/window_hints.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
+#include "platform/window_hints.h"
 
 namespace td {
 

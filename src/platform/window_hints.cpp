@@ -53,8 +53,8 @@ void writeMotifHints(QWidget* window, FrameResize resize) {
     if (atom == XCB_ATOM_NONE)
         return;
     const auto hints = motifHints(resize);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        atom, atom, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom,
+                        atom, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
     xcb_flush(c);
 }
 
