@@ -1,6 +1,8 @@
 // _MOTIF_WM_HINTS for windows without minimise, maximise and close boxes.
 #include "platform/window_hints.h"
 
+#include "platform/x11_atoms.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -9,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace td {
 namespace {
@@ -23,16 +24,6 @@ constexpr std::uint32_t kDecorBorder = 1u << 1;
 constexpr std::uint32_t kDecorResizeHandle = 1u << 2;
 constexpr std::uint32_t kDecorTitle = 1u << 3;
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
 // flags, functions, decorations, input mode, status.
 std::array<std::uint32_t, 5> motifHints(FrameResize resize) {
     std::uint32_t functions = kFuncMove;
@@ -45,10 +36,9 @@ std::array<std::uint32_t, 5> motifHints(FrameResize resize) {
 }
 
 void writeMotifHints(QWidget* window, FrameResize resize) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* c = x11Connection();
+    if (!c)
         return;
-    xcb_connection_t* c = x11->connection();
     const xcb_atom_t atom = internAtom(c, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE)
         return;

@@ -35,6 +35,7 @@
 #include "platform/widgets/twips.h"
 #include "settings/settings.h"
 #include "support/day_file_builder.h"
+#include "support/gui_support.h"
 #include "support/test_clock.h"
 
 using namespace td;
@@ -43,47 +44,9 @@ namespace {
 
 constexpr int kToday = 45000;
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// A silent 16-bit mono PCM wave of the given length.
-QByteArray silentWav(int ms) {
-    const quint32 rate = 8000;
-    const quint32 dataBytes = rate * 2 * ms / 1000;
-    QByteArray b;
-    auto u32 = [&b](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            b.append(char((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&b](quint16 v) {
-        b.append(char(v & 0xff));
-        b.append(char(v >> 8));
-    };
-    b.append("RIFF");
-    u32(36 + dataBytes);
-    b.append("WAVE");
-    b.append("fmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    b.append("data");
-    u32(dataBytes);
-    b.append(QByteArray(int(dataBytes), '\0'));
-    return b;
-}
+using tdtest::readBytes;
+using tdtest::silentWav;
+using tdtest::writeBytes;
 
 // One program folder and the state that points at it.
 struct Fixture {
@@ -104,10 +67,7 @@ struct Fixture {
 };
 
 template <typename T> T* child(QWidget* w, const QString& name) {
-    T* found = w->findChild<T*>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
+    return tdtest::control<T>(w, name);
 }
 
 CaptionShape* entry(Form1& f, int i) {
