@@ -3,15 +3,31 @@
 #pragma once
 
 #include <array>
+#include <compare>
+#include <optional>
 
 #include "model/schedule.h"
 
 namespace td {
 
+// One minute of the local clock: the dateSerial of the day and the minute of
+// that day, 0..1439.
+struct LocalMinute {
+    int date = 0;
+    int minuteOfDay = 0;
+    friend auto operator<=>(const LocalMinute&, const LocalMinute&) = default;
+};
+
 struct AlarmMarks {
     std::array<bool, kScheduleSlots> firedMark{};  // shown for its current due time
     std::array<bool, kScheduleSlots> snoozeDone{}; // the snoozed alarm has come
     SnoozeTable snoozeMinutes{};                   // 0, 5, 10 or 15
+
+    // For telling missed alarms once: the local minute of the monitor's last
+    // tick in this run (none before its first), and per slot the due minute
+    // last told as missed.
+    std::optional<LocalMinute> lastTickMinute;
+    std::array<std::optional<LocalMinute>, kScheduleSlots> missedTold{};
 };
 
 } // namespace td

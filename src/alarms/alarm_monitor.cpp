@@ -71,6 +71,18 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
     // marks when the clock is moved by exactly a month (the 5th to the 5th),
     // so the whole date decides; the day text stays for those who show it.
     const std::string dayText = std::to_string(civilFromSerial(now.date).day);
+    // Missed alarms: the due minutes after the last tick this run saw and
+    // before the current one (which is due, not missed). The rest of the day
+    // the table was loaded for goes before the day check reads the new one.
+    const LocalMinute nowMinute{now.date, now.hour * 60 + now.minute};
+    const std::optional<LocalMinute> lastMinute = marks_.lastTickMinute;
+    const auto tellMissed = [&](int date, int from, int to) {
+        auto missed = missedAlarms(table_, marks_, date, from, to);
+        markMissedTold(marks_, missed);
+        out.missed.insert(out.missed.end(), missed.begin(), missed.end());
+    };
+    if (lastMinute && lastTickDate_ == lastMinute->date && lastMinute->date < now.date)
+        tellMissed(lastMinute->date, lastMinute->minuteOfDay + 1, kMinutesPerDay);
     if (lastTickDate_ != now.date || dayText != lastTickDay_) {
         marks_.firedMark.fill(false);
         marks_.snoozeDone.fill(false);
@@ -85,6 +97,10 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
     }
     lastTickDay_ = dayText;
     lastTickDate_ = now.date;
+    if (lastMinute && *lastMinute < nowMinute)
+        tellMissed(now.date, lastMinute->date == now.date ? lastMinute->minuteOfDay + 1 : 0,
+                   nowMinute.minuteOfDay);
+    marks_.lastTickMinute = nowMinute;
 
     out.currentTimeText = currentTimeText(now.hour, now.minute, now.second);
 
@@ -129,6 +145,13 @@ void AlarmMonitor::clearFiredMarks() {
 std::time_t AlarmMonitor::nextWakeTime(std::time_t now) const {
     const auto today = localDateSerial(now);
     if (!today || !lastTickDate_ || *lastTickDate_ != *today)
+        return now;
+    std::tm local{};
+    if (marks_.lastTickMinute && localtime_r(&now, &local) &&
+        marks_.lastTickMinute->date == *today &&
+        !missedAlarms(table_, marks_, *today, marks_.lastTickMinute->minuteOfDay + 1,
+                      local.tm_hour * 60 + local.tm_min)
+             .empty())
         return now;
     return td::nextWakeTime(table_, marks_, now);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alarms/alarm_marks.h"
+#include "alarms/missed_alarms.h"
 #include "model/schedule.h"
 
 namespace td {
@@ -29,6 +30,9 @@ struct TickOutcome {
     bool snoozesDropped = false;      // the date changed while running: alarmAdj.cdy deleted
     std::string currentTimeText;      // "9:05:07 PM"
     std::vector<AlarmFiring> firings; // in slot order; the window ends up on the last
+    // Armed alarms whose minute went by since the last tick of this run with no
+    // tick in it: told once, never fired late.
+    std::vector<MissedAlarm> missed;
 };
 
 // "9:05:07 PM": hour 1..12 without leading zero, minutes and seconds in two digits.
@@ -54,7 +58,8 @@ public:
     // When to tick next (td::nextWakeTime), but at once when the local date
     // of now is not the date the last tick saw (the clock was set across
     // midnight, or no tick ran yet): the day check must not wait for an
-    // alarm of the old day's table.
+    // alarm of the old day's table. At once too when an alarm's minute has
+    // gone by since the last tick (the clock was set forward over it).
     std::time_t nextWakeTime(std::time_t now) const;
 
     int shownSlot() const { return shownSlot_; }

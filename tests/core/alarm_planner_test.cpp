@@ -260,11 +260,16 @@ struct Day {
         monitor.startAlarmMonitor(date);
     }
 
+    // Firings go to shots; alarms told missed to missed, at their due minute.
     void tick(std::time_t t, std::vector<Shot>& shots) {
         const td::LocalTime now = localOf(t);
-        for (const auto& f : monitor.alarmTick(now).firings)
+        const td::TickOutcome out = monitor.alarmTick(now);
+        for (const auto& f : out.firings)
             shots.push_back({f.slot, now.date, now.hour, now.minute});
+        for (const auto& m : out.missed)
+            missed.push_back({m.slot, m.date, m.minuteOfDay / 60, m.minuteOfDay % 60});
     }
+    std::vector<Shot> missed;
 };
 
 struct Choice {
@@ -277,6 +282,7 @@ struct SimCase {
     const char* tz;
     int y, m, d;
     std::vector<std::pair<int, int>> expected; // (slot, hour * 100 + minute)
+    std::vector<std::pair<int, int>> missed;   // told, not shown: (slot, due hour * 100 + minute)
     friend void PrintTo(const SimCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -292,7 +298,7 @@ TEST_P(WholeDay, WakingWhenPlannedFiresWhatTickingEverySecondFires) {
     const std::vector<Choice> choices{{localTime(c.y, c.m, c.d, 9, 2, 17), 10},
                                       {localTime(c.y, c.m, c.d, 10, 12, 40), 15}};
 
-    std::vector<Shot> everySecond;
+    std::vector<Shot> everySecond, everySecondMissed;
     {
         Day day(date);
         std::size_t next = 0;
@@ -301,9 +307,10 @@ TEST_P(WholeDay, WakingWhenPlannedFiresWhatTickingEverySecondFires) {
                 day.monitor.setSnooze(choices[next++].minutes);
             day.tick(t, everySecond);
         }
+        everySecondMissed = day.missed;
     }
 
-    std::vector<Shot> planned;
+    std::vector<Shot> planned, plannedMissed;
     int wakes = 0;
     {
         Day day(date);
@@ -325,6 +332,7 @@ TEST_P(WholeDay, WakingWhenPlannedFiresWhatTickingEverySecondFires) {
             day.tick(t, planned);
             ++wakes;
         }
+        plannedMissed = day.missed;
     }
 
     std::vector<Shot> expected;
@@ -332,6 +340,13 @@ TEST_P(WholeDay, WakingWhenPlannedFiresWhatTickingEverySecondFires) {
         expected.push_back({slot, date, hm / 100, hm % 100});
     EXPECT_EQ(everySecond, expected);
     EXPECT_EQ(planned, everySecond);
+    // Ticking once a second misses nothing but minutes the clock skips; the
+    // planned wakes tell the same ones.
+    std::vector<Shot> expectedMissed;
+    for (const auto& [slot, hm] : c.missed)
+        expectedMissed.push_back({slot, date, hm / 100, hm % 100});
+    EXPECT_EQ(everySecondMissed, expectedMissed);
+    EXPECT_EQ(plannedMissed, everySecondMissed);
     // One wake per due minute and the next midnight, nothing in between.
     EXPECT_LE(wakes, static_cast<int>(expected.size()) + 1);
 }
@@ -351,15 +366,17 @@ INSTANTIATE_TEST_SUITE_P(
                              {3, 910},
                              {4, 1010},
                              {4, 1015},
-                             {5, 2359}}},
-                    // 02:15 and 02:30 do not exist that day.
+                             {5, 2359}},
+                            {}},
+                    // 02:15 and 02:30 do not exist that day: never shown, told.
                     SimCase{
                         "BerlinSpringForward",
                         "Europe/Berlin",
                         2026,
                         3,
                         29,
-                        {{0, 130}, {2, 900}, {3, 900}, {3, 910}, {4, 1010}, {4, 1015}, {5, 2359}}},
+                        {{0, 130}, {2, 900}, {3, 900}, {3, 910}, {4, 1010}, {4, 1015}, {5, 2359}},
+                        {{1, 230}, {8, 215}}},
                     // 02:15 and 02:30 occur twice and fire once.
                     SimCase{"BerlinFallBack",
                             "Europe/Berlin",
@@ -374,7 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {3, 910},
                              {4, 1010},
                              {4, 1015},
-                             {5, 2359}}}),
+                             {5, 2359}},
+                            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClockJump, AMinuteSleptThroughIsNotShownLate) {
