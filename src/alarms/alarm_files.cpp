@@ -80,4 +80,10 @@ bool alarmAdjustWrite(const AlarmMarks& marks, const std::string& dataPath) {
     return writeFileAtomic(alarmAdjustPath(dataPath), bytes);
 }
 
+bool storeSnoozes(const AlarmMarks& marks, const std::string& dataPath, int day) {
+    const bool marker = storeToday(dataPath, day);
+    const bool snoozes = alarmAdjustWrite(marks, dataPath);
+    return marker && snoozes;
+}
+
 } // namespace td

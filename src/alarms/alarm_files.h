@@ -28,5 +28,11 @@ void alarmAdjustget(AlarmMarks& marks, const std::string& dataPath);
 void decodeAlarmAdjust(AlarmMarks& marks, std::string_view bytes);
 // Rewrites alarmAdj.cdy from the snooze minutes of slots 0..40 (5248 bytes).
 [[nodiscard]] bool alarmAdjustWrite(const AlarmMarks& marks, const std::string& dataPath);
+// Stores the snoozes with the day they belong to: today.cdy names the day
+// first, then alarmAdj.cdy is rewritten. So the marker names the day of the
+// stored snoozes however the program ends afterwards (a crash, a kill, a
+// log-out), and the next start on that day keeps them. True when both were
+// saved.
+[[nodiscard]] bool storeSnoozes(const AlarmMarks& marks, const std::string& dataPath, int day);
 
 } // namespace td

@@ -59,6 +59,7 @@ void AlarmMonitor::startAlarmMonitor(int today) {
     lastTickDay_.clear();
     lastTickDate_.reset();
     shownSlot_ = 0;
+    tableDate_ = today;
     loadAlarmTable(table_, dataPath_, today);
     alarmAdjustget(marks_, dataPath_);
     checkStoredDay(marks_, dataPath_, today);
@@ -87,6 +88,7 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
         marks_.firedMark.fill(false);
         marks_.snoozeDone.fill(false);
         loadAlarmTable(table_, dataPath_, now.date);
+        tableDate_ = now.date;
         out.tableReloaded = true;
         if (!lastTickDay_.empty()) {
             // The date changed while the monitor ran: yesterday's snoozes go.
@@ -135,7 +137,7 @@ void AlarmMonitor::setSnooze(int minutes) {
     marks_.snoozeDone[shownSlot_] = false;
     marks_.snoozeMinutes[shownSlot_] = static_cast<std::int16_t>(std::clamp(minutes, 0, 32767));
     // A snooze that cannot be stored still holds in the marks for this run.
-    (void)alarmAdjustWrite(marks_, dataPath_);
+    (void)storeSnoozes(marks_, dataPath_, tableDate_);
 }
 
 void AlarmMonitor::clearFiredMarks() {

@@ -51,7 +51,8 @@ public:
     // day check. What the previous tick saw and the slot shown start afresh.
     void startAlarmMonitor(int today);
     TickOutcome alarmTick(const LocalTime& now);
-    // The snooze the user chose for the slot shown last; stored at once.
+    // The snooze the user chose for the slot shown last; stored at once,
+    // with the day it belongs to.
     void setSnooze(int minutes);
     // The alarm window became active: every slot may fire again in its minute.
     void clearFiredMarks();
@@ -78,6 +79,8 @@ private:
     // clock moved by exactly a month still counts as a new day.
     std::optional<int> lastTickDate_;
     int shownSlot_ = 0;
+    // The day the table was read for: the day the snoozes belong to.
+    int tableDate_ = 0;
 };
 
 } // namespace td

@@ -162,4 +162,18 @@ TEST(AlarmAdjust, WriteThenReadGivesTheSameSnoozes) {
     EXPECT_EQ(read.snoozeMinutes, written.snoozeMinutes);
 }
 
+TEST(AlarmAdjust, SnoozesAreStoredWithTheirDay) {
+    // Yesterday's marker, as an "End Program" left it; today's snoozes replace
+    // it, so it names the day they belong to whatever ends the program next.
+    tdtest::TempFolder dir;
+    ASSERT_TRUE(td::storeToday(dir.path(), 32903));
+    td::AlarmMarks marks;
+    marks.snoozeMinutes[2] = 15;
+    ASSERT_TRUE(td::storeSnoozes(marks, dir.path(), 32904));
+    EXPECT_EQ(dir.read("today.cdy"), "\x07\x00"s + kDay32904 + std::string(118, '\0'));
+    std::string adjust(41 * 128, '\0');
+    adjust[2 * 128] = 15;
+    EXPECT_EQ(dir.read("alarmAdj.cdy"), adjust);
+}
+
 } // namespace

@@ -222,6 +222,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonitorRestart,
                                          RestartCase{"NoMarker", std::nullopt, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct SnoozeDayCase {
+    const char* name;
+    int loadedOn; // the day the monitor started on; the snooze is chosen today
+    friend void PrintTo(const SnoozeDayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MonitorSnoozeDay : public Monitor, public testing::WithParamInterface<SnoozeDayCase> {};
+
+// The program may end without "End Program" (a log-out, a crash, a kill): the
+// marker is stored with the snooze, so a restart today keeps it.
+TEST_P(MonitorSnoozeDay, ASnoozeHoldsAfterARestartWithoutStoreToday) {
+    const int loaded = GetParam().loadedOn;
+    writeDay(dir, loaded, {{"11:00 PM"}});
+    writeDay(dir, kToday, {{"09:00 AM"}});
+    // The marker of an earlier run's "End Program".
+    ASSERT_TRUE(td::storeToday(dir.path(), loaded - 3));
+    monitor.startAlarmMonitor(loaded);
+    monitor.alarmTick(at(loaded, 0, 0, 30));
+    ASSERT_EQ(monitor.alarmTick(at(kToday, 9, 0, 0)).firings.size(), 1u);
+    monitor.setSnooze(10);
+    EXPECT_EQ(td::readStoredDay(dir.path()), kToday);
+
+    td::AlarmTable restartTable;
+    td::AlarmMarks restartMarks;
+    td::AlarmMonitor restarted{restartTable, restartMarks, dir.path()};
+    restarted.startAlarmMonitor(kToday);
+    EXPECT_EQ(restartMarks.snoozeMinutes[0], 10);
+    EXPECT_TRUE(dir.exists("alarmAdj.cdy"));
+    EXPECT_EQ(tickRestOfDay(restarted, kToday, 9, 5), (std::vector<Shot>{{0, 9, 10}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonitorSnoozeDay,
+                         testing::Values(SnoozeDayCase{"LoadedToday", kToday},
+                                         SnoozeDayCase{"RunningSinceYesterday", kToday - 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Monitor, GarbledMarkerCountsAsAnotherDay) {
     storeSnooze(10, kToday);
     dir.write("today.cdy", "\x07");
