@@ -140,6 +140,11 @@ void AlarmMonitor::setSnooze(int minutes) {
     (void)storeSnoozes(marks_, dataPath_, tableDate_);
 }
 
+void AlarmMonitor::showSlot(int slot) {
+    if (slot >= 0 && slot < kScheduleSlots)
+        shownSlot_ = slot;
+}
+
 void AlarmMonitor::clearFiredMarks() {
     marks_.firedMark.fill(false);
 }

@@ -54,6 +54,9 @@ public:
     // The snooze the user chose for the slot shown last; stored at once,
     // with the day it belongs to.
     void setSnooze(int minutes);
+    // The alarm window shows this slot now. A firing names the slot it fires
+    // for; while several wait their turn the window names the one on screen.
+    void showSlot(int slot);
     // The alarm window became active: every slot may fire again in its minute.
     void clearFiredMarks();
     // When to tick next (td::nextWakeTime), but at once when the local date

@@ -155,21 +155,58 @@ void frm_Alarm::tickAt(const LocalTime& now) {
 void frm_Alarm::onTick(const LocalTime& now) {
     // Filling the window and beeping let events run; the ticker holds back a
     // tick due meanwhile until this one has ended.
-    const QPointer<frm_Alarm> self(this);
     repeatGuard_.observe(now);
     const TickOutcome outcome = monitor_.alarmTick(now);
     showCurrentTime(QString::fromLatin1(outcome.currentTimeText));
-    for (const AlarmFiring& firing : outcome.firings) {
-        if (!repeatGuard_.allow(firing.slot, now))
-            continue;
-        if (firing.snoozeOption >= 0 && firing.snoozeOption < 3)
-            opt_snooze[firing.snoozeOption]->setChecked(true);
-        setWindowTitle(ansiText(firing.title));
-        alarmItemsFill(firing.slot);
-        if (!self)
-            return;
-        FXSnd1->setFinishedNotify(true);
+    if (outcome.tableReloaded)
+        queue_.tableReloaded();
+    std::vector<AlarmFiring> firings;
+    for (const AlarmFiring& firing : outcome.firings)
+        if (repeatGuard_.allow(firing.slot, now))
+            firings.push_back(firing);
+    // Every alarm of the minute is shown, one after another: the window shows
+    // the first and the others wait until it is answered.
+    const std::optional<AlarmFiring> show = queue_.offer(firings, now);
+    // The monitor names the last slot that fired; the snooze choices act on
+    // the one on screen.
+    if (const auto shown = queue_.shownSlot())
+        monitor_.showSlot(*shown);
+    if (show)
+        showFiring(*show, false);
+}
+
+void frm_Alarm::showFiring(const AlarmFiring& firing, bool next) {
+    const QPointer<frm_Alarm> self(this);
+    const unsigned answers = answers_;
+    monitor_.showSlot(firing.slot);
+    if (next) {
+        // The choice shown belonged to the alarm before; an option of a group
+        // can only be cleared with the group let go for a moment.
+        for (Option3D* option : opt_snooze) {
+            option->setAutoExclusive(false);
+            option->setChecked(false);
+            option->setAutoExclusive(true);
+        }
     }
+    if (firing.snoozeOption >= 0 && firing.snoozeOption < 3)
+        opt_snooze[firing.snoozeOption]->setChecked(true);
+    setWindowTitle(ansiText(firing.title));
+    alarmItemsFill(firing.slot);
+    // Answered while it was filled: the sound run is over, or the next has come.
+    if (!self || answers != answers_)
+        return;
+    if (next)
+        setWindowTitle(ansiText(firing.title)); // becoming active put "Tallyday"
+    FXSnd1->setFinishedNotify(true);
+}
+
+void frm_Alarm::answered(int slot, const std::optional<AlarmFiring>& next) {
+    ++answers_;
+    const QPointer<frm_Alarm> self(this);
+    emit alarmAnswered(slot);
+    if (!self || !next)
+        return;
+    showFiring(*next, true);
 }
 
 void frm_Alarm::closeEvent(QCloseEvent* event) {
@@ -264,6 +301,10 @@ void frm_Alarm::alarmItemsFill(int slot) {
     if (slot < 0 || slot >= kScheduleSlots)
         return;
     const QPointer<frm_Alarm> self(this);
+    // Answering the alarm while events run ends its fill; the next alarm
+    // has its own.
+    const unsigned answers = answers_;
+    const auto goOn = [&] { return self && answers == answers_; };
     const TableSlot& item = state_.alarms.alarmTable.entries[slot];
     const QString times = ansiText(item.itemTimesText);
     const QString note = ansiText(item.noteText);
@@ -276,17 +317,17 @@ void frm_Alarm::alarmItemsFill(int slot) {
     }
 
     showItemTimes(times);
-    if (!letEventsRun(this))
+    if (!goOn() || !letEventsRun(this) || !goOn())
         return;
 
     const int icon = item.iconIndex;
     img_alarmIcon->setPixmap(icon >= 0 && icon < kIconPictures ? img_tool[icon]->pixmap()
                                                                : QPixmap());
-    if (!letEventsRun(this))
+    if (!letEventsRun(this) || !goOn())
         return;
 
     txt_alarmNote->setPlainText(note);
-    if (!letEventsRun(this))
+    if (!letEventsRun(this) || !goOn())
         return;
 
     if (!isVisible()) {
@@ -297,7 +338,7 @@ void frm_Alarm::alarmItemsFill(int slot) {
         raise();
         activateWindow();
         becomeActive();
-        if (!self)
+        if (!goOn())
             return;
     } else {
         raise();
@@ -306,7 +347,7 @@ void frm_Alarm::alarmItemsFill(int slot) {
 
     // Becoming active emptied both.
     showItemTimes(times);
-    if (!self)
+    if (!goOn())
         return;
     txt_alarmNote->setPlainText(note);
 }
@@ -347,16 +388,25 @@ void frm_Alarm::beepRun(int beeps) {
     if (beeping_)
         return;
     beeping_ = true;
+    const unsigned run = ++beepRun_;
     const QPointer<frm_Alarm> self(this);
     for (int i = 0; i < beeps; ++i) {
         systemBeep();
         emit beeped();
-        if (!self)
+        // OK ends the run, while it beeps or while it waits.
+        if (!self || run != beepRun_)
             return;
         waitForNextSecond();
-        if (!self)
+        if (!self || run != beepRun_)
             return;
     }
+    beeping_ = false;
+}
+
+void frm_Alarm::stopBeeps() {
+    // A run waiting for the next second sees this when its wait ends; a run
+    // started after it (the next alarm's) is its own.
+    ++beepRun_;
     beeping_ = false;
 }
 
@@ -383,13 +433,33 @@ void frm_Alarm::onPlayFinished() {
 // ---- Buttons --------------------------------------------------------------
 
 void frm_Alarm::onSnoozeChosen(int option) {
+    const int slot = monitor_.shownSlot();
     monitor_.setSnooze(5 * option + 5);
     ticker_->planChanged();
+    // With another alarm waiting, the choice answers this one: it goes as
+    // with OK (the snooze stays in force) and the next comes.
+    const std::optional<AlarmFiring> next = queue_.snoozeChosen();
+    if (!next)
+        return;
+    const QPointer<frm_Alarm> self(this);
+    dismiss();
+    if (self)
+        answered(slot, next);
 }
 
 void frm_Alarm::onOk() {
+    const int slot = monitor_.shownSlot();
+    const QPointer<frm_Alarm> self(this);
+    dismiss();
+    emit okPressed();
+    if (self)
+        answered(slot, queue_.answer());
+}
+
+void frm_Alarm::dismiss() {
     FXSnd1->setFinishedNotify(false);
     state_.alarms.repeatCount = 0;
+    stopBeeps();
     ssp_snooze->hide();
     state_.alarms.alarmWindowUp = false;
     // Hidden before it leaves the top, so the window is not shown again for a
@@ -397,17 +467,21 @@ void frm_Alarm::onOk() {
     hide();
     setTopmost(this, false);
     topmost_ = false;
-    emit okPressed();
 }
 
 void frm_Alarm::onSchedule() {
+    const int slot = monitor_.shownSlot();
     hide();
     if (!letEventsRun(this))
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QPointer<frm_Alarm> self(this);
     emit scheduleRequested();
     // The hourglass covers the calendar's loading only.
     QGuiApplication::restoreOverrideCursor();
+    // The next alarm waiting comes up over the calendar.
+    if (self)
+        answered(slot, queue_.answer());
 }
 
 } // namespace td

@@ -1,11 +1,14 @@
-// The alarm window: shows a firing alarm with its snooze choices. It owns the
-// alarm monitor and the ticker that paces the monitor's ticks (asleep until the
-// next due minute while hidden, once a second while shown).
+// The alarm window: shows a firing alarm with its snooze choices; alarms that
+// fire while one is shown come one after another as each is answered. It owns
+// the alarm monitor and the ticker that paces the monitor's ticks (asleep
+// until the next due minute while hidden, once a second while shown).
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "alarms/alarm_monitor.h"
+#include "alarms/alarm_queue.h"
 #include "alarms/repeat_guard.h"
 #include "app/app_state.h"
 
@@ -44,6 +47,9 @@ signals:
     void becameActive();      // the shell hides its tray form
     void scheduleRequested(); // the shell shows the calendar window
     void okPressed();         // alarmWindowUp is false again
+    // The alarm of the slot shown was answered: OK, "Schedule", or a snooze
+    // choice while another alarm waits its turn.
+    void alarmAnswered(int slot);
     void alarmSoundStarted(); // a playback of the alarm sound began (first or repeat)
     void beeped();            // one beep of a run that has no sound file
 
@@ -57,6 +63,12 @@ private:
     void buildControls();
     // One tick of the monitor: the clock label and the alarms that fire.
     void onTick(const LocalTime& now);
+    // Shows one firing: its snooze choice, its title, the fill. An alarm
+    // that waited its turn (next) shows its own snooze choice and title
+    // whatever the one before it showed.
+    void showFiring(const AlarmFiring& firing, bool next);
+    // The alarm shown was answered; the next one waiting, if any, comes.
+    void answered(int slot, const std::optional<AlarmFiring>& next);
 
     // Window behaviour.
     void becomeActive();
@@ -64,10 +76,14 @@ private:
     void showItemTimes(const QString& text);
     void startAlarmSound();
     void beepRun(int beeps);
+    void stopBeeps();
     void waitForNextSecond();
     void onPlayFinished();
     void onSnoozeChosen(int option);
     void onOk();
+    // What OK does to the window: the sound run ends, the window hides and
+    // leaves the top.
+    void dismiss();
     void onSchedule();
     void onApplicationStateChanged(Qt::ApplicationState state);
     void onFocusWindowChanged(QWindow* window);
@@ -75,6 +91,7 @@ private:
     AppState& state_;
     AlarmMonitor monitor_;
     RepeatGuard repeatGuard_;
+    AlarmQueue queue_;
     AlarmTicker* ticker_ = nullptr; // owns tmr_alarm
 
     bool inActivation_ = false;
@@ -83,6 +100,8 @@ private:
     bool inTopmostChange_ = false;
     bool topmost_ = false;
     bool beeping_ = false;
+    unsigned beepRun_ = 0; // a run ends when this moves on (OK)
+    unsigned answers_ = 0; // a fill under way ends when the alarm is answered
 
     Panel3D* ssp_alarmReminder = nullptr;
     CaptionShape* fxs_alarmItemTime = nullptr;

@@ -108,6 +108,49 @@ public:
 
 const Item kDentist{"09:00 AM - 10:00 AM", 3, true, "02:30 PM", "Dentist at nine"};
 
+// What the window shows of one item, as an alarm fills it; empty when all of
+// it is there, else what differs. checkedOption: the snooze option shown
+// selected (-1 none; kAnyOption: not looked at).
+constexpr int kAnyOption = -2;
+
+QString shownDiff(const Fixture& fx, const Item& item, int slot, const QString& title,
+                  int checkedOption) {
+    QStringList diff;
+    if (!fx.window->isVisible())
+        diff << QStringLiteral("hidden");
+    if (fx.caption() != padded(item.times, 19))
+        diff << QStringLiteral("times '%1'").arg(fx.caption());
+    if (fx.note().trimmed() != QString::fromLatin1(item.note))
+        diff << QStringLiteral("note '%1'").arg(fx.note().trimmed());
+    const QImage icon = fx.find<QLabel>("img_alarmIcon")->pixmap().toImage();
+    const QImage tool = fx.window->findChild<QLabel*>(QStringLiteral("img_tool(%1)").arg(item.icon))
+                            ->pixmap()
+                            .toImage();
+    if (icon != tool)
+        diff << QStringLiteral("another icon");
+    if (fx.window->windowTitle() != title)
+        diff << QStringLiteral("title '%1'").arg(fx.window->windowTitle());
+    if (fx.window->monitor().shownSlot() != slot)
+        diff << QStringLiteral("shownSlot %1").arg(fx.window->monitor().shownSlot());
+    for (int k = 0; k < 3 && checkedOption != kAnyOption; ++k)
+        if (fx.find<QAbstractButton>(qPrintable(QStringLiteral("opt_snooze(%1)").arg(k)))
+                ->isChecked() != (k == checkedOption))
+            diff << QStringLiteral("opt_snooze(%1) checked wrongly").arg(k);
+    return diff.join(QStringLiteral(", "));
+}
+
+#define QVERIFY_SHOWN(fx, item, slot, title, option)                                               \
+    do {                                                                                           \
+        const QString diff = shownDiff(fx, item, slot, QStringLiteral(title), option);             \
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));                                                \
+    } while (false)
+
+qint16 storedSnooze(const Fixture& fx, int slot) {
+    const QByteArray adj = fx.file("alarmAdj.cdy");
+    return adj.size() == 41 * 128 ? qFromLittleEndian<qint16>(adj.constData() + 128 * slot)
+                                  : qint16(-1);
+}
+
 } // namespace
 
 class AlarmWindowTest : public QObject {
@@ -123,13 +166,17 @@ private slots:
     void secondFiringAfterActivation_data();
     void secondFiringAfterActivation();
     void activationFromWithinProgramRefills();
-    void severalAlarmsShowTheLast();
+    void severalAlarmsComeInTurn_data();
+    void severalAlarmsComeInTurn();
+    void laterAlarmWaitsWithItsOwnSnooze();
     void snoozeIsStoredAndComesBack_data();
     void snoozeIsStoredAndComesBack();
     void storedSnoozeShowsItsOption();
     void soundRun_data();
     void soundRun();
     void okStopsTheRepeats();
+    void okStopsABeepRun_data();
+    void okStopsABeepRun();
     void scheduleHidesAndAsks();
     void closeRequestIsRefused();
     void hiddenSleepsShownTicks();
@@ -368,27 +415,103 @@ void AlarmWindowTest::activationFromWithinProgramRefills() {
     QCOMPARE(fx.note(), QString());
 }
 
-void AlarmWindowTest::severalAlarmsShowTheLast() {
-    Fixture fx;
-    fx.writeDay(fx.today, {
-                              {"09:00 AM", 1, true, "02:30 PM", "first"},
-                              {"10:00 AM", 2, true, "02:30 PM", "second"},
-                              {"11:00 AM", 4, true, "02:31 PM", "later"},
-                          });
-    fx.open();
-    fx.tick(fx.at(14, 30, 0));
-    QVERIFY(fx.window->isVisible());
-    QCOMPARE(fx.caption(), padded("10:00 AM", 19));
-    QCOMPARE(fx.note().trimmed(), QStringLiteral("second"));
-    QCOMPARE(fx.window->monitor().shownSlot(), 1);
+void AlarmWindowTest::severalAlarmsComeInTurn_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK") << QStringLiteral("cmd_exit");
+    QTest::newRow("a snooze choice") << QStringLiteral("opt_snooze(1)");
+    QTest::newRow("Schedule") << QStringLiteral("cmd_schedule");
+}
 
-    // The snooze acts on the slot shown.
+void AlarmWindowTest::severalAlarmsComeInTurn() {
+    QFETCH(QString, answer);
+    const Item first{"09:00 AM", 1, true, "02:30 PM", "first"};
+    const Item second{"10:00 AM - 11:00 AM", 2, true, "02:30 PM", "second"};
+    const Item later{"11:00 AM", 4, true, "02:31 PM", "later"};
+    Fixture fx;
+    fx.writeDay(fx.today, {first, second, later});
+    fx.open();
+    QSignalSpy answered(fx.window.get(), &td::frm_Alarm::alarmAnswered);
+    QSignalSpy sounds(fx.window.get(), &td::frm_Alarm::alarmSoundStarted);
+
+    // Both alarms of 14:30 fire; the first is shown as a single one would be.
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY_SHOWN(fx, first, 0, "02:30 PM - Alarm Tallyday", -1);
+
+    // Answered, the window comes again for the second, with all of its own.
+    const int soundsBefore = sounds.count();
+    if (answer.startsWith(QLatin1String("opt_snooze")))
+        fx.click("cmd_snooze");
+    fx.click(qPrintable(answer));
+    QCoreApplication::processEvents();
+    QVERIFY_SHOWN(fx, second, 1, "02:30 PM - Alarm Tallyday", -1);
+    QVERIFY(fx.find<QWidget>("ssp_snooze")->isHidden());
+    QVERIFY(fx.state.alarms.alarmWindowUp);
+    QVERIFY(fx.window->player().finishedNotify());
+    QVERIFY(sounds.count() > soundsBefore);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(0).toInt(), 0);
+    QCOMPARE(storedSnooze(fx, 0), qint16(answer == QLatin1String("opt_snooze(1)") ? 10 : -1));
+
+    // The snooze chosen now is the second's: alone now, it stays on screen.
     fx.click("cmd_snooze");
     fx.click("opt_snooze(0)");
-    const QByteArray adj = fx.file("alarmAdj.cdy");
-    QCOMPARE(adj.size(), 41 * 128);
-    QCOMPARE(qFromLittleEndian<qint16>(adj.constData() + 0), qint16(0));
-    QCOMPARE(qFromLittleEndian<qint16>(adj.constData() + 128), qint16(5));
+    QCOMPARE(storedSnooze(fx, 1), qint16(5));
+    QCOMPARE(storedSnooze(fx, 0), qint16(answer == QLatin1String("opt_snooze(1)") ? 10 : 0));
+    QVERIFY(fx.window->isVisible());
+    QCOMPARE(fx.window->monitor().shownSlot(), 1);
+    fx.click("cmd_exit");
+    QVERIFY(!fx.window->isVisible());
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(answered.at(1).at(0).toInt(), 1);
+
+    // Both answered: neither comes back in its minute; the next minute's does.
+    fx.tick(fx.at(14, 30, 30));
+    QVERIFY(!fx.window->isVisible());
+    // A firing of its own, as ever, leaves the options as the last choice left them.
+    fx.tick(fx.at(14, 31, 0));
+    QVERIFY_SHOWN(fx, later, 2, "02:31 PM - Alarm Tallyday", kAnyOption);
+}
+
+void AlarmWindowTest::laterAlarmWaitsWithItsOwnSnooze() {
+    const Item snoozed{"09:00 AM", 1, true, "02:30 PM", "snoozed"};
+    const Item plain{"10:00 AM", 2, true, "02:35 PM", "plain"};
+    const Item later{"11:00 AM - 11:30 AM", 5, true, "02:36 PM", "later"};
+    Fixture fx;
+    fx.writeDay(fx.today, {snoozed, plain, later});
+    td::AlarmMarks marks;
+    marks.snoozeMinutes[0] = 5;
+    QVERIFY(td::storeSnoozes(marks, fx.state.folders.dataPath, fx.today));
+    fx.open();
+
+    // 14:35: the snoozed alarm and another; the snoozed one shows its choice.
+    fx.tick(fx.at(14, 35, 0));
+    QVERIFY_SHOWN(fx, snoozed, 0, "Tallyday", 0);
+    // 14:36: one more fires while the first is still on screen; it waits.
+    fx.tick(fx.at(14, 36, 0));
+    QVERIFY_SHOWN(fx, snoozed, 0, "Tallyday", 0);
+
+    // "15 Minutes" is for the alarm on screen, and with others waiting it
+    // answers it: the next shows no choice of its own.
+    fx.click("cmd_snooze");
+    fx.click("opt_snooze(2)");
+    QCOMPARE(storedSnooze(fx, 0), qint16(15));
+    QCOMPARE(storedSnooze(fx, 1), qint16(0));
+    QCoreApplication::processEvents();
+    QVERIFY_SHOWN(fx, plain, 1, "02:35 PM - Alarm Tallyday", -1);
+
+    // Shown late, the last keeps its own title too.
+    fx.setNow(fx.at(14, 40, 0));
+    fx.click("cmd_exit");
+    QCoreApplication::processEvents();
+    QVERIFY_SHOWN(fx, later, 2, "02:36 PM - Alarm Tallyday", -1);
+    fx.click("cmd_exit");
+    QVERIFY(!fx.window->isVisible());
+
+    // The snooze holds for the alarm it was chosen for.
+    fx.tick(fx.at(14, 44, 59));
+    QVERIFY(!fx.window->isVisible());
+    fx.tick(fx.at(14, 45, 0));
+    QVERIFY_SHOWN(fx, snoozed, 0, "Tallyday", 2);
 }
 
 // ---- Snooze ---------------------------------------------------------------
@@ -511,6 +634,34 @@ void AlarmWindowTest::okStopsTheRepeats() {
     QTest::qWait(500);
     QCOMPARE(sounds.count(), 3);
     QCOMPARE(fx.state.alarms.repeatCount, 0);
+}
+
+void AlarmWindowTest::okStopsABeepRun_data() {
+    QTest::addColumn<int>("alarms");
+    QTest::newRow("one alarm") << 1;
+    QTest::newRow("another waits: it rings a run of its own") << 2;
+}
+
+void AlarmWindowTest::okStopsABeepRun() {
+    QFETCH(int, alarms);
+    // No sound file: five beeps a second apart stand in for five plays.
+    Fixture fx(5, false);
+    std::vector<Item> day;
+    for (int k = 0; k < alarms; ++k)
+        day.push_back(kDentist);
+    fx.writeDay(fx.today, day);
+    fx.open();
+    // OK at every beep: each alarm beeps once and no more.
+    QSignalSpy beeps(fx.window.get(), &td::frm_Alarm::beeped);
+    connect(fx.window.get(), &td::frm_Alarm::beeped, fx.window.get(), [&fx] {
+        if (fx.window->isVisible())
+            fx.click("cmd_exit");
+    });
+    fx.tick(fx.at(14, 30, 0));
+    QTest::qWait(2500);
+    QVERIFY(!fx.window->isVisible());
+    QCOMPARE(beeps.count(), alarms);
+    QVERIFY(!fx.state.alarms.alarmWindowUp);
 }
 
 void AlarmWindowTest::scheduleHidesAndAsks() {

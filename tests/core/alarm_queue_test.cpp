@@ -1,0 +1,128 @@
+// The alarms of a minute shown one after another: which one the window shows
+// at each tick and answer, which wait, and which never come back.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "alarms/alarm_queue.h"
+
+namespace {
+
+const int kDay = 46000;
+
+std::vector<td::AlarmFiring> firings(std::initializer_list<int> slots) {
+    std::vector<td::AlarmFiring> out;
+    for (int s : slots)
+        out.push_back({s, "title " + std::to_string(s), s % 3 == 0 ? -1 : s % 3});
+    return out;
+}
+
+// The slot a call asks the window to show, or -1 for none.
+int slotOf(const std::optional<td::AlarmFiring>& shown) {
+    return shown ? shown->slot : -1;
+}
+
+int tick(td::AlarmQueue& q, std::initializer_list<int> slots, int hour, int minute, int second = 0,
+         int date = kDay) {
+    return slotOf(q.offer(firings(slots), {date, hour, minute, second}));
+}
+
+TEST(AlarmQueue, OneFiringIsShownAndItsSecondFiringFillsAgain) {
+    td::AlarmQueue q;
+    EXPECT_EQ(tick(q, {}, 9, 59), -1);
+    EXPECT_EQ(tick(q, {4}, 10, 0), 4);
+    EXPECT_EQ(q.shownSlot(), 4);
+    // Becoming active lets it fire again in its minute: the same alarm, refilled.
+    EXPECT_EQ(tick(q, {4}, 10, 0, 1), 4);
+    EXPECT_EQ(q.waiting(), 0u);
+    EXPECT_EQ(slotOf(q.answer()), -1);
+    EXPECT_EQ(q.shownSlot(), std::nullopt);
+}
+
+TEST(AlarmQueue, AlarmsOfOneMinuteComeInSlotOrderAsEachIsAnswered) {
+    td::AlarmQueue q;
+    const auto shown = q.offer(firings({1, 2, 7}), {kDay, 10, 0, 0});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->slot, 1);
+    EXPECT_EQ(shown->title, "title 1");
+    EXPECT_EQ(q.waiting(), 2u);
+
+    // The second firing after becoming active brings all three again: only the
+    // one shown is filled again, none waits twice.
+    EXPECT_EQ(tick(q, {1, 2, 7}, 10, 0, 1), 1);
+    EXPECT_EQ(q.waiting(), 2u);
+
+    const auto second = q.answer();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->slot, 2);
+    EXPECT_EQ(second->snoozeOption, 2); // its own, as it fired
+    // The next showing becomes active too: the answered one stays answered.
+    EXPECT_EQ(tick(q, {1, 2, 7}, 10, 0, 20), 2);
+    EXPECT_EQ(slotOf(q.answer()), 7);
+    EXPECT_EQ(tick(q, {1, 2, 7}, 10, 0, 40), 7);
+    EXPECT_EQ(slotOf(q.answer()), -1);
+    EXPECT_EQ(tick(q, {1, 2, 7}, 10, 0, 50), -1);
+    EXPECT_EQ(q.shownSlot(), std::nullopt);
+}
+
+TEST(AlarmQueue, AnAlarmOfALaterMinuteWaitsForTheOneShown) {
+    td::AlarmQueue q;
+    EXPECT_EQ(tick(q, {0}, 10, 0), 0);
+    EXPECT_EQ(tick(q, {3}, 10, 1), -1);
+    EXPECT_EQ(q.shownSlot(), 0);
+    EXPECT_EQ(q.waiting(), 1u);
+    // Still unanswered at 10:05: what waited comes now, late but shown.
+    EXPECT_EQ(tick(q, {}, 10, 5), -1);
+    EXPECT_EQ(slotOf(q.answer()), 3);
+    EXPECT_EQ(tick(q, {}, 10, 5, 1), -1);
+    EXPECT_EQ(q.shownSlot(), 3);
+}
+
+TEST(AlarmQueue, AnAnsweredAlarmComesAgainInALaterMinute) {
+    // A snoozed alarm fires again at its new due minute.
+    td::AlarmQueue q;
+    EXPECT_EQ(tick(q, {5, 6}, 10, 0), 5);
+    EXPECT_EQ(slotOf(q.answer()), 6);
+    EXPECT_EQ(slotOf(q.answer()), -1);
+    EXPECT_EQ(tick(q, {5, 6}, 10, 0, 30), -1);
+    EXPECT_EQ(tick(q, {5}, 10, 10), 5);
+    // The same minute on another day is another minute.
+    td::AlarmQueue days;
+    EXPECT_EQ(tick(days, {5}, 10, 0), 5);
+    EXPECT_EQ(slotOf(days.answer()), -1);
+    EXPECT_EQ(tick(days, {5}, 10, 0, 0, kDay + 1), 5);
+}
+
+TEST(AlarmQueue, ASnoozeChoiceAnswersOnlyWhenAnotherWaits) {
+    td::AlarmQueue q;
+    EXPECT_EQ(tick(q, {2}, 10, 0), 2);
+    // Alone: the alarm stays on screen, so a second choice can replace the first.
+    EXPECT_EQ(slotOf(q.snoozeChosen()), -1);
+    EXPECT_EQ(slotOf(q.snoozeChosen()), -1);
+    EXPECT_EQ(q.shownSlot(), 2);
+    EXPECT_EQ(tick(q, {8}, 10, 1), -1);
+    EXPECT_EQ(slotOf(q.snoozeChosen()), 8);
+    EXPECT_EQ(q.shownSlot(), 8);
+    EXPECT_EQ(q.waiting(), 0u);
+
+    // Answered by the choice in the minute it fired in, it does not come back in it.
+    td::AlarmQueue same;
+    EXPECT_EQ(tick(same, {2, 8}, 10, 0), 2);
+    EXPECT_EQ(slotOf(same.snoozeChosen()), 8);
+    EXPECT_EQ(tick(same, {2, 8}, 10, 0, 5), 8);
+    EXPECT_EQ(same.waiting(), 0u);
+}
+
+TEST(AlarmQueue, ANewTableDropsWhatWaits) {
+    // After midnight the slot numbers name the new day's items.
+    td::AlarmQueue q;
+    EXPECT_EQ(tick(q, {0, 1}, 23, 59), 0);
+    q.tableReloaded();
+    EXPECT_EQ(q.waiting(), 0u);
+    EXPECT_EQ(q.shownSlot(), 0);
+    EXPECT_EQ(slotOf(q.answer()), -1);
+    EXPECT_EQ(tick(q, {1}, 0, 0, 0, kDay + 1), 1);
+}
+
+} // namespace
