@@ -24,6 +24,10 @@ struct AppState {
     // The day the overview window shows; whoever opens the overview loads it.
     OverviewTable overviewTable;
 
+    // The help window's topic when it is next loaded (help/help_texts.h);
+    // whoever shows the help window sets it first.
+    int helpTopic = 0;
+
     bool splashReady = false; // the splash has been up long enough for the start-up to go on
 
     std::string settingsFile() const { return folders.appPath + "/NOTE.INI"; }

@@ -20,13 +20,16 @@ constexpr std::uint32_t kHintsFunctions = 1u << 0;
 constexpr std::uint32_t kHintsDecorations = 1u << 1;
 constexpr std::uint32_t kFuncResize = 1u << 1;
 constexpr std::uint32_t kFuncMove = 1u << 2;
+constexpr std::uint32_t kFuncClose = 1u << 5;
 constexpr std::uint32_t kDecorBorder = 1u << 1;
 constexpr std::uint32_t kDecorResizeHandle = 1u << 2;
 constexpr std::uint32_t kDecorTitle = 1u << 3;
 
 // flags, functions, decorations, input mode, status.
-std::array<std::uint32_t, 5> motifHints(FrameResize resize) {
+std::array<std::uint32_t, 5> motifHints(FrameResize resize, CloseBox close) {
     std::uint32_t functions = kFuncMove;
+    if (close == CloseBox::kept)
+        functions |= kFuncClose;
     std::uint32_t decorations = kDecorBorder | kDecorTitle;
     if (resize == FrameResize::byBorder) {
         functions |= kFuncResize;
@@ -35,14 +38,14 @@ std::array<std::uint32_t, 5> motifHints(FrameResize resize) {
     return {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
 }
 
-void writeMotifHints(QWidget* window, FrameResize resize) {
+void writeMotifHints(QWidget* window, FrameResize resize, CloseBox close) {
     xcb_connection_t* c = x11Connection();
     if (!c)
         return;
     const xcb_atom_t atom = internAtom(c, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE)
         return;
-    const auto hints = motifHints(resize);
+    const auto hints = motifHints(resize, close);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom,
                         atom, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
     xcb_flush(c);
@@ -50,25 +53,27 @@ void writeMotifHints(QWidget* window, FrameResize resize) {
 
 class MotifHintsFilter : public QObject {
 public:
-    MotifHintsFilter(FrameResize resize, QObject* parent) : QObject(parent), resize_(resize) {}
+    MotifHintsFilter(FrameResize resize, CloseBox close, QObject* parent)
+        : QObject(parent), resize_(resize), close_(close) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Show reaches the widget before its native window is mapped, and
         // after any change of flags that made Qt write its own hints.
         if (event->type() == QEvent::Show)
-            writeMotifHints(static_cast<QWidget*>(watched), resize_);
+            writeMotifHints(static_cast<QWidget*>(watched), resize_, close_);
         return false;
     }
 
 private:
     FrameResize resize_;
+    CloseBox close_;
 };
 
 } // namespace
 
-void dropTitleBarBoxes(QWidget* window, FrameResize resize) {
+void dropTitleBarBoxes(QWidget* window, FrameResize resize, CloseBox close) {
     if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    window->installEventFilter(new MotifHintsFilter(resize, window));
+    window->installEventFilter(new MotifHintsFilter(resize, close, window));
 }
 
 } // namespace td

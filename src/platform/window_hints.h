@@ -1,5 +1,5 @@
 // Windows whose title bar offers no minimise, maximise or close box (the alarm
-// window, the loading splash).
+// window, the loading splash), or no box but close (the help window).
 #pragma once
 
 class QWidget;
@@ -7,6 +7,8 @@ class QWidget;
 namespace td {
 
 enum class FrameResize { fixed, byBorder };
+// Whether the title bar keeps its close box (a window its user may close).
+enum class CloseBox { none, kept };
 
 // Asks the window manager for a frame with a title and a border but without
 // minimise, maximise or close box: the user may move the window and, with
@@ -14,7 +16,8 @@ enum class FrameResize { fixed, byBorder };
 // _MOTIF_WM_HINTS list those functions and decorations, with the "all" bits
 // clear, each time the window is about to be mapped (Qt writes hints of its
 // own from the window flags whenever they change, for instance when the
-// window is put on top). Elsewhere the window flags alone decide.
-void dropTitleBarBoxes(QWidget* window, FrameResize resize);
+// window is put on top). Elsewhere the window flags alone decide. With
+// CloseBox::kept the close box stays and closes the window.
+void dropTitleBarBoxes(QWidget* window, FrameResize resize, CloseBox close = CloseBox::none);
 
 } // namespace td
