@@ -66,6 +66,14 @@ QPixmap alarmOffPicture(QSize size) {
     return renderSvg(QStringLiteral("alarm_off.svg"), size);
 }
 
+QPixmap alarmClockPicture(QSize size) {
+    return renderSvg(QStringLiteral("alarm_clock.svg"), size);
+}
+
+QPixmap trashPicture(QSize size) {
+    return renderSvg(QStringLiteral("trash.svg"), size);
+}
+
 QPixmap menuPicture(bool optionsOpen, QSize size) {
     return renderSvg(
         optionsOpen ? QStringLiteral("menu_mouse.svg") : QStringLiteral("menu_calendar.svg"), size);

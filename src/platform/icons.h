@@ -15,6 +15,10 @@ QIcon appIcon();
 QPixmap itemIcon(int index, QSize size);
 QPixmap alarmOnPicture(QSize size = QSize(32, 32));
 QPixmap alarmOffPicture(QSize size = QSize(32, 32));
+// The alarm clock that tests the alarm sound, and the trash can that takes
+// what is dropped on it.
+QPixmap alarmClockPicture(QSize size = QSize(32, 32));
+QPixmap trashPicture(QSize size = QSize(32, 32));
 // The quick menu's side picture: a small calendar, or a mouse while the options are open.
 QPixmap menuPicture(bool optionsOpen, QSize size = QSize(32, 32));
 // 32 x 32.

@@ -1,0 +1,322 @@
+// The alarm sounds window: choosing a wave by dragging it onto the blue box
+// (saved at once, a comma in its path kept), the trash can back to the
+// default, the repetitions and the test, the help button, the lists on bad
+// folders and files.
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "alarms/frm_alarmSounds.h"
+#include "alarms/sound_choice.h"
+#include "app/app_state.h"
+#include "platform/message_box.h"
+#include "platform/native_text.h"
+#include "platform/wave_player.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/folder_lists.h"
+#include "settings/settings.h"
+#include "support/gui_support.h"
+
+using namespace td;
+using tdtest::control;
+
+namespace {
+
+const QString kDefaultCaption = QStringLiteral("Default Alarm Sound");
+
+// A program folder with the shipped sounds and a folder of the user's own.
+struct Fixture {
+    QTemporaryDir dir;
+    AppState state;
+    Fixture() {
+        state.folders = foldersFor(nativePath(dir.path()));
+        state.alarms.defaultAlarmSound = state.folders.wavePath + "/ringOut.wav";
+        state.alarms.alarmSound = state.alarms.defaultAlarmSound;
+        tdtest::writeBytes(file("wave/ringOut.wav"), tdtest::silentWav(40));
+        tdtest::writeBytes(file("wave/Error.wav"), tdtest::silentWav(20));
+    }
+    QString file(const QString& name) const { return dir.path() + "/" + name; }
+    QString chosenFile() const { return file("alarmsnd.dta"); }
+};
+
+QString caption(const frm_alarmSounds& w) {
+    return control<CaptionShape>(&w, "fxs_alarmSounds")->caption();
+}
+
+QStringList rows(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// Opens a folder the way the user does: a double click on its row.
+void openFolder(frm_alarmSounds& w, const QString& name) {
+    auto* dirs = control<FolderList>(&w, "Dir1");
+    for (int i = 0; i < dirs->count(); ++i) {
+        if (dirs->item(i)->text().trimmed() != name)
+            continue;
+        const QPoint at = dirs->visualItemRect(dirs->item(i)).center();
+        // A real double click begins with a press and a release.
+        QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, {}, at);
+        return;
+    }
+    QFAIL(qPrintable("no folder row " + name + " in " + rows(dirs).join('|')));
+}
+
+// Presses on the row of the file list (or below its rows with an empty
+// name) and lets go over target.
+void dragFile(frm_alarmSounds& w, const QString& name, QWidget* target) {
+    auto* files = control<FileList>(&w, "File1");
+    QPoint at(10, files->viewport()->height() - 3);
+    if (!name.isEmpty()) {
+        const auto found = files->findItems(name, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(name + " not in " + rows(files).join('|')));
+        at = files->visualItemRect(found.front()).center();
+    }
+    QTest::mousePress(files->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(target, target->rect().center());
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->rect().center());
+}
+
+void dragBox(frm_alarmSounds& w, QWidget* target) {
+    auto* box = control<CaptionShape>(&w, "fxs_alarmSounds");
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->rect().center());
+}
+
+void clickAlarmClock(frm_alarmSounds& w) {
+    QTest::mouseClick(control<QLabel>(&w, "img_alarm"), Qt::LeftButton, {}, QPoint(10, 10));
+}
+
+} // namespace
+
+class AlarmSoundsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aDroppedFileIsUsedAndReadBackInFull();
+    void theTrashGoesBackToTheDefault();
+    void dropsThatChangeNothing();
+    void aChosenSoundWhoseFolderIsGoneFallsBack();
+    void theTestPlaysTheSoundAlarmLoopsTimes();
+    void zeroRepetitionsAnswersWithTheErrorSound();
+    void theSliderSetsAlarmLoopsAndClosingSavesIt();
+    void theHelpButtonLengthensTheWindow();
+    void theListsStayUsableOnBadFoldersAndFiles();
+};
+
+void AlarmSoundsTest::aDroppedFileIsUsedAndReadBackInFull() {
+    Fixture f;
+    tdtest::writeBytes(f.file("Bells, old/chime.wav"), tdtest::silentWav(30));
+    tdtest::writeBytes(f.file("Bells, old/notes.txt"), "not a sound");
+    frm_alarmSounds w(f.state);
+    QCOMPARE(caption(w), kDefaultCaption);
+    // The lists start in the program's own sounds.
+    QCOMPARE(rows(control<FileList>(&w, "File1")), (QStringList{"Error.wav", "ringOut.wav"}));
+
+    control<FolderList>(&w, "Dir1")->setPath(f.dir.path());
+    openFolder(w, "Bells, old");
+    QCOMPARE(rows(control<FileList>(&w, "File1")), QStringList{"chime.wav"});
+    dragFile(w, "chime.wav", control<QWidget>(&w, "fxs_alarmSounds"));
+
+    const QString chosen = f.file("Bells, old/chime.wav");
+    QCOMPARE(caption(w), chosen);
+    QCOMPARE(fromNativePath(f.state.alarms.chosenAlarmSound), chosen);
+    QCOMPARE(fromNativePath(f.state.alarms.alarmSound), chosen);
+    QCOMPARE(w.player().file(), chosen); // the preview
+    QVERIFY(!w.player().finishedNotify());
+    // Written at once, in quotes so that the comma does not end it.
+    QCOMPARE(tdtest::readBytes(f.chosenFile()), ("\"" + chosen + "\"\r\n").toUtf8());
+
+    // A restart reads it back whole, and the window shows its folder.
+    AppState restarted;
+    restarted.folders = f.state.folders;
+    loadChosenSound(restarted.alarms.chosenAlarmSound, restarted.folders.appPath);
+    QCOMPARE(fromNativePath(restarted.alarms.chosenAlarmSound), chosen);
+    frm_alarmSounds again(restarted);
+    QCOMPARE(caption(again), chosen);
+    QCOMPARE(control<FileList>(&again, "File1")->path(), f.file("Bells, old"));
+}
+
+void AlarmSoundsTest::theTrashGoesBackToTheDefault() {
+    Fixture f;
+    const QString own = f.file("mine/bell.wav");
+    tdtest::writeBytes(own, tdtest::silentWav(30));
+    tdtest::writeBytes(f.chosenFile(), (own + "\r\n").toUtf8());
+    f.state.alarms.chosenAlarmSound = nativePath(own);
+    f.state.alarms.alarmSound = nativePath(own);
+    frm_alarmSounds w(f.state);
+    QCOMPARE(caption(w), own);
+    auto* trash = control<QWidget>(&w, "img_alarmSounds");
+
+    // The file strip onto the trash can: the error sound, nothing else.
+    dragFile(w, "bell.wav", trash);
+    QCOMPARE(w.player().file(), f.file("wave/Error.wav"));
+    QCOMPARE(caption(w), own);
+    QVERIFY(QFile::exists(f.chosenFile()));
+
+    dragBox(w, trash);
+    QCOMPARE(caption(w), kDefaultCaption);
+    QVERIFY(!QFile::exists(f.chosenFile()));
+    QVERIFY(f.state.alarms.chosenAlarmSound.empty());
+    QCOMPARE(fromNativePath(f.state.alarms.alarmSound), f.file("wave/ringOut.wav"));
+    // Again, with the file already gone: no error.
+    dragBox(w, trash);
+    QCOMPARE(caption(w), kDefaultCaption);
+}
+
+void AlarmSoundsTest::dropsThatChangeNothing() {
+    Fixture f;
+    frm_alarmSounds w(f.state);
+    auto* box = control<QWidget>(&w, "fxs_alarmSounds");
+    dragBox(w, box);             // the box onto itself
+    dragFile(w, QString(), box); // a press below the rows: no file selected
+    QCOMPARE(caption(w), kDefaultCaption);
+    QVERIFY(!QFile::exists(f.chosenFile()));
+    QVERIFY(f.state.alarms.chosenAlarmSound.empty());
+    QVERIFY(w.player().file().isEmpty());
+}
+
+void AlarmSoundsTest::aChosenSoundWhoseFolderIsGoneFallsBack() {
+    Fixture f;
+    const QByteArray kept = "/no/such/folder/bell.wav\r\n";
+    tdtest::writeBytes(f.chosenFile(), kept);
+    f.state.alarms.alarmSound = "/no/such/folder/bell.wav";
+    frm_alarmSounds w(f.state);
+    QCOMPARE(caption(w), kDefaultCaption);
+    QVERIFY(f.state.alarms.chosenAlarmSound.empty());
+    QCOMPARE(f.state.alarms.alarmSound, f.state.alarms.defaultAlarmSound);
+    // The next start tries the path again.
+    QCOMPARE(tdtest::readBytes(f.chosenFile()), kept);
+}
+
+void AlarmSoundsTest::theTestPlaysTheSoundAlarmLoopsTimes() {
+    Fixture f;
+    f.state.settings.alarmLoops = 3;
+    frm_alarmSounds w(f.state);
+    QSignalSpy plays(&w.player(), &WavePlayer::playFinished);
+    clickAlarmClock(w);
+    QCOMPARE(w.player().file(), f.file("wave/ringOut.wav"));
+    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 3, 5000);
+    QTest::qWait(300);
+    QCOMPARE(plays.count(), 3);
+    QVERIFY(!w.player().isPlaying());
+    QCOMPARE(w.soundTestCount(), 0);
+
+    // The slider moved while a test runs changes the plays of that test.
+    plays.clear();
+    clickAlarmClock(w);
+    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 1, 5000);
+    control<QScrollBar>(&w, "hsc_alarmNumRings")->setValue(5);
+    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 5, 5000);
+    QTest::qWait(300);
+    QCOMPARE(plays.count(), 5);
+}
+
+void AlarmSoundsTest::zeroRepetitionsAnswersWithTheErrorSound() {
+    Fixture f;
+    f.state.settings.alarmLoops = 0;
+    frm_alarmSounds w(f.state);
+    recordShownMessages(true);
+    clearShownMessages();
+    queueMessageAnswer(MsgAnswer::ok);
+    clickAlarmClock(w);
+    recordShownMessages(false);
+    QCOMPARE(shownMessages(), QStringList{"The number of Alarm repetitions is set to 0."});
+    QCOMPARE(w.player().file(), f.file("wave/Error.wav"));
+    QVERIFY(!w.player().finishedNotify());
+}
+
+void AlarmSoundsTest::theSliderSetsAlarmLoopsAndClosingSavesIt() {
+    Fixture f;
+    f.state.settings.alarmLoops = 10;
+    frm_alarmSounds w(f.state);
+    QSignalSpy closed(&w, &frm_alarmSounds::closed);
+    auto* slider = control<QScrollBar>(&w, "hsc_alarmNumRings");
+    QCOMPARE(slider->value(), 10);
+    QCOMPARE(control<QLabel>(&w, "lbl_alarmNumRings")->text(), QStringLiteral("10"));
+    slider->setValue(4);
+    QCOMPARE(f.state.settings.alarmLoops, 4);
+    QCOMPARE(control<QLabel>(&w, "lbl_alarmNumRings")->text(), QStringLiteral("4"));
+    QVERIFY(!QFile::exists(f.file("NOTE.INI"))); // not before the window closes
+
+    QTest::mouseClick(control<QPushButton>(&w, "cmd_Exit"), Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
+    SettingsBlock saved;
+    loadSettings(saved, f.state.settingsFile());
+    QCOMPARE(saved.alarmLoops, 4);
+}
+
+void AlarmSoundsTest::theHelpButtonLengthensTheWindow() {
+    Fixture f;
+    frm_alarmSounds w(f.state);
+    w.show();
+    auto* help = control<QLabel>(&w, "lbl_help");
+    QCOMPARE(help->text(),
+             QStringLiteral(
+                 "1. Select the drive and directory that has the wave file you want to use as the "
+                 "alarm.\n2. Drag the wave file you desire to the blue alarm wave box below the "
+                 "list of wave files.\n3. Set the number of repetitions you want the alarm Wave "
+                 "to play with the slider bar.\n4. Click the alarm clock icon to hear the alarm "
+                 "run through the repetitions you have set.\n5. Drag the alarm wave shown in the "
+                 "blue alarm wave box to the trash can to restore the default wave.\n"));
+    const int closedHeight = w.height();
+    QVERIFY(help->geometry().top() >= closedHeight); // below the bottom edge
+    auto* button = control<QPushButton>(&w, "cmd_question");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(w.height() > closedHeight);
+    QVERIFY(w.rect().contains(help->geometry()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(w.height(), closedHeight);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(w.rect().contains(help->geometry()));
+}
+
+void AlarmSoundsTest::theListsStayUsableOnBadFoldersAndFiles() {
+    Fixture f;
+    // Many files, a few of them waves in any letter case, and one "wave"
+    // that is no wave at all.
+    for (int i = 0; i < 3000; ++i)
+        tdtest::writeBytes(f.file(QString("many/file%1.txt").arg(i)), "x");
+    tdtest::writeBytes(f.file("many/LOUD.WAV"), tdtest::silentWav(20));
+    tdtest::writeBytes(f.file("many/broken.wav"), "RIFF, but nothing after it");
+    f.state.settings.alarmLoops = 2;
+    frm_alarmSounds w(f.state);
+    auto* dirs = control<FolderList>(&w, "Dir1");
+    auto* files = control<FileList>(&w, "File1");
+    const QString before = dirs->path();
+
+    QVERIFY(!dirs->setPath(f.file("many/LOUD.WAV"))); // a file is no folder
+    QVERIFY(!dirs->setPath(f.file("gone")));
+    QCOMPARE(dirs->path(), before);
+
+    // A root that cannot be read: the drive list goes back to the folder's root.
+    auto* drives = control<DriveList>(&w, "Drive1");
+    const QString root = drives->drive();
+    drives->addItem(f.file("gone"), f.file("gone"));
+    drives->setCurrentIndex(drives->count() - 1);
+    emit drives->activated(drives->count() - 1);
+    QCOMPARE(drives->drive(), root);
+    QCOMPARE(dirs->path(), before);
+
+    dirs->setPath(f.dir.path());
+    openFolder(w, "many");
+    QCOMPARE(rows(files), (QStringList{"broken.wav", "LOUD.WAV"}));
+    dragFile(w, "broken.wav", control<QWidget>(&w, "fxs_alarmSounds"));
+    QCOMPARE(caption(w), f.file("many/broken.wav"));
+    // The test with it ends as with any sound: silent, counted, over.
+    QSignalSpy plays(&w.player(), &WavePlayer::playFinished);
+    clickAlarmClock(w);
+    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 2, 5000);
+    QTRY_VERIFY(!w.player().isPlaying());
+}
+
+QTEST_MAIN(AlarmSoundsTest)
+#include "alarm_sounds_test.moc"
