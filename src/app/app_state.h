@@ -10,6 +10,7 @@
 #include "events/events.h"
 #include "model/schedule.h"
 #include "settings/settings.h"
+#include "smallcal/small_calendar.h"
 #include "todo/todo_state.h"
 
 namespace td {
@@ -21,6 +22,7 @@ struct AppState {
     AlarmState alarms;
     ToDoState toDo;
     EventTables events;
+    SmallCalendarState smallCalendar; // the month the small calendar is asked to show
     // The day the overview window shows; whoever opens the overview loads it.
     OverviewTable overviewTable;
 

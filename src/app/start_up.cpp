@@ -15,7 +15,9 @@
 #include "platform/native_text.h"
 #include "platform/save_failures.h"
 #include "settings/settings.h"
+#include "smallcal/frm_genCalendar.h"
 #include "storage/file_io.h"
+#include "todo/frm_toDo.h"
 
 namespace td {
 
@@ -84,6 +86,8 @@ bool Program::start() {
 
     // 11. The tray window adds the icon; the alarm window starts the monitor.
     hub_ = std::make_unique<WindowHub>(state_);
+    hub_->toDo.plug([this] { return std::make_unique<frm_toDo>(state_); });
+    hub_->smallCalendar.plug([this] { return std::make_unique<frm_genCalendar>(state_); });
     hub_->loadForm1();
     QCoreApplication::processEvents();
     hub_->loadAlarmWindow();

@@ -10,7 +10,9 @@
 #include "app/end_program.h"
 #include "app/form1.h"
 #include "platform/clock.h"
+#include "smallcal/frm_genCalendar.h"
 #include "storage/day_file.h"
+#include "todo/frm_toDo.h"
 
 namespace td {
 
@@ -106,7 +108,48 @@ void WindowHub::chooseToDo() {
     if (!toDo.plugged())
         return;
     WaitPointer wait;
-    showWindow(toDo.load());
+    const bool fresh = !toDo.loaded();
+    frm_toDo* window = toDo.load();
+    if (fresh)
+        connectToDo(window);
+    showWindow(window);
+}
+
+void WindowHub::connectToDo(frm_toDo* window) {
+    connect(window, &frm_toDo::calendarRequested, this, &WindowHub::showSmallCalendar);
+    connect(window, &frm_toDo::shownDateChanged, this, [this] {
+        if (frm_genCalendar* calendar = smallCalendar.get())
+            calendar->fillOverviewCalendar();
+    });
+    // Unloaded once its closing has run to its end; a window shown again
+    // meanwhile stays.
+    connect(
+        window, &frm_toDo::closed, this,
+        [this] {
+            if (toDo.get() && !toDo.get()->isVisible())
+                toDo.unload();
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowHub::showSmallCalendar() {
+    if (!smallCalendar.plugged())
+        return;
+    const bool fresh = !smallCalendar.loaded();
+    frm_genCalendar* window = smallCalendar.load();
+    if (fresh)
+        connectSmallCalendar(window);
+    showWindow(window);
+}
+
+void WindowHub::connectSmallCalendar(frm_genCalendar* window) {
+    connect(
+        window, &frm_genCalendar::closed, this,
+        [this] {
+            if (smallCalendar.get() && !smallCalendar.get()->isVisible())
+                smallCalendar.unload();
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowHub::chooseEndProgram() {

@@ -16,6 +16,8 @@ namespace td {
 struct AppState;
 class Form1;
 class frm_Alarm;
+class frm_genCalendar;
+class frm_toDo;
 enum class MenuEntry;
 
 // One window the hub owns: created by load, deleted by unload.
@@ -67,7 +69,11 @@ public:
     // leaves the alarm window loaded.
     WindowSlot<QWidget> calendar; // frm_calendarMain
     WindowSlot<QWidget> overview; // frm_overview; shown with the overview table loaded for today
-    WindowSlot<QWidget> toDo;     // frm_toDo
+    WindowSlot<frm_toDo> toDo;    // frm_toDo
+    // frm_genCalendar: shown by the To Do window's "Calendar", it follows that
+    // window's month. The overview, once there, shows it and sets its month
+    // (AppState::smallCalendar) and asks it to fill again on each change.
+    WindowSlot<frm_genCalendar> smallCalendar;
 
     // The quick menu's entries, after Form1 has played the sound and set the colour.
     void chooseEntry(MenuEntry entry);
@@ -75,6 +81,9 @@ public:
     void chooseDayAtAGlance();
     void chooseToDo();
     void chooseEndProgram();
+
+    // Loads the small calendar unless it is loaded, and shows it.
+    void showSmallCalendar();
 
     // The common ending of every "End Program" road.
     void endProgram();
@@ -84,6 +93,9 @@ private:
     // A click on the icon while it opens no menu brings a minimised alarm
     // window back, shown normal, raised and active.
     void restoreAlarmWindow();
+    // The routes of a freshly loaded window.
+    void connectToDo(frm_toDo* window);
+    void connectSmallCalendar(frm_genCalendar* window);
 
     AppState& state_;
     WindowSlot<Form1> form1_;

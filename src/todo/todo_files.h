@@ -21,8 +21,8 @@ std::string toDoChecksBytes(const ToDoList& list);
 // Rewrites the .dta, then (only when toDoDate is today) the .drk, then the
 // .cbd of toDoDate, each atomically. A failed file does not stop the others;
 // the result is true when every file was written.
-[[nodiscard]] bool saveToDoList(const ToDoList& list, const std::string& dataPath, int toDoDate, int today,
-                  int toDoOption);
+[[nodiscard]] bool saveToDoList(const ToDoList& list, const std::string& dataPath, int toDoDate,
+                                int today, int toDoOption);
 
 struct ToDoLoadResult {
     bool carried = false; // an older day's .drk was taken into the list

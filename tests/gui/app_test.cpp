@@ -37,6 +37,7 @@
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
+#include "todo/frm_toDo.h"
 
 using namespace td;
 
@@ -100,6 +101,23 @@ private:
     std::function<QString()> describe_;
 };
 
+// The To Do window, which writes "todo" to the log when it is shown and its
+// unloading, as the fakes do.
+class LoggedToDo : public frm_toDo {
+public:
+    LoggedToDo(AppState& state, QStringList& log) : frm_toDo(state), log_(log) {}
+    ~LoggedToDo() override { log_ << "todo unloaded"; }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        frm_toDo::showEvent(event);
+        log_ << "todo";
+    }
+
+private:
+    QStringList& log_;
+};
+
 // Plugs a fake window into each slot of the hub that is not a built window:
 // the overview tells the first item of the table it was shown with.
 void plugFakes(WindowHub& hub, QStringList& log) {
@@ -110,7 +128,7 @@ void plugFakes(WindowHub& hub, QStringList& log) {
                 .trimmed();
         });
     });
-    hub.toDo.plug([&log] { return std::make_unique<FakeWindow>("todo", log); });
+    hub.toDo.plug([&hub, &log] { return std::make_unique<LoggedToDo>(hub.state(), log); });
 }
 
 } // namespace
@@ -433,7 +451,8 @@ void AppTest::entryChoiceSoundColourAndPlugs() {
     QCOMPARE(log, QStringList{opened});
     QCOMPARE(QFileInfo(f.player().file()).fileName(), QString("enter.wav"));
     QCOMPARE(entry(f, index)->textColor(), qbColor(kChosenEntryColour));
-    QVERIFY(!fx.state.toDo.toDoReady);
+    // The menu clears the flag; only the To Do window, set up, raises it again.
+    QCOMPARE(fx.state.toDo.toDoReady, index == 2);
     QVERIFY(shownMessages().isEmpty());
     QCOMPARE(stops, 0);
     QVERIFY(f.trayIcon().isAdded());

@@ -1,0 +1,665 @@
+// Tests of the To Do window driven through its named controls: read-only past
+// lists, editable future lists, the day slider's lengths, a full list, deleting
+// and swapping, the full text after the pointer's rest, edits lost on
+// switching windows, a carry-over seen on opening, quotes and long texts; and
+// of the small calendar clock: its place, its month, six rows, hover texts and
+// the clock.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/app_state.h"
+#include "events/event_files.h"
+#include "model/dates.h"
+#include "platform/message_box.h"
+#include "platform/wave_player.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/panel3d.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
+#include "settings/settings.h"
+#include "smallcal/frm_genCalendar.h"
+#include "support/gui_support.h"
+#include "support/test_clock.h"
+#include "todo/frm_toDo.h"
+#include "todo/todo_editing.h"
+
+using tdtest::control;
+using tdtest::readBytes;
+using tdtest::writeBytes;
+
+namespace {
+
+const int kToday = td::dateSerial(2026, 3, 11); // a Wednesday
+
+// A data folder with the window's sounds, an AppState over it and the
+// program's clock at noon of kToday.
+struct Fixture {
+    Fixture() : clock(kToday, 12, 0) {
+        state.folders = td::foldersFor(dir.path().toStdString());
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        for (const char* name : {"enter.wav", "Error.wav"})
+            writeBytes(dir.filePath(QStringLiteral("wave/") + name), tdtest::silentWav(50));
+    }
+    QString dataFile(int date, const char* ext) const {
+        return dir.filePath(QStringLiteral("data/%1%2").arg(date).arg(ext));
+    }
+    void writeList(int date, const QByteArray& items, const QByteArray& checks = {}) {
+        writeBytes(dataFile(date, ".dta"), items);
+        writeBytes(dataFile(date, ".cbd"), checks);
+    }
+    // Opens the window and waits until it has become active.
+    td::frm_toDo& open() {
+        window = std::make_unique<td::frm_toDo>(state);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("the To Do window was not shown");
+        window->restTimer().stop(); // the tests tick the pointer's rest by hand
+        return *window;
+    }
+
+    QTemporaryDir dir;
+    tdtest::TestClock clock;
+    td::AppState state;
+    std::unique_ptr<td::frm_toDo> window;
+};
+
+QByteArray entries(const QStringList& texts) {
+    QByteArray out;
+    for (const QString& t : texts)
+        out += '"' + t.toLatin1() + "\"\r\n";
+    return out;
+}
+
+QStringList numbered(int from, int to) {
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << QStringLiteral("Item %1").arg(i);
+    return out;
+}
+
+td::CaptionShape* item(const QWidget& w, int place) {
+    return control<td::CaptionShape>(&w, td::indexedName("fxs_toDo", place));
+}
+QCheckBox* check(const QWidget& w, int place) {
+    return control<QCheckBox>(&w, td::indexedName("chb_toDo", place));
+}
+QLabel* dragArrow(const QWidget& w, int place) {
+    return control<QLabel>(&w, td::indexedName("img_toDoDrag", place));
+}
+QPlainTextEdit* input(const QWidget& w) {
+    return control<QPlainTextEdit>(&w, "txt_inputToDo");
+}
+QWidget* panel(const QWidget& w, const char* name) {
+    return control<QWidget>(&w, name);
+}
+QString hint(const QWidget& w) {
+    return control<td::Panel3D>(&w, "ssp_todoInfo")->caption();
+}
+void click(const QWidget& w, const QString& name) {
+    QTest::mouseClick(control<QWidget>(&w, name), Qt::LeftButton);
+}
+// The sound the window played last, by name; empty when none since the last call.
+QString lastSound(td::frm_toDo& w) {
+    const QString name = QFileInfo(w.player().file()).fileName().toLower();
+    w.player().setFile(QString());
+    return name;
+}
+// "-->", the text, the down arrow.
+void addItem(td::frm_toDo& w, const QString& text) {
+    click(w, "ssc_ToDo(0)");
+    input(w)->setPlainText(text);
+    click(w, "ssc_ToDo(1)");
+}
+void moveSlider(const QWidget& w, const char* name, int value) {
+    control<QScrollBar>(&w, name)->setValue(value);
+}
+void showDate(const QWidget& w, int date) {
+    const td::CivilDate d = td::civilFromSerial(date);
+    moveSlider(w, "hsc_toDoYear", d.year);
+    moveSlider(w, "hsc_toDoMonth", d.month);
+    moveSlider(w, "hsc_toDoDay", d.day);
+}
+void dragOnto(const QWidget& w, int from, QWidget* target) {
+    QTest::mousePress(dragArrow(w, from), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->rect().center());
+}
+
+} // namespace
+
+class ToDoWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        td::recordShownMessages(true);
+        td::clearShownMessages();
+    }
+
+    void opensOnTodayWithItsControls();
+    void pastListIsReadOnly();
+    void futureListIsEditableWithoutListOptions();
+    void daySliderLengths_data();
+    void daySliderLengths();
+    void monthChangeClampsTheDayBeforeLoading();
+    void thirtyFirstAndThirtySecondItems();
+    void deleteInAFullListMovesUp();
+    void swapByDragAndItsRefusals();
+    void checkMarksSavedAtOnceAndRefusedOnEmptyPlaces();
+    void fullTextAfterRestOnlyForItemsThatDoNotFit();
+    void editLostOnSwitchingWindows();
+    void emptiedEditDropsTheItem();
+    void carryOverArrivesOnOpening();
+    void doubleQuoteKeptWhole();
+    void anyTextLengthIsHandled();
+    void deleteThisList();
+    void listOptionsStoreTheOption();
+
+    void smallCalendarPlaceRemembered();
+    void smallCalendarFollowsToDoMonth();
+    void smallCalendarSixRowsAndMarks();
+    void smallCalendarClock();
+};
+
+void ToDoWindowTest::opensOnTodayWithItsControls() {
+    Fixture fx;
+    fx.writeList(kToday, entries({"Water plants"}));
+    td::frm_toDo& w = fx.open();
+    QCOMPARE(w.windowTitle(), QString("To Do List"));
+    QCOMPARE(w.size(), td::twipsSize(9000, 6345));
+    QCOMPARE(control<td::CaptionShape>(&w, "fxs_today")->caption(), QString("Mar 11, 2026"));
+    QCOMPARE(input(w)->toPlainText(), QString(td::kToDoPrompt));
+    QCOMPARE(item(w, 1)->caption(), QString("Water plants"));
+    QCOMPARE(check(w, 31)->text(), QString("31."));
+    QVERIFY(fx.state.toDo.toDoReady);
+    QVERIFY(!w.listLocked());
+    QVERIFY(control<QWidget>(&w, "ssc_toDoOptons")->isEnabled());
+    for (const char* name : {"ssp_editDelete", "ssp_fullText", "ssp_toDoListOptions"})
+        QVERIFY2(!panel(w, name)->isVisible(), name);
+    // Every place fits inside the window.
+    for (int place = 1; place <= td::kToDoPlaces; ++place) {
+        const QRect r(dragArrow(w, place)->mapTo(&w, QPoint(0, 0)), dragArrow(w, place)->size());
+        QVERIFY(w.rect().contains(r));
+    }
+}
+
+void ToDoWindowTest::pastListIsReadOnly() {
+    Fixture fx;
+    const QByteArray items = entries({"Old one", "Old two"});
+    fx.writeList(kToday - 1, items, " 2\r\n");
+    td::frm_toDo& w = fx.open();
+    showDate(w, kToday - 1);
+    QCOMPARE(item(w, 2)->caption(), QString("Old two"));
+    QVERIFY(check(w, 2)->isChecked());
+    QVERIFY(w.listLocked());
+    for (QWidget* c : {static_cast<QWidget*>(input(w)), static_cast<QWidget*>(check(w, 1)),
+                       static_cast<QWidget*>(dragArrow(w, 1)), control<QWidget>(&w, "ssc_ToDo(1)"),
+                       control<QWidget>(&w, "ssc_delete"), control<QWidget>(&w, "ssc_toDoOptons")})
+        QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+    lastSound(w);
+    QTest::mouseClick(item(w, 1), Qt::LeftButton);
+    QCOMPARE(lastSound(w), QString("error.wav"));
+    QVERIFY(!panel(w, "ssp_editDelete")->isVisible());
+    dragOnto(w, 1, item(w, 2));
+    QCOMPARE(item(w, 1)->caption(), QString("Old one"));
+    QCOMPARE(readBytes(fx.dataFile(kToday - 1, ".dta")), items);
+    QVERIFY(!QFile::exists(fx.dataFile(kToday - 1, ".drk")));
+}
+
+void ToDoWindowTest::futureListIsEditableWithoutListOptions() {
+    Fixture fx;
+    td::frm_toDo& w = fx.open();
+    showDate(w, kToday + 3);
+    QVERIFY(!w.listLocked());
+    QVERIFY(!control<QWidget>(&w, "ssc_toDoOptons")->isEnabled());
+    addItem(w, "Future one");
+    addItem(w, "Future two");
+    QTest::mouseClick(check(w, 2), Qt::LeftButton);
+    QCOMPARE(readBytes(fx.dataFile(kToday + 3, ".dta")), entries({"Future one", "Future two"}));
+    QCOMPARE(readBytes(fx.dataFile(kToday + 3, ".cbd")), QByteArray(" 2\r\n"));
+    QVERIFY(!QFile::exists(fx.dataFile(kToday + 3, ".drk")));
+    // Adding thawed the window; List Options still belongs to today's list only.
+    QVERIFY(!control<QWidget>(&w, "ssc_toDoOptons")->isEnabled());
+    QVERIFY(control<QWidget>(&w, "hsc_toDoDay")->isEnabled());
+    click(w, "ssc_button"); // Today
+    QCOMPARE(control<td::CaptionShape>(&w, "fxs_today")->caption(), QString("Mar 11, 2026"));
+    QVERIFY(control<QWidget>(&w, "ssc_toDoOptons")->isEnabled());
+}
+
+void ToDoWindowTest::daySliderLengths_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("days");
+    QTest::newRow("February 1996") << 1996 << 2 << 29;
+    QTest::newRow("February 2000") << 2000 << 2 << 29;
+    QTest::newRow("February 1900") << 1900 << 2 << 29;
+    QTest::newRow("February 1997") << 1997 << 2 << 28;
+    QTest::newRow("April 2026") << 2026 << 4 << 30;
+    QTest::newRow("December 2097") << 2097 << 12 << 31;
+}
+
+void ToDoWindowTest::daySliderLengths() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, days);
+    Fixture fx;
+    td::frm_toDo& w = fx.open();
+    // Both orders: the month first, and the year changed while the month is shown.
+    moveSlider(w, "hsc_toDoMonth", month);
+    moveSlider(w, "hsc_toDoYear", year);
+    QCOMPARE(control<QScrollBar>(&w, "hsc_toDoDay")->maximum(), days);
+    moveSlider(w, "hsc_toDoMonth", 1);
+    moveSlider(w, "hsc_toDoMonth", month);
+    QCOMPARE(control<QScrollBar>(&w, "hsc_toDoDay")->maximum(), days);
+}
+
+void ToDoWindowTest::monthChangeClampsTheDayBeforeLoading() {
+    Fixture fx;
+    fx.writeList(td::dateSerial(2026, 4, 30), entries({"Last of April"}));
+    td::frm_toDo& w = fx.open();
+    moveSlider(w, "hsc_toDoDay", 31);
+    moveSlider(w, "hsc_toDoMonth", 4);
+    QCOMPARE(control<td::CaptionShape>(&w, "fxs_today")->caption(), QString("Apr 30, 2026"));
+    QCOMPARE(item(w, 1)->caption(), QString("Last of April"));
+    // No list was made for the day April lacks (1 May).
+    QVERIFY(!QFile::exists(fx.dataFile(td::dateSerial(2026, 5, 1), ".dta")));
+}
+
+void ToDoWindowTest::thirtyFirstAndThirtySecondItems() {
+    Fixture fx;
+    fx.writeList(kToday, entries(numbered(1, 30)));
+    td::frm_toDo& w = fx.open();
+    addItem(w, "Item 31");
+    QCOMPARE(item(w, 31)->caption(), QString("Item 31"));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), entries(numbered(1, 31)));
+    QTest::mouseClick(check(w, 31), Qt::LeftButton);
+    addItem(w, "Item 32");
+    QCOMPARE(item(w, 31)->caption(), QString("Item 32"));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), entries(numbered(1, 30) << "Item 32"));
+    // The new item is not the done one it replaced.
+    QVERIFY(!check(w, 31)->isChecked());
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".cbd")), QByteArray());
+}
+
+void ToDoWindowTest::deleteInAFullListMovesUp() {
+    Fixture fx;
+    fx.writeList(kToday, entries(numbered(1, 31)), " 3\r\n 31\r\n");
+    td::frm_toDo& w = fx.open();
+    QTest::mouseClick(item(w, 2), Qt::LeftButton);
+    QVERIFY(panel(w, "ssp_editDelete")->isVisible());
+    QCOMPARE(hint(w), QString("Choose Edit or Delete."));
+    QVERIFY(!control<QWidget>(&w, "hsc_toDoDay")->isEnabled()); // frozen
+    click(w, "ssc_editDelete(1)");
+    QVERIFY(!panel(w, "ssp_editDelete")->isVisible());
+    QCOMPARE(item(w, 2)->caption(), QString("Item 3"));
+    QVERIFY(check(w, 2)->isChecked());
+    QCOMPARE(item(w, 30)->caption(), QString("Item 31"));
+    QVERIFY(check(w, 30)->isChecked());
+    QCOMPARE(item(w, 31)->caption(), QString());
+    QVERIFY(!check(w, 31)->isChecked());
+    QStringList left = numbered(1, 31);
+    left.removeAt(1);
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), entries(left));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".cbd")), QByteArray(" 2\r\n 30\r\n"));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".drk")),
+             entries(numbered(1, 31).mid(0, 1) + numbered(4, 30)));
+    QVERIFY(control<QWidget>(&w, "hsc_toDoDay")->isEnabled()); // thawed
+}
+
+void ToDoWindowTest::swapByDragAndItsRefusals() {
+    Fixture fx;
+    const QByteArray items = entries({"First", "Second", "Third"});
+    fx.writeList(kToday, items, " 1\r\n");
+    td::frm_toDo& w = fx.open();
+    lastSound(w);
+    dragOnto(w, 1, item(w, 1)); // onto itself
+    QCOMPARE(lastSound(w), QString("error.wav"));
+    dragOnto(w, 1, dragArrow(w, 5)); // onto an empty place
+    QCOMPARE(lastSound(w), QString("error.wav"));
+    dragOnto(w, 4, item(w, 2)); // from an empty place
+    QCOMPARE(lastSound(w), QString("error.wav"));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), items);
+    dragOnto(w, 1, dragArrow(w, 3));
+    QCOMPARE(lastSound(w), QString());
+    QCOMPARE(item(w, 1)->caption(), QString("Third"));
+    QCOMPARE(item(w, 3)->caption(), QString("First"));
+    QVERIFY(check(w, 3)->isChecked() && !check(w, 1)->isChecked());
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), entries({"Third", "Second", "First"}));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".cbd")), QByteArray(" 3\r\n"));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".drk")), entries({"Third", "Second"}));
+}
+
+void ToDoWindowTest::checkMarksSavedAtOnceAndRefusedOnEmptyPlaces() {
+    Fixture fx;
+    fx.writeList(kToday, entries({"A", "B"}));
+    td::frm_toDo& w = fx.open();
+    QTest::mouseClick(check(w, 2), Qt::LeftButton);
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".cbd")), QByteArray(" 2\r\n"));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".drk")), entries({"A"}));
+    lastSound(w);
+    QTest::mouseClick(check(w, 3), Qt::LeftButton);
+    QCOMPARE(lastSound(w), QString("error.wav"));
+    QVERIFY(!check(w, 3)->isChecked());
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".cbd")), QByteArray(" 2\r\n"));
+}
+
+void ToDoWindowTest::fullTextAfterRestOnlyForItemsThatDoNotFit() {
+    Fixture fx;
+    const QString longText = QStringLiteral("A long item that can never fit in its small box, "
+                                            "so the whole of it shows beside it");
+    fx.writeList(kToday, entries({longText, "Short", "Two\r\nlines"}));
+    td::frm_toDo& w = fx.open();
+    QWidget* fullText = panel(w, "ssp_fullText");
+    auto* box = control<QPlainTextEdit>(&w, "txt_fullText");
+    struct Case {
+        int place;
+        bool shows;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}, Case{3, true}}) {
+        QTest::mouseMove(item(w, c.place), QPoint(10, 5));
+        QTest::mouseMove(item(w, c.place), QPoint(12, 5));
+        if (c.place == 2)
+            QCOMPARE(hint(w), QString("Left click to Edit or Delete."));
+        else
+            QCOMPARE(hint(w),
+                     QString("Left click to Edit or Delete, right click to for complete text."));
+        for (int tick = 1; tick <= 14; ++tick)
+            w.restTick();
+        QVERIFY2(!fullText->isVisible(), "shown before 1.5 seconds");
+        w.restTick();
+        QCOMPARE(fullText->isVisible(), c.shows);
+        if (c.shows) {
+            QCOMPARE(box->toPlainText(), c.place == 1 ? longText : QString("Two\nlines"));
+            // Next to the item: below it in the first rows.
+            QVERIFY(fullText->y() > item(w, c.place)->mapTo(&w, QPoint(0, 0)).y());
+        }
+        // The pointer leaves for a column's background.
+        QTest::mouseMove(control<QWidget>(&w, "ssp_toDo(0)"), QPoint(2, 2));
+        QTest::mouseMove(control<QWidget>(&w, "ssp_toDo(0)"), QPoint(3, 2));
+        QVERIFY(!fullText->isVisible());
+    }
+}
+
+void ToDoWindowTest::editLostOnSwitchingWindows() {
+    Fixture fx;
+    const QByteArray items = entries({"Keep me", "Other"});
+    fx.writeList(kToday, items, " 1\r\n");
+    td::frm_toDo& w = fx.open();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(item(w, 1), Qt::LeftButton);
+    click(w, "ssc_editDelete(0)");
+    QVERIFY(w.editing());
+    QCOMPARE(input(w)->toPlainText(), QString("Keep me"));
+    QCOMPARE(item(w, 1)->caption(), QString());
+    input(w)->setPlainText("Changed but never added");
+
+    // Another window of the program comes to the front, then this one again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(input(w)->toPlainText(), QString(td::kToDoPrompt));
+    QVERIFY(!w.editing());
+    QCOMPARE(item(w, 1)->caption(), QString("Keep me"));
+    QVERIFY(check(w, 1)->isChecked());
+    QVERIFY(control<QWidget>(&w, "hsc_toDoDay")->isEnabled());
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), items);
+
+    // Closing in the middle of an edit leaves the files as last saved.
+    QTest::mouseClick(item(w, 2), Qt::LeftButton);
+    click(w, "ssc_editDelete(0)");
+    input(w)->setPlainText("Other, changed");
+    w.close();
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), items);
+    QVERIFY(!fx.state.toDo.toDoReady);
+}
+
+void ToDoWindowTest::emptiedEditDropsTheItem() {
+    Fixture fx;
+    fx.writeList(kToday, entries({"One", "Two", "Three"}), " 2\r\n 3\r\n");
+    td::frm_toDo& w = fx.open();
+    QTest::mouseClick(item(w, 2), Qt::LeftButton);
+    click(w, "ssc_editDelete(0)");
+    input(w)->clear();
+    lastSound(w);
+    click(w, "ssc_ToDo(1)");
+    QCOMPARE(lastSound(w), QString("error.wav"));
+    QVERIFY(!w.editing());
+    // The files keep the item until the next save.
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), entries({"One", "Two", "Three"}));
+    addItem(w, "Four");
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), entries({"One", "Three", "Four"}));
+    // "Three" kept its mark; the new item took none from the emptied place.
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".cbd")), QByteArray(" 2\r\n"));
+}
+
+void ToDoWindowTest::carryOverArrivesOnOpening() {
+    Fixture fx;
+    fx.state.settings.toDoOption = 3;
+    writeBytes(fx.dataFile(kToday - 1, ".drk"), entries({"Open B", "Open C"}));
+    fx.writeList(kToday, entries({"Own X"}), " 1\r\n");
+    td::frm_toDo& w = fx.open();
+    QCOMPARE(item(w, 1)->caption(), QString("Open B"));
+    QCOMPARE(item(w, 2)->caption(), QString("Open C"));
+    QCOMPARE(item(w, 3)->caption(), QString("Own X"));
+    QVERIFY(!check(w, 1)->isChecked() && check(w, 3)->isChecked());
+    QVERIFY(!QFile::exists(fx.dataFile(kToday - 1, ".drk")));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), entries({"Open B", "Open C", "Own X"}));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".cbd")), QByteArray(" 3\r\n"));
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".drk")), entries({"Open B", "Open C"}));
+}
+
+void ToDoWindowTest::doubleQuoteKeptWhole() {
+    Fixture fx;
+    td::frm_toDo& w = fx.open();
+    click(w, "ssc_ToDo(0)");
+    QTest::keyClicks(input(w), "Read \"Dune\" (\"part 1\")");
+    QCOMPARE(input(w)->toPlainText(),
+             QString::fromUtf8("Read \u201CDune\u201D (\u201Cpart 1\u201D)"));
+    click(w, "ssc_ToDo(1)");
+    const QByteArray bytes = readBytes(fx.dataFile(kToday, ".dta"));
+    QCOMPARE(bytes, QByteArray("\"Read \x93"
+                               "Dune\x94 (\x93part 1\x94)\"\r\n"));
+    // Read back whole, by a fresh load.
+    fx.window.reset();
+    td::frm_toDo& again = fx.open();
+    QCOMPARE(item(again, 1)->caption(),
+             QString::fromUtf8("Read \u201CDune\u201D (\u201Cpart 1\u201D)"));
+}
+
+void ToDoWindowTest::anyTextLengthIsHandled() {
+    Fixture fx;
+    td::frm_toDo& w = fx.open();
+    const QString huge(200000, QLatin1Char('x'));
+    click(w, "ssc_ToDo(0)");
+    lastSound(w);
+    QApplication::clipboard()->setText(huge);
+    input(w)->paste();
+    QCOMPARE(input(w)->toPlainText().size(), qsizetype(td::kToDoTextMax));
+    QCOMPARE(lastSound(w), QString("error.wav"));
+    click(w, "ssc_ToDo(1)");
+    // Typed or set in one go: cut the same way.
+    click(w, "ssc_ToDo(0)");
+    input(w)->setPlainText(huge + "\n" + huge);
+    QCOMPARE(input(w)->toPlainText().size(), qsizetype(td::kToDoTextMax));
+    click(w, "ssc_ToDo(1)");
+    const QByteArray bytes = readBytes(fx.dataFile(kToday, ".dta"));
+    QCOMPARE(bytes.size(), 2 * (qsizetype(td::kToDoTextMax) + 4));
+    // Both read back whole, and neither fits its box.
+    fx.window.reset();
+    td::frm_toDo& again = fx.open();
+    QCOMPARE(fx.state.toDo.list.places[2].text.size(), td::kToDoTextMax);
+    QTest::mouseMove(item(again, 2), QPoint(10, 5));
+    QCOMPARE(hint(again),
+             QString("Left click to Edit or Delete, right click to for complete text."));
+}
+
+void ToDoWindowTest::deleteThisList() {
+    Fixture fx;
+    td::frm_toDo& w = fx.open();
+    td::queueMessageAnswer(td::MsgAnswer::ok);
+    click(w, "ssc_delete");
+    QCOMPARE(td::shownMessages(), QStringList{"No To Do items in the list."});
+    QCOMPARE(lastSound(w), QString("enter.wav"));
+
+    addItem(w, "Gone soon");
+    QTest::mouseClick(check(w, 1), Qt::LeftButton);
+    td::clearShownMessages();
+    td::queueMessageAnswer(td::MsgAnswer::cancel);
+    click(w, "ssc_delete");
+    QCOMPARE(td::shownMessages(), QStringList{"The entire To Do list showing will be deleted."});
+    QCOMPARE(item(w, 1)->caption(), QString("Gone soon"));
+    td::queueMessageAnswer(td::MsgAnswer::ok);
+    click(w, "ssc_delete");
+    QCOMPARE(item(w, 1)->caption(), QString());
+    QVERIFY(!check(w, 1)->isChecked());
+    for (const char* ext : {".dta", ".cbd", ".drk"})
+        QCOMPARE(readBytes(fx.dataFile(kToday, ext)), QByteArray()); // present, 0 bytes
+}
+
+void ToDoWindowTest::listOptionsStoreTheOption() {
+    Fixture fx;
+    td::frm_toDo& w = fx.open();
+    click(w, "ssc_toDoOptons");
+    QVERIFY(panel(w, "ssp_toDoListOptions")->isVisible());
+    auto* option3 = control<td::Option3D>(&w, "opt_toDoListOptions(3)");
+    QVERIFY(option3->isChecked());
+    QVERIFY(option3->text().startsWith("Move only UNCHECKED items"));
+    QVERIFY(!control<QWidget>(&w, "ssc_calendar")->isEnabled()); // frozen
+    QTest::mouseClick(control<td::Option3D>(&w, "opt_toDoListOptions(4)"), Qt::LeftButton);
+    QCOMPARE(fx.state.settings.toDoOption, 4);
+    click(w, "ssc_toDoOptionsExit");
+    QVERIFY(!panel(w, "ssp_toDoListOptions")->isVisible());
+    QVERIFY(control<QWidget>(&w, "ssc_calendar")->isEnabled());
+    td::SettingsBlock saved;
+    td::loadSettings(saved, fx.state.settingsFile());
+    QCOMPARE(saved.toDoOption, 4);
+    // Option 4 still writes the unchecked items to the ".drk".
+    addItem(w, "Stays here");
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".drk")), entries({"Stays here"}));
+}
+
+// ---- The small calendar ---------------------------------------------------
+
+void ToDoWindowTest::smallCalendarPlaceRemembered() {
+    Fixture fx;
+    QVERIFY(fx.state.settings.genCalLeft == 0);
+    auto calendar = std::make_unique<td::frm_genCalendar>(fx.state);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(calendar->pos(), QPoint((screen.width() - calendar->width()) / 2,
+                                     (screen.height() - calendar->height()) / 2));
+    calendar->show();
+    calendar->move(100, 120);
+    calendar->close();
+    QCOMPARE(fx.state.settings.genCalLeft, 1500);
+    QCOMPARE(fx.state.settings.genCalTop, 1800);
+    calendar = std::make_unique<td::frm_genCalendar>(fx.state);
+    QCOMPARE(calendar->pos(), QPoint(100, 120));
+    // A place on no screen (a monitor since unplugged) centres it again.
+    calendar.reset();
+    fx.state.settings.genCalLeft = 30000;
+    calendar = std::make_unique<td::frm_genCalendar>(fx.state);
+    QVERIFY(screen.contains(calendar->geometry()));
+}
+
+void ToDoWindowTest::smallCalendarFollowsToDoMonth() {
+    Fixture fx;
+    fx.state.smallCalendar.genCalMonth = 7; // the overview's choice
+    fx.state.smallCalendar.genCalYear = 2024;
+    td::frm_toDo& w = fx.open();
+    auto calendar = std::make_unique<td::frm_genCalendar>(fx.state);
+    QCOMPARE(calendar->windowTitle(), QString("March 2026"));
+    QCOMPARE(fx.state.smallCalendar.genCalMonth, 3);
+    // The To Do window's month moves; the small calendar follows when asked to fill.
+    QObject::connect(&w, &td::frm_toDo::shownDateChanged, calendar.get(),
+                     &td::frm_genCalendar::fillOverviewCalendar);
+    moveSlider(w, "hsc_toDoMonth", 9);
+    QCOMPARE(calendar->windowTitle(), QString("September 2026"));
+    // Closing the small calendar ends the To Do window's set-up.
+    calendar->close();
+    QVERIFY(!fx.state.toDo.toDoReady);
+    QCOMPARE(fx.state.settings.calendarVisible, 0);
+    // Without it, the overview's month.
+    fx.state.smallCalendar = {5, 2025};
+    calendar = std::make_unique<td::frm_genCalendar>(fx.state);
+    QCOMPARE(calendar->windowTitle(), QString("May 2025"));
+}
+
+void ToDoWindowTest::smallCalendarSixRowsAndMarks() {
+    Fixture fx;
+    // March 2026 starts on a Sunday (five rows); May 2026 on a Friday (six).
+    const std::string appPath = fx.state.folders.appPath;
+    td::EventTables tables;
+    td::addEventRecord(tables, td::EventList::holidays, td::EventKind::byDay, 31, 5, "Holiday 31",
+                       5);
+    td::addEventRecord(tables, td::EventList::specialEvents, td::EventKind::byDay, 31, 5,
+                       "Party on 31", 5);
+    td::addEventRecord(tables, td::EventList::holidays, td::EventKind::byDay, 4, 5, "Only holiday",
+                       5);
+    QVERIFY(td::saveHolidays(tables, appPath));
+    QVERIFY(td::saveSpecialEvents(tables, appPath));
+    fx.state.smallCalendar = {5, 2026};
+    td::frm_genCalendar calendar(fx.state);
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    auto cell = [&](int c) {
+        return control<td::Panel3D>(&calendar, td::indexedName("ssp_daysOfWeek", c));
+    };
+    QCOMPARE(calendar.windowTitle(), QString("May 2026"));
+    QCOMPARE(cell(6)->caption(), QString("1"));
+    QCOMPARE(cell(36)->caption(), QString("31"));
+    QVERIFY(cell(36)->isVisible() && !cell(37)->isVisible());
+    QCOMPARE(cell(29)->caption(), QString("24"));
+    QCOMPARE(cell(36)->backColor(), td::qbColor(12)); // special event over holiday
+    QCOMPARE(cell(9)->backColor(), td::qbColor(13));  // 4 May: holiday only
+    QCOMPARE(cell(8)->backColor(), td::qbColor(8));   // a Sunday
+    auto* show = control<td::CaptionShape>(&calendar, "fxs_holidayShow");
+    QTest::mouseMove(cell(36), QPoint(5, 5));
+    QVERIFY(show->isVisible());
+    QCOMPARE(show->caption(), QString("Party on 31"));
+    QTest::mouseMove(cell(10), QPoint(5, 5));
+    QVERIFY(!show->isVisible());
+    QTest::mouseMove(cell(9), QPoint(5, 5));
+    QCOMPARE(show->caption(), QString("Only holiday"));
+    QTest::mouseMove(control<QWidget>(&calendar, "lbl_title(0)"), QPoint(3, 3));
+    QVERIFY(!show->isVisible() && show->caption().isEmpty());
+
+    // Today's month: today's cell outlined in yellow; five rows.
+    fx.state.smallCalendar = {};
+    calendar.fillOverviewCalendar();
+    QCOMPARE(calendar.windowTitle(), QString("March 2026"));
+    QCOMPARE(cell(11)->caption(), QString("11"));
+    QCOMPARE(cell(11)->backColor(), td::qbColor(14));
+    QVERIFY(cell(11)->outline());
+    QVERIFY(!cell(36)->isVisible());
+}
+
+void ToDoWindowTest::smallCalendarClock() {
+    Fixture fx;
+    fx.clock.set(kToday, 15, 45, 12);
+    td::frm_genCalendar calendar(fx.state);
+    auto* clock = control<QLabel>(&calendar, "lbl_currentTime");
+    // The tests run in the C locale, whose time text has 24 hours: no
+    // seconds shown a second time where a day half would stand.
+    QCOMPARE(td::systemTimeText(QTime(15, 45, 12)), QString("15:45:12"));
+    calendar.clockTick();
+    QCOMPARE(clock->text(), QString("15:45:12"));
+    fx.clock.advance(1);
+    calendar.clockTick();
+    QCOMPARE(clock->text(), QString("15:45:13"));
+}
+
+QTEST_MAIN(ToDoWindowTest)
+#include "todo_window_test.moc"
