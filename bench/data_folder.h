@@ -1,0 +1,24 @@
+// The benchmarks' data folder at full scale: every day of the calendar's 201
+// years with a three-item schedule and a To Do list, written with the
+// program's own encoders.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/schedule.h"
+#include "todo/todo_list.h"
+
+namespace tdbench {
+
+// Writes the bytes without a flush to disk; the run stops on a failure.
+void writePlain(const std::string& path, std::string_view bytes);
+// An item of a generated day, slot 0..39, with a note of that length.
+td::ScheduleItem makeItem(int slot, int noteLength);
+// A generated day's To Do list: three items, the second checked.
+td::ToDoList makeToDoList(int date);
+// Every day 1897..2097: <serial>.cdy with three records and the three To Do
+// files. Returns the number of files written.
+long generateDataFolder(const std::string& dataPath);
+
+} // namespace tdbench
