@@ -311,6 +311,21 @@ TEST(EventFiles, LoadingWritesOverCellsWithoutClearing) {
     EXPECT_EQ(t.holidayTable[2][1], fromFile);
 }
 
+TEST(EventFiles, AnEveryMonthRecordSavedAndReadBackIsWrittenOnce) {
+    // Added while July was shown, saved, then read into the same tables (the
+    // special events window does so on switching and closing).
+    tdtest::TempFolder dir;
+    td::EventTables t;
+    const auto every = td::addEventRecord(t, EventList::specialEvents, C1, 6, 13, "Every 6th", 7);
+    const auto july = td::addEventRecord(t, EventList::specialEvents, C1, 9, 7, "July 9", 7);
+    ASSERT_TRUE(td::saveSpecialEvents(t, dir.path()));
+    td::loadSpecialEvents(t, dir.path());
+    EXPECT_EQ(t.specialEventFileTable[6][1], every);
+    EXPECT_EQ(t.specialEventFileTable[6][7], "");
+    ASSERT_TRUE(td::saveSpecialEvents(t, dir.path()));
+    EXPECT_EQ(dir.read("specialE.dta"), every + "\r\n" + july + "\r\n");
+}
+
 TEST(EventFiles, SavedMonthByMonthThenSlotBySlot) {
     tdtest::TempFolder dir;
     td::EventTables t;
