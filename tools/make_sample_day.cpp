@@ -20,17 +20,16 @@ struct SampleItem {
     const char* note;
 };
 
-// Already in time order, as the calendar would have arranged it.
+// A Wednesday at the office: six items, each with its icon and note, and
+// one alarm, already in time order as the calendar would have arranged it.
 constexpr SampleItem kSampleItems[] = {
     {7, 30, 8, 15, 2, -1, "Breakfast with the Harrisons at the hotel."},
-    {9, 0, 10, 30, 1, 15,
+    {9, 0, 10, 30, 1, -1,
      "Sales meeting in room 4. Bring the January figures and the new price list."},
     {11, 0, -1, 0, 5, -1, "Call the printer about the brochure proofs."},
-    {12, 30, 13, 30, 2, 10, "Lunch with Margaret at the Blue Door."},
-    {14, 0, -1, 0, 8, -1, "Send the contract back to Mr. Okafor."},
+    {12, 30, 13, 30, 2, -1, "Lunch with Margaret at the Blue Door."},
     {15, 30, 16, 15, 7, 30, "Dentist, Dr. Hallam, 42 Elm Street."},
     {17, 0, -1, 0, 3, -1, "Anne's birthday: pick up the flowers on the way home."},
-    {19, 30, 22, 0, 6, 45, "Party at the Lindqvists'. Bring the photos from the lake."},
 };
 
 td::ScheduleItem toItem(const SampleItem& s) {

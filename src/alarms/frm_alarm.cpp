@@ -152,6 +152,10 @@ void frm_Alarm::tickAt(const LocalTime& now) {
     ticker_->tickAt(now);
 }
 
+void frm_Alarm::alarmTableReloaded() {
+    ticker_->planChanged();
+}
+
 void frm_Alarm::onTick(const LocalTime& now) {
     // Filling the window and beeping let events run; the ticker holds back a
     // tick due meanwhile until this one has ended.

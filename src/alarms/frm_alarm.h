@@ -42,6 +42,9 @@ public:
     WavePlayer& player() { return *FXSnd1; }
     // Runs one monitor tick now with the given local time.
     void tickAt(const LocalTime& now);
+    // Today's alarm table was read afresh (the calendar closed): the next
+    // wake is planned again.
+    void alarmTableReloaded();
 
 signals:
     void becameActive();      // the shell hides its tray form

@@ -12,6 +12,7 @@
 #include "app/frm_dummy.h"
 #include "app/frm_startup.h"
 #include "app/window_hub.h"
+#include "calendar/frm_calendarMain.h"
 #include "platform/native_text.h"
 #include "platform/save_failures.h"
 #include "settings/settings.h"
@@ -86,6 +87,7 @@ bool Program::start() {
 
     // 11. The tray window adds the icon; the alarm window starts the monitor.
     hub_ = std::make_unique<WindowHub>(state_);
+    hub_->calendar.plug([this] { return std::make_unique<frm_calendarMain>(state_); });
     hub_->toDo.plug([this] { return std::make_unique<frm_toDo>(state_); });
     hub_->smallCalendar.plug([this] { return std::make_unique<frm_genCalendar>(state_); });
     hub_->loadForm1();

@@ -3,13 +3,16 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QWidget>
 
 #include "alarms/frm_alarm.h"
 #include "app/app_state.h"
 #include "app/end_program.h"
 #include "app/form1.h"
+#include "calendar/frm_calendarMain.h"
 #include "platform/clock.h"
+#include "platform/tray_icon.h"
 #include "smallcal/frm_genCalendar.h"
 #include "storage/day_file.h"
 #include "todo/frm_toDo.h"
@@ -54,7 +57,9 @@ WindowHub::WindowHub(AppState& state, QObject* parent) : QObject(parent), state_
     });
 }
 
-WindowHub::~WindowHub() = default;
+WindowHub::~WindowHub() {
+    releaseCalendar();
+}
 
 void WindowHub::loadForm1() {
     form1_.load();
@@ -92,15 +97,16 @@ void WindowHub::chooseScheduler() {
         return;
     WaitPointer wait;
     unloadAlarmWindow();
-    showWindow(calendar.load());
+    showWindow(loadCalendar());
 }
 
 void WindowHub::chooseDayAtAGlance() {
     if (!overview.plugged())
         return;
     WaitPointer wait;
-    calendar.unload();
+    closeCalendar();
     loadOverviewTable(state_.overviewTable, state_.folders.dataPath, Clock::today());
+    overviewOpening = {civilFromSerial(Clock::today()), false};
     showWindow(overview.load());
 }
 
@@ -183,7 +189,107 @@ void WindowHub::showCalendarFromAlarm() {
     if (!calendar.plugged())
         return;
     WaitPointer wait;
-    showWindow(calendar.load());
+    showWindow(loadCalendar());
+}
+
+frm_calendarMain* WindowHub::loadCalendar() {
+    const bool fresh = !calendar.loaded();
+    frm_calendarMain* window = calendar.load();
+    if (fresh && window) {
+        calendarLoaded_ = true;
+        connectCalendar(window);
+    }
+    return window;
+}
+
+void WindowHub::connectCalendar(frm_calendarMain* window) {
+    connect(window, &frm_calendarMain::doneRequested, this, &WindowHub::closeCalendar);
+    connect(window, &frm_calendarMain::endProgramChosen, this, &WindowHub::endProgramFromCalendar);
+    connect(window, &frm_calendarMain::windowRequested, this, &WindowHub::openFromCalendar);
+    connect(window, &frm_calendarMain::overviewRequested, this,
+            &WindowHub::showOverviewFromCalendar);
+}
+
+void WindowHub::closeCalendar() {
+    frm_calendarMain* window = calendar.get();
+    if (!window || !window->unloadWindow())
+        return;
+    help.unload();
+    // Out of its slot at once (a "Scheduler" now makes a new one), deleted
+    // once the click that closed it has been handled.
+    calendar.take().release()->deleteLater();
+    if (frm_Alarm* alarm = alarm_.get())
+        alarm->alarmTableReloaded();
+    else
+        loadAlarmWindow();
+}
+
+WindowSlot<QWidget>& WindowHub::calendarWindowSlot(CalendarWindow window) {
+    switch (window) {
+    case CalendarWindow::about:
+        return about;
+    case CalendarWindow::picOptions:
+        return picOptions;
+    case CalendarWindow::specialEvents:
+        return specialEvents;
+    case CalendarWindow::alarmSounds:
+        return alarmSounds;
+    case CalendarWindow::archives:
+        return archives;
+    case CalendarWindow::help:
+        break;
+    }
+    return help;
+}
+
+void WindowHub::openFromCalendar(CalendarWindow which) {
+    WindowSlot<QWidget>& slot = calendarWindowSlot(which);
+    if (!slot.plugged())
+        return;
+    WaitPointer wait;
+    if (frm_calendarMain* window = calendar.get())
+        window->prepareToOpen(which);
+    const bool closesHelp = which == CalendarWindow::picOptions ||
+                            which == CalendarWindow::specialEvents ||
+                            which == CalendarWindow::alarmSounds;
+    if (closesHelp)
+        help.unload();
+    QWidget* opened = slot.load();
+    const bool modal = which == CalendarWindow::about || which == CalendarWindow::specialEvents ||
+                       which == CalendarWindow::alarmSounds || which == CalendarWindow::archives;
+    if (modal)
+        opened->setWindowModality(Qt::ApplicationModal);
+    showWindow(opened);
+}
+
+void WindowHub::endProgramFromCalendar() {
+    frm_calendarMain* window = calendar.get();
+    if (!window)
+        return;
+    const QPointer<frm_calendarMain> shown(window);
+    confirmEndProgram(window, calendarEndQuestion(), state_, window->player(), [this, shown] {
+        // No edit of the shown day is lost on this road either.
+        if (shown)
+            shown->leaveShownDay();
+        endProgram();
+    });
+}
+
+void WindowHub::showOverviewFromCalendar(const CivilDate& day) {
+    if (!overview.plugged())
+        return;
+    overviewOpening = {day, true};
+    showWindow(overview.load());
+    if (frm_calendarMain* window = calendar.get())
+        window->hide();
+}
+
+void WindowHub::releaseCalendar() {
+    if (!calendarLoaded_)
+        return;
+    calendarLoaded_ = false;
+    if (Form1* tray = form1_.get())
+        tray->trayIcon().remove();
 }
 
 } // namespace td

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "model/dates.h"
+
 class QWidget;
 
 namespace td {
@@ -16,6 +18,8 @@ namespace td {
 struct AppState;
 class Form1;
 class frm_Alarm;
+class frm_calendarMain;
+enum class CalendarWindow;
 class frm_genCalendar;
 class frm_toDo;
 enum class MenuEntry;
@@ -39,6 +43,8 @@ public:
     // Deletes the window; while it is being deleted the slot is already empty.
     void unload() { window_.reset(); }
     W* get() const { return window_.get(); }
+    // Hands the window over: the slot is empty afterwards.
+    std::unique_ptr<W> take() { return std::move(window_); }
     bool loaded() const { return window_ != nullptr; }
 
 private:
@@ -67,7 +73,7 @@ public:
     // The windows that later parts of the program plug in. While a slot is
     // empty the entries that open its window do nothing, and "Scheduler"
     // leaves the alarm window loaded.
-    WindowSlot<QWidget> calendar; // frm_calendarMain
+    WindowSlot<frm_calendarMain> calendar;
     WindowSlot<QWidget> overview; // frm_overview; shown with the overview table loaded for today
     WindowSlot<frm_toDo> toDo;    // frm_toDo
     // frm_genCalendar: shown by the To Do window's "Calendar", it follows that
@@ -75,12 +81,47 @@ public:
     // (AppState::smallCalendar) and asks it to fill again on each change.
     WindowSlot<frm_genCalendar> smallCalendar;
 
+    // The windows of the calendar's menus and help button; about, the
+    // special events, the alarm sounds and the archives are modal.
+    WindowSlot<QWidget> about;         // frm_about
+    WindowSlot<QWidget> picOptions;    // frm_picOptions
+    WindowSlot<QWidget> specialEvents; // frm_specialEvents
+    WindowSlot<QWidget> alarmSounds;   // frm_alarmSounds
+    WindowSlot<QWidget> archives;      // frm_archives
+    WindowSlot<QWidget> help;          // frm_help; closes with the calendar
+
     // The quick menu's entries, after Form1 has played the sound and set the colour.
     void chooseEntry(MenuEntry entry);
     void chooseScheduler();
     void chooseDayAtAGlance();
     void chooseToDo();
     void chooseEndProgram();
+
+    // The calendar's roads out. Closing ("Done", its close box, "Day at a
+    // Glance"): the shown day saved, the calendar deleted, the alarm window
+    // loaded again (or, still loaded since its "Schedule", told that today's
+    // alarms were read afresh), and the icon answers the mouse again.
+    void closeCalendar();
+    // One of the windows of the calendar's menus; nothing while its slot is empty.
+    void openFromCalendar(CalendarWindow window);
+    // The calendar road of "End Program": its question; Yes saves the shown
+    // day and ends the program.
+    void endProgramFromCalendar();
+    // A double click on a scheduled day: the overview on that day, the
+    // calendar hidden; nothing while the overview's slot is empty.
+    void showOverviewFromCalendar(const CivilDate& day);
+    // The final release of the calendar window, when the hub goes at the end
+    // of the run: once a calendar was loaded, its link to the tray icon
+    // removes the icon.
+    void releaseCalendar();
+
+    // The day the overview opens with, and whether the calendar opened it
+    // (which it shows again when the overview closes).
+    struct OverviewOpening {
+        CivilDate day;
+        bool fromCalendar = false;
+    };
+    OverviewOpening overviewOpening;
 
     // Loads the small calendar unless it is loaded, and shows it.
     void showSmallCalendar();
@@ -93,6 +134,10 @@ private:
     // A click on the icon while it opens no menu brings a minimised alarm
     // window back, shown normal, raised and active.
     void restoreAlarmWindow();
+    // Loads the calendar unless it is loaded; a fresh one gets its routes.
+    frm_calendarMain* loadCalendar();
+    void connectCalendar(frm_calendarMain* window);
+    WindowSlot<QWidget>& calendarWindowSlot(CalendarWindow window);
     // The routes of a freshly loaded window.
     void connectToDo(frm_toDo* window);
     void connectSmallCalendar(frm_genCalendar* window);
@@ -100,6 +145,7 @@ private:
     AppState& state_;
     WindowSlot<Form1> form1_;
     WindowSlot<frm_Alarm> alarm_;
+    bool calendarLoaded_ = false; // a calendar window was loaded in this run
 };
 
 } // namespace td

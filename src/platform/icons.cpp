@@ -74,6 +74,14 @@ QPixmap trashPicture(QSize size) {
     return renderSvg(QStringLiteral("trash.svg"), size);
 }
 
+QPixmap notePicture(QSize size) {
+    return renderSvg(QStringLiteral("note.svg"), size);
+}
+
+QPixmap helpPicture(QSize size) {
+    return renderSvg(QStringLiteral("help.svg"), size);
+}
+
 QPixmap menuPicture(bool optionsOpen, QSize size) {
     return renderSvg(
         optionsOpen ? QStringLiteral("menu_mouse.svg") : QStringLiteral("menu_calendar.svg"), size);

@@ -15,6 +15,9 @@ QIcon appIcon();
 QPixmap itemIcon(int index, QSize size);
 QPixmap alarmOnPicture(QSize size = QSize(32, 32));
 QPixmap alarmOffPicture(QSize size = QSize(32, 32));
+// The note picture of the schedule rows, and the picture of the calendar's help button.
+QPixmap notePicture(QSize size = QSize(32, 32));
+QPixmap helpPicture(QSize size = QSize(32, 32));
 // The alarm clock that tests the alarm sound, and the trash can that takes
 // what is dropped on it.
 QPixmap alarmClockPicture(QSize size = QSize(32, 32));

@@ -25,6 +25,7 @@
 #include "app/frm_startup.h"
 #include "app/start_up.h"
 #include "app/window_hub.h"
+#include "calendar/frm_calendarMain.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/tray_icon.h"
@@ -118,10 +119,27 @@ private:
     QStringList& log_;
 };
 
+// The calendar window, which writes "calendar" to the log when it is shown
+// and when it is unloaded, as the fakes do.
+class LoggedCalendar : public frm_calendarMain {
+public:
+    LoggedCalendar(AppState& state, QStringList& log) : frm_calendarMain(state), log_(log) {}
+    ~LoggedCalendar() override { log_ << "calendar unloaded"; }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        frm_calendarMain::showEvent(event);
+        log_ << "calendar";
+    }
+
+private:
+    QStringList& log_;
+};
+
 // Plugs a fake window into each slot of the hub that is not a built window:
 // the overview tells the first item of the table it was shown with.
 void plugFakes(WindowHub& hub, QStringList& log) {
-    hub.calendar.plug([&log] { return std::make_unique<FakeWindow>("calendar", log); });
+    hub.calendar.plug([&hub, &log] { return std::make_unique<LoggedCalendar>(hub.state(), log); });
     hub.overview.plug([&hub, &log] {
         return std::make_unique<FakeWindow>("overview", log, [&hub] {
             return QString::fromStdString(hub.state().overviewTable.entries[0].itemTimesText)
@@ -478,7 +496,7 @@ void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
     bool shown = false;
     hub.calendar.plug([&] {
         shown = hub.alarmWindow() == nullptr;
-        return std::make_unique<FakeWindow>("calendar", log);
+        return std::make_unique<LoggedCalendar>(hub.state(), log);
     });
     hub.chooseScheduler();
     QVERIFY(shown); // unloaded before the calendar shows
@@ -488,7 +506,7 @@ void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
     hub.chooseScheduler();
     QCOMPARE(hub.calendar.get(), calendar);
     QCOMPARE(log, QStringList{"calendar"});
-    hub.loadAlarmWindow(); // what "Done" does
+    hub.closeCalendar(); // "Done"
     QVERIFY(hub.alarmWindow());
 }
 
@@ -507,10 +525,11 @@ void AppTest::dayAtAGlanceUnloadsLoadedCalendar() {
         if (loaded)
             hub.calendar.load();
         hub.chooseDayAtAGlance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QStringList unloads = log.filter("calendar unloaded");
         QCOMPARE(unloads.size(), loaded ? 1 : 0);
         QVERIFY(!hub.calendar.loaded());
-        QCOMPARE(log.last(), QString("overview 09:00 AM"));
+        QCOMPARE(log.filter("overview").last(), QString("overview 09:00 AM"));
 
         clock.advance(1);
         hub.overview.unload();
@@ -534,6 +553,9 @@ void AppTest::alarmWindowScheduleShowsCalendarAndKeepsMonitor() {
     QVERIFY(hub.calendar.get()->isVisible());
     QCOMPARE(hub.alarmWindow(), alarm);
 
+    // After "Done" the icon opens the menu again; the alarm window coming up hides it.
+    hub.closeCalendar();
+    QCOMPARE(hub.alarmWindow(), alarm);
     openMenu(*hub.form1());
     emit hub.alarmWindow()->becameActive();
     QVERIFY(!hub.form1()->isVisible());

@@ -24,6 +24,7 @@ public:
     void setOutline(bool on);
     bool outline() const { return outline_; }
     void setCaptionAlignment(Qt::Alignment alignment);
+    Qt::Alignment captionAlignment() const { return alignment_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

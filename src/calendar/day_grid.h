@@ -1,0 +1,58 @@
+// The month grid's widgets: the weekday header pnl_dayTitle with its hover
+// text fxs_holidayShow, and the holder ssp_daysOfWeekHolder of the 42 day
+// cells ssp_daysOfWeek(1..42), which report presses, double clicks and the
+// mouse moving over them.
+#pragma once
+
+#include <QPoint>
+#include <array>
+
+#include "calendar/month_grid.h"
+#include "platform/widgets/panel3d.h"
+
+class QLabel;
+
+namespace td {
+
+class CaptionShape;
+
+class WeekdayHeader : public Panel3D {
+    Q_OBJECT
+public:
+    explicit WeekdayHeader(QWidget* client);
+
+    CaptionShape* fxs_holidayShow = nullptr;
+    std::array<QLabel*, 7> lbl_title{};
+
+    void showHoverText(const QString& text);
+    void hideHoverText();
+};
+
+class DayGrid : public Panel3D {
+    Q_OBJECT
+public:
+    explicit DayGrid(QWidget* client);
+
+    Panel3D* cell(int index) const { return ssp_daysOfWeek[index]; }
+    // Captions, colours, alignments, outlines and visibility of every cell.
+    void showGrid(const MonthGrid& grid);
+    // The day a cell shows, read from its caption; 0 when it shows none.
+    int dayOf(int index) const;
+    void setCellColour(int index, int colourNumber);
+    int cellColour(int index) const;
+
+signals:
+    void cellPressed(int index, Qt::MouseButton button);
+    void cellReleased(int index, Qt::MouseButton button);
+    void cellDoubleClicked(int index);
+    void cellHovered(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::array<Panel3D*, kGridCells + 1> ssp_daysOfWeek{}; // 1..42
+    std::array<int, kGridCells + 1> colours_{};
+};
+
+} // namespace td

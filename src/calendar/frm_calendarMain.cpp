@@ -1,0 +1,710 @@
+// The calendar window.
+#include "calendar/frm_calendarMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include "alarms/alarm_files.h"
+#include "app/app_state.h"
+#include "calendar/day_grid.h"
+#include "calendar/guidance_panel.h"
+#include "calendar/help_tip.h"
+#include "calendar/icon_bar.h"
+#include "calendar/navigation_panel.h"
+#include "calendar/schedule_panel.h"
+#include "calendar/text_fit.h"
+#include "events/event_files.h"
+#include "events/events.h"
+#include "model/names_and_colours.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
+#include "platform/icons.h"
+#include "platform/message_box.h"
+#include "platform/native_text.h"
+#include "platform/sound_files.h"
+#include "platform/taskbar.h"
+#include "platform/wave_player.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
+#include "platform/window_hints.h"
+#include "storage/day_file.h"
+
+namespace td {
+
+namespace {
+
+constexpr int kClientWidth = 7185, kClientHeight = 6495;
+constexpr int kSampleYear = 1990, kSampleMonth = 1, kSampleDay = 31;
+
+QString dayCaption(int day) {
+    return QString::fromStdString(scheduleDayCaption(day));
+}
+
+QString shownText(const std::string& text) {
+    return ansiText(text);
+}
+
+// The hourglass while the calendar works on a double click.
+class WaitPointer {
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+} // namespace
+
+// ---- Loading --------------------------------------------------------------
+
+frm_calendarMain::frm_calendarMain(AppState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
+      shown_(state.folders.dataPath) {
+    setObjectName(QStringLiteral("frm_calendarMain"));
+    setWindowTitle(QStringLiteral("Tallyday"));
+    setWindowIcon(appIcon());
+    keepOutOfTaskbar(this);
+    dropTitleBarBoxes(this, FrameResize::fixed);
+    setFont(sansFont(8));
+
+    buildMenus();
+    buildControls();
+    connectControls();
+    attachTips();
+    const int menuHeight = menuBar_->sizeHint().height();
+    menuBar_->setGeometry(0, 0, client_->width(), menuHeight);
+    client_->move(0, menuHeight);
+    setFixedSize(client_->width(), menuHeight + client_->height());
+
+    // 1. The schedule panel set up; the window in the middle of the screen.
+    pnl_schedule->resetVariables();
+    centreOnScreen(this);
+
+    // 2. This year's holidays and special events.
+    (void)loadHolidays(state_.events, state_.folders.appPath);
+    (void)loadSpecialEvents(state_.events, state_.folders.appPath);
+
+    // 3. The title.
+    state_.settings.showMonths = 0;
+    fxs_titleBar->show();
+    fxs_titleBar->raise();
+
+    // 5. Today's month: the year bar, then the month bar, whose change
+    // handling runs even when it holds the month already.
+    const CivilDate today = civilFromSerial(Clock::today());
+    shownYear_ = today.year;
+    shownMonth_ = today.month;
+    highlightDay_ = today.day;
+    pnl_controls->hsc_yearChange->setValue(shownYear_);
+    setMonth(shownMonth_);
+
+    // 6. "Return To:" keeps today's date for as long as the window is loaded.
+    pnl_controls->fxs_buttons->setCaption(QString::fromStdString(returnToCaption(today)));
+    fitCaption(pnl_controls->fxs_buttons, 12, false, pnl_controls->fxs_buttons->font());
+    pnl_schedule->setDayCaption(dayCaption(highlightDay_));
+
+    // 7. The tray icon ignores the mouse while this window exists.
+    selectedCell_ = kNoSelectedCell;
+    state_.alarms.alarmWindowUp = true;
+
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            &frm_calendarMain::onFocusWindowChanged);
+    loading_ = false;
+}
+
+frm_calendarMain::~frm_calendarMain() = default;
+
+void frm_calendarMain::buildMenus() {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("mnu_bar"));
+    // The window's sizes count the menu bar in; a desktop's global menu would take it away.
+    menuBar_->setNativeMenuBar(false);
+
+    auto entry = [](QAction* action, const char* name) {
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    auto request = [this](CalendarWindow window) {
+        return [this, window] { emit windowRequested(window); };
+    };
+
+    // The trailing blanks of "&About   " and "&Options  " are the program's own.
+    connect(entry(menuBar_->addAction(QStringLiteral("&About   ")), "mnu_about"),
+            &QAction::triggered, this, request(CalendarWindow::about));
+
+    mnu_options = menuBar_->addMenu(QStringLiteral("&Options  "));
+    mnu_options->setObjectName(QStringLiteral("mnu_options"));
+    connect(mnu_options, &QMenu::aboutToShow, this, &frm_calendarMain::onOptionsOpening);
+    connect(entry(mnu_options->addAction(QStringLiteral("&Pictures")), "mnu_pictures"),
+            &QAction::triggered, this, request(CalendarWindow::picOptions));
+    connect(entry(mnu_options->addAction(QStringLiteral("&Special Events")), "mnu_specialEvents"),
+            &QAction::triggered, this, request(CalendarWindow::specialEvents));
+    connect(entry(mnu_options->addAction(QStringLiteral("&Alarm Sounds")), "mnu_alarmSounds"),
+            &QAction::triggered, this, request(CalendarWindow::alarmSounds));
+    // The watercolour panel comes with the calendar pictures.
+    entry(mnu_options->addAction(QStringLiteral("&Water Colors by Vey")), "mnu_waterColors");
+    connect(entry(mnu_options->addAction(QStringLiteral("&Now What ?")), "mnu_nowWhat"),
+            &QAction::triggered, this, [this] {
+                ssp_nowWhat->raise();
+                ssp_nowWhat->show();
+            });
+    mnu_splash =
+        entry(mnu_options->addAction(QStringLiteral("S&how Splash Screen")), "mnu_splashScreen");
+    connect(mnu_splash, &QAction::triggered, this, &frm_calendarMain::onSplashToggled);
+    connect(entry(mnu_options->addAction(QStringLiteral("&End Program")), "mnu_endProgram"),
+            &QAction::triggered, this, &frm_calendarMain::endProgramChosen);
+
+    connect(entry(menuBar_->addAction(QStringLiteral("&Information")), "mnu_information"),
+            &QAction::triggered, this, &frm_calendarMain::onInformation);
+    connect(entry(menuBar_->addAction(QStringLiteral("&Archives")), "mnu_archives"),
+            &QAction::triggered, this, request(CalendarWindow::archives));
+}
+
+void frm_calendarMain::buildControls() {
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->resize(twipsSize(kClientWidth, kClientHeight));
+    client_->setAutoFillBackground(true);
+    QPalette grey = client_->palette();
+    grey.setColor(QPalette::Window, qbColor(plainDayColor));
+    client_->setPalette(grey);
+    client_->setMouseTracking(true);
+    client_->installEventFilter(this);
+
+    pnl_ActiveAd = makeControl<Panel3D>(client_, "pnl_ActiveAd", {30, 30, 7125, 975}, hidden);
+    fxs_titleBar = makeControl<CaptionShape>(pnl_ActiveAd, "fxs_titleBar", {0, 0, 7125, 975},
+                                             Face{24, true}, hidden);
+    fxs_titleBar->setFillColor(QColor(0, 0, 128));
+    fxs_titleBar->setTextColor(qbColor(todayColor));
+
+    ssp_calPictures =
+        makeControl<Panel3D>(client_, "ssp_calPictures", {60, 990, 3825, 2505}, hidden);
+    ssp_calPictures->setBevel(Panel3D::Bevel::inset);
+
+    pnl_dayTitle = new WeekdayHeader(client_);
+    ssp_daysOfWeekHolder = new DayGrid(client_);
+    pnl_controls = new NavigationPanel(client_);
+    pnl_schedule = new SchedulePanel(client_, shown_);
+    ssp_iconTitle = new HelpTip(client_);
+    pnl_tools = new IconBar(client_, *ssp_iconTitle);
+
+    cmd_hide = makeControl<Button3D>(client_, "cmd_hide", {3930, 6090, 2385, 345}, "Done");
+    cmd_help = makeControl<Button3D>(client_, "cmd_help", {6390, 6090, 765, 345});
+    cmd_help->setIcon(helpPicture(twipsSize(300, 300)));
+    cmd_help->setIconSize(twipsSize(300, 300));
+    // Below the bottom edge: not seen, though it can take the keyboard focus.
+    cmd_end = makeControl<Button3D>(client_, "cmd_end", {6060, 6570, 825, 345}, "End");
+    // Beyond the right edge: the schedule panel offers its new row without it.
+    cmd_addScedItem =
+        makeControl<Button3D>(client_, "cmd_addScedItem", {7300, 2130, 1200, 345}, "Add Item");
+
+    ssp_nowWhat = new GuidancePanel(client_, state_.settings);
+    ssp_iconTitle->raise();
+
+    FXSnd1 = new WavePlayer(this);
+    FXSnd1->setObjectName(QStringLiteral("FXSnd1"));
+}
+
+void frm_calendarMain::connectControls() {
+    connect(pnl_controls->hsc_monthChange, &QScrollBar::valueChanged, this,
+            &frm_calendarMain::onMonthChange);
+    connect(pnl_controls->hsc_yearChange, &QScrollBar::valueChanged, this,
+            &frm_calendarMain::onYearChange);
+    connect(pnl_controls->fxs_buttons, &CaptionShape::mousePressed, this,
+            [this](Qt::MouseButton button) { onReturnPressed(button); });
+    connect(pnl_controls->fxs_buttons, &CaptionShape::mouseReleased, this,
+            [this](Qt::MouseButton button) { onReturnReleased(button); });
+
+    connect(ssp_daysOfWeekHolder, &DayGrid::cellPressed, this, &frm_calendarMain::onCellPressed);
+    connect(ssp_daysOfWeekHolder, &DayGrid::cellReleased, this, &frm_calendarMain::onCellReleased);
+    connect(ssp_daysOfWeekHolder, &DayGrid::cellDoubleClicked, this,
+            &frm_calendarMain::openDayAtAGlance);
+    connect(ssp_daysOfWeekHolder, &DayGrid::cellHovered, this, &frm_calendarMain::showHoverText);
+    connect(pnl_schedule, &SchedulePanel::pointerOverRows, pnl_dayTitle,
+            &WeekdayHeader::hideHoverText);
+
+    connect(cmd_hide, &QAbstractButton::clicked, this, &frm_calendarMain::onDone);
+    connect(cmd_end, &QAbstractButton::clicked, this, &frm_calendarMain::onEnd);
+    connect(cmd_help, &QAbstractButton::clicked, this,
+            [this] { emit windowRequested(CalendarWindow::help); });
+    connect(cmd_addScedItem, &QAbstractButton::clicked, pnl_schedule,
+            &SchedulePanel::addScheduleRow);
+
+    connect(ssp_nowWhat, &GuidancePanel::sampleWanted, this,
+            &frm_calendarMain::installSampleSchedule);
+    connect(ssp_nowWhat, &GuidancePanel::closeWanted, this, &frm_calendarMain::closeGuidance);
+}
+
+void frm_calendarMain::attachTips() {
+    // "day.  The" and "feature.  Select": two blanks, as the program shows them;
+    // "scedule" is its own spelling too.
+    ssp_iconTitle->attach(pnl_controls->fxs_monthChange,
+                          QStringLiteral("Select a month to schedule with the slider bar."), 280,
+                          120);
+    ssp_iconTitle->attach(pnl_controls->fxs_yearChange,
+                          QStringLiteral("Select a year to schedule with the slider bar."), 280,
+                          120);
+    ssp_iconTitle->attach(cmd_hide,
+                          QStringLiteral("Use this button or X on the title bar if you are done "
+                                         "scheduling and want to keep the alarm feature active."),
+                          270, 352);
+    ssp_iconTitle->attach(cmd_end,
+                          QStringLiteral("This will end the program and turn off the Alarm "
+                                         "feature.  Select Done to keep the alarm feature active."),
+                          270, 352);
+    ssp_iconTitle->attach(pnl_schedule->cmd_ClearSchedule,
+                          QStringLiteral("Clear all items from the scedule for this day."), 280,
+                          164);
+}
+
+// ---- Becoming active ------------------------------------------------------
+
+void frm_calendarMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Shown by the program: it becomes active now, whether or not the window
+    // manager hands it the focus.
+    activationOfShowing_ = true;
+    otherWindowHadFocus_ = false;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            becomeActive();
+    });
+}
+
+bool frm_calendarMain::ownsWindow(const QWindow* window) const {
+    const QWindow* mine = windowHandle();
+    for (const QWindow* w = window; w; w = w->transientParent()) {
+        if (w == mine)
+            return true;
+    }
+    // Its menus and tips are no other window.
+    return window->type() == Qt::Popup || window->type() == Qt::ToolTip;
+}
+
+void frm_calendarMain::onFocusWindowChanged(QWindow* window) {
+    // Another window of the program (the alarm window, a window opened from
+    // a menu) has the focus; the window's own message boxes and menus do not
+    // count, nor does another application.
+    if (window && !ownsWindow(window))
+        otherWindowHadFocus_ = true;
+}
+
+void frm_calendarMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (activationOfShowing_) {
+        activationOfShowing_ = false;
+        otherWindowHadFocus_ = false;
+        return;
+    }
+    if (otherWindowHadFocus_) {
+        otherWindowHadFocus_ = false;
+        becomeActive();
+    }
+}
+
+void frm_calendarMain::becomeActive() {
+    if (activating_ || unloading_)
+        return;
+    activating_ = true;
+    pnl_schedule->setDayCaption(dayCaption(highlightDay_));
+    ssp_daysOfWeekHolder->show();
+    fillCalendar();
+    pnl_dayTitle->show();
+    for (QWidget* panel : {static_cast<QWidget*>(pnl_controls), static_cast<QWidget*>(pnl_ActiveAd),
+                           static_cast<QWidget*>(pnl_tools), static_cast<QWidget*>(pnl_schedule)}) {
+        panel->show();
+        if (!letEventsRun(this))
+            return;
+    }
+    // The picture area; its picture comes with the calendar pictures.
+    ssp_calPictures->show();
+    pnl_schedule->noDaySelected = false;
+    state_.alarms.soundReady = true;
+    ssp_nowWhat->showForSetting();
+    ssp_iconTitle->raise();
+    activating_ = false;
+}
+
+// ---- The grid -------------------------------------------------------------
+
+void frm_calendarMain::fillCalendar() {
+    const CivilDate today = civilFromSerial(Clock::today());
+    MonthGridRequest request;
+    request.shownYear = shownYear_;
+    request.shownMonth = shownMonth_;
+    request.highlightDay = highlightDay_;
+    request.referenceYear = sampleMode_ ? kSampleYear : today.year;
+    request.referenceMonth = sampleMode_ ? kSampleMonth : today.month;
+
+    const std::vector<DayEvents> events = monthEvents(state_.events, shownYear_, shownMonth_);
+    marks_.assign(events.size(), EventMark::none);
+    hoverTexts_.assign(events.size(), std::string());
+    for (std::size_t d = 0; d < events.size(); ++d) {
+        if (!events[d].specialEvent.empty()) {
+            marks_[d] = EventMark::specialEvent;
+            hoverTexts_[d] = eventText(events[d].specialEvent);
+        } else if (!events[d].holiday.empty()) {
+            marks_[d] = EventMark::holiday;
+            hoverTexts_[d] = eventText(events[d].holiday);
+        }
+    }
+
+    grid_ = fillMonthGrid(request, marks_);
+    ssp_daysOfWeekHolder->showGrid(grid_);
+    selectedDateSerial_ = grid_.selectedDateSerial;
+    if (grid_.highlightCell > 0) {
+        selectedCell_ = grid_.highlightCell;
+        pnl_schedule->noDaySelected = false;
+    }
+    // Loading another day saves the one shown first when it was edited.
+    shown_.load(selectedDateSerial_);
+    pnl_schedule->dataScheduleFill();
+}
+
+void frm_calendarMain::onCellPressed(int cell, Qt::MouseButton button) {
+    if (button == Qt::RightButton) {
+        ssp_iconTitle->showTip(QStringLiteral("Single click here to select a day to schedule or "
+                                              "double click to see Day at a Glance."),
+                               38, 240);
+        return;
+    }
+    selectGridDay(cell);
+}
+
+void frm_calendarMain::onCellReleased(int, Qt::MouseButton button) {
+    if (button == Qt::RightButton)
+        ssp_iconTitle->hideTip();
+}
+
+void frm_calendarMain::selectGridDay(int cell) {
+    const int day = ssp_daysOfWeekHolder->dayOf(cell);
+    if (day == 0) {
+        playSound("error.wav");
+        return;
+    }
+    playSound("enter.wav");
+    pnl_schedule->nextStartHour = 0;
+    pnl_schedule->nextStartMinute = 0;
+    pnl_schedule->setDayCaption(dayCaption(day));
+
+    if (cell != selectedCell_) {
+        if (clickedCell_ > 0)
+            ssp_daysOfWeekHolder->setCellColour(clickedCell_, clickedColour_);
+        clickedColour_ = ssp_daysOfWeekHolder->cellColour(cell);
+        clickedCell_ = cell;
+        ssp_daysOfWeekHolder->setCellColour(cell, selectedDayColor);
+        if (selectedCell_ >= 0) {
+            // Written to the day it was loaded for, and only when edited.
+            (void)shown_.leave(SaveRule::edits); // a failed save has been told
+            pnl_schedule->resetValuesDay();
+            selectedCell_ = cell;
+        }
+        if (!letEventsRun(this))
+            return;
+        pnl_schedule->noDaySelected = false;
+        pnl_schedule->scrollToTop();
+        selectedDateSerial_ = dateSerial(shownYear_, shownMonth_, day);
+        shown_.load(selectedDateSerial_);
+        pnl_schedule->dataScheduleFill();
+    }
+    // With own pictures the picture of the day follows (calendar pictures).
+}
+
+void frm_calendarMain::openDayAtAGlance(int cell) {
+    const int day = ssp_daysOfWeekHolder->dayOf(cell);
+    if (day == 0)
+        return;
+    DaySchedule& schedule = shown_.schedule();
+    if (!rowHasTimes(schedule, 0)) {
+        (void)showMessage(this, QStringLiteral("No scheduled items for the selected day."),
+                          MsgButtons::ok, MsgIcon::critical);
+        return;
+    }
+    selectedDateSerial_ = dateSerial(shownYear_, shownMonth_, day);
+    {
+        WaitPointer wait;
+        if (schedule.lastRow >= 0 && rowHasTimes(schedule, schedule.lastRow))
+            arrangeTimePanels(schedule, schedule.lastRow, state_.alarms.alarmMarks.snoozeMinutes);
+        (void)shown_.save(SaveRule::editsOrNoFile); // a failed save has been told
+        shown_.load(selectedDateSerial_);
+        pnl_schedule->dataScheduleFill();
+        loadOverviewTable(state_.overviewTable, state_.folders.dataPath, selectedDateSerial_);
+    }
+    if (state_.overviewTable.count >= 1) {
+        emit overviewRequested(civilFromSerial(selectedDateSerial_));
+        return;
+    }
+    (void)showMessage(this, QStringLiteral("No scheduled items for today."), MsgButtons::ok,
+                      MsgIcon::critical);
+}
+
+void frm_calendarMain::showHoverText(int cell) {
+    const int day = ssp_daysOfWeekHolder->dayOf(cell);
+    if (day >= 1 && day <= static_cast<int>(hoverTexts_.size()) && !hoverTexts_[day - 1].empty())
+        pnl_dayTitle->showHoverText(shownText(hoverTexts_[day - 1]));
+    else
+        pnl_dayTitle->hideHoverText();
+}
+
+bool frm_calendarMain::eventFilter(QObject* watched, QEvent* event) {
+    // The pointer over the window's background takes the hover text away.
+    if (watched == client_ && event->type() == QEvent::MouseMove)
+        pnl_dayTitle->hideHoverText();
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Month and year -------------------------------------------------------
+
+void frm_calendarMain::setMonth(int month) {
+    QScrollBar* bar = pnl_controls->hsc_monthChange;
+    if (bar->value() == month)
+        onMonthChange(month);
+    else
+        bar->setValue(month);
+}
+
+void frm_calendarMain::enterNoDayState() {
+    pnl_schedule->showNoDay();
+    // No cell of the month now shown is selected: the first click on any day
+    // of it loads that day, also on the cell number selected in the month before.
+    selectedCell_ = 0;
+}
+
+void frm_calendarMain::checkGuidanceMessage() {
+    if (ssp_nowWhat->isVisible() && ssp_nowWhat->message1().startsWith(QLatin1Char('D')))
+        ssp_nowWhat->redrawMessage2();
+}
+
+void frm_calendarMain::onMonthChange(int month) {
+    clickedCell_ = 0;
+    if (monthChangeSuppressed_) {
+        if (!loading_)
+            (void)letEventsRun(this); // nothing of the window is touched after it
+        return;
+    }
+    auto& show = pnl_controls->fxs_showYearMonth;
+    show[0]->setText(QString::fromStdString(monthAbbrevs[month]));
+    fxs_titleBar->setCaption(QString::fromStdString(monthNames[month]) + QLatin1Char(' ') +
+                             show[1]->text());
+    shownMonth_ = month;
+    enterNoDayState();
+    pnl_schedule->resetValues();
+    fillCalendar();
+    checkGuidanceMessage();
+    if (!loading_)
+        (void)letEventsRun(this); // the last step
+}
+
+void frm_calendarMain::onYearChange(int year) {
+    auto& show = pnl_controls->fxs_showYearMonth;
+    show[1]->setText(QString::number(year));
+    fxs_titleBar->setCaption(show[0]->text() + QLatin1Char(' ') + QString::number(year));
+    shownYear_ = year;
+    enterNoDayState();
+    fillCalendar();
+    checkGuidanceMessage();
+    if (!loading_)
+        (void)letEventsRun(this); // the last step
+}
+
+// ---- Return To ------------------------------------------------------------
+
+void frm_calendarMain::onReturnPressed(Qt::MouseButton button) {
+    if (button == Qt::RightButton) {
+        // "day.  The": two blanks, as the program shows them.
+        ssp_iconTitle->showTip(QStringLiteral("Click here to bring the calendar back to the "
+                                              "current day.  The current day is highlighted in "
+                                              "yellow."),
+                               280, 96);
+        return;
+    }
+    returnToDate();
+}
+
+void frm_calendarMain::onReturnReleased(Qt::MouseButton) {
+    ssp_iconTitle->hideTip();
+    pnl_controls->setReturnColour(kReturnColour);
+}
+
+void frm_calendarMain::returnToDate() {
+    (void)shown_.save(SaveRule::editsOrNoFile); // a failed save has been told
+    if (sampleMode_) {
+        shownYear_ = kSampleYear;
+        shownMonth_ = kSampleMonth;
+        highlightDay_ = kSampleDay;
+    } else {
+        pnl_controls->setReturnColour(returnPressedColor);
+        if (!letEventsRun(this))
+            return;
+        const CivilDate today = civilFromSerial(Clock::today());
+        shownYear_ = today.year;
+        shownMonth_ = today.month;
+        highlightDay_ = today.day;
+    }
+    // The month bar first moves away without effect, so that setting it back
+    // counts as a change even when the month stays (December goes to 11).
+    monthChangeSuppressed_ = true;
+    pnl_controls->hsc_monthChange->setValue(shownMonth_ == 12 ? 11 : shownMonth_ + 1);
+    if (!letEventsRun(this))
+        return;
+    monthChangeSuppressed_ = false;
+    const int month = shownMonth_;
+    pnl_controls->hsc_yearChange->setValue(shownYear_);
+    pnl_controls->hsc_monthChange->setValue(month);
+    if (!letEventsRun(this))
+        return;
+    pnl_schedule->noDaySelected = false;
+    pnl_schedule->setDayCaption(dayCaption(highlightDay_));
+}
+
+// ---- Guidance -------------------------------------------------------------
+
+void frm_calendarMain::installSampleSchedule() {
+    sampleMode_ = true;
+    // The shown day first, so that its edits do not land on the sample when
+    // it is the sample's own day.
+    (void)shown_.save(SaveRule::edits); // a failed save has been told
+    if (!copySampleSchedule(state_.folders.dataPath)) {
+        systemBeep();
+        ssp_nowWhat->showSampleMissing();
+        sampleMode_ = false;
+        return;
+    }
+    const QPointer<frm_calendarMain> self(this);
+    returnToDate();
+    if (!self)
+        return;
+    sampleMode_ = false;
+    ssp_nowWhat->showSampleMessage();
+}
+
+void frm_calendarMain::closeGuidance() {
+    const QPointer<frm_calendarMain> self(this);
+    returnToDate();
+    if (!self)
+        return;
+    ssp_nowWhat->hide();
+    ssp_iconTitle->hideTip();
+    pnl_controls->setReturnColour(kReturnColour);
+    (void)letEventsRun(this); // the last step
+}
+
+// ---- Locking while an item is edited --------------------------------------
+
+void frm_calendarMain::controlsDisable() {
+    for (QWidget* w : {static_cast<QWidget*>(pnl_controls->hsc_monthChange),
+                       static_cast<QWidget*>(pnl_controls->hsc_yearChange),
+                       static_cast<QWidget*>(cmd_addScedItem),
+                       static_cast<QWidget*>(pnl_schedule->cmd_ClearSchedule)})
+        w->setEnabled(false);
+    pnl_schedule->lockScroll();
+}
+
+void frm_calendarMain::controlsReinable() {
+    for (QWidget* w : {static_cast<QWidget*>(pnl_controls->hsc_monthChange),
+                       static_cast<QWidget*>(pnl_controls->hsc_yearChange),
+                       static_cast<QWidget*>(cmd_addScedItem),
+                       static_cast<QWidget*>(pnl_schedule->cmd_ClearSchedule)})
+        w->setEnabled(true);
+    pnl_schedule->unlockScroll();
+}
+
+// ---- Buttons and menus ----------------------------------------------------
+
+void frm_calendarMain::playSound(const char* name) {
+    FXSnd1->setFile(waveSound(state_.folders.wavePath, QString::fromLatin1(name)));
+}
+
+void frm_calendarMain::onDone() {
+    playSound("enter.wav");
+    if (!letEventsRun(this))
+        return;
+    emit doneRequested();
+}
+
+void frm_calendarMain::closeEvent(QCloseEvent* event) {
+    // The window manager's close box is "Done" without its sound; the hub
+    // deletes the window when it has closed.
+    event->ignore();
+    if (!unloading_)
+        emit doneRequested();
+}
+
+void frm_calendarMain::onEnd() {
+    (void)storeToday(state_.folders.dataPath, Clock::today()); // told by the save reporter
+    emit endProgramChosen();
+}
+
+void frm_calendarMain::onOptionsOpening() {
+    mnu_splash->setText(state_.settings.splashScreen != 0 ? QStringLiteral("Splash Screen &Hidden")
+                                                          : QStringLiteral("S&how Splash Screen"));
+}
+
+void frm_calendarMain::onSplashToggled() {
+    state_.settings.splashScreen = state_.settings.splashScreen == 0 ? -1 : 0;
+    mnu_splash->setText(state_.settings.splashScreen == -1 ? QStringLiteral("Splash Screen &Hidden")
+                                                           : QStringLiteral("S&how Splash Screen"));
+}
+
+void frm_calendarMain::onInformation() {
+    const QString readme = fromNativePath(state_.folders.appPath) + QStringLiteral("/readme.txt");
+    QDesktopServices::openUrl(QUrl::fromLocalFile(readme));
+}
+
+void frm_calendarMain::prepareToOpen(CalendarWindow window) {
+    switch (window) {
+    case CalendarWindow::archives:
+        (void)shown_.save(SaveRule::editsOrNoFile); // a failed save has been told
+        break;
+    case CalendarWindow::help:
+        if (selectedDateSerial_ > 0)
+            (void)shown_.save(SaveRule::editsOrNoFile); // a failed save has been told
+        break;
+    case CalendarWindow::picOptions:
+    case CalendarWindow::specialEvents:
+        ssp_calPictures->hide();
+        break;
+    case CalendarWindow::about:
+    case CalendarWindow::alarmSounds:
+        break;
+    }
+}
+
+// ---- Closing --------------------------------------------------------------
+
+bool frm_calendarMain::unloadWindow() {
+    if (unloading_)
+        return false;
+    unloading_ = true;
+    state_.alarms.alarmWindowUp = false;
+    if (!letEventsRun(this))
+        return false;
+    leaveShownDay();
+    loadAlarmTable(state_.alarms.alarmTable, state_.folders.dataPath, Clock::today());
+    hide();
+    return true;
+}
+
+void frm_calendarMain::leaveShownDay() {
+    (void)shown_.leave(SaveRule::editsOrNoFile); // a failed save has been told
+}
+
+} // namespace td

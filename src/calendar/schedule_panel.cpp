@@ -1,0 +1,356 @@
+// The day schedule panel.
+#include "calendar/schedule_panel.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "calendar/icon_bar.h"
+#include "calendar/shown_day.h"
+#include "calendar/text_fit.h"
+#include "platform/icons.h"
+#include "platform/message_box.h"
+#include "platform/native_text.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
+
+namespace td {
+
+namespace {
+
+constexpr int kRowWidth = 2895;
+constexpr int kPictureSide = 345;
+const QColor kBannerColour(0, 0, 160);
+
+QString noDayMessage() {
+    return QStringLiteral(
+        "Click a day in the calendar at the bottom left to set the day for this schedule.");
+}
+
+QLabel* makePicture(QWidget* parent, const QString& name, int left, bool bordered) {
+    QLabel* picture = makeControl<QLabel>(parent, name, {left, 30, kPictureSide, kPictureSide});
+    if (bordered)
+        picture->setFrameShape(QFrame::Box);
+    picture->setScaledContents(true);
+    return picture;
+}
+
+} // namespace
+
+SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client), shown_(shown) {
+    placeControl(this, controlRow("pnl_schedule", {3930, 2130, 3225, 3555}, hidden));
+    const QSize picture = twipsSize(kPictureSide, kPictureSide);
+    alarmOn_ = alarmOnPicture(picture);
+    alarmOff_ = alarmOffPicture(picture);
+    note_ = notePicture(picture);
+
+    // The rows first, so the title bar, the scroll bar and the start help lie over them.
+    pic_scrollSchedule =
+        makeControl<QWidget>(this, "pic_scrollSchedule",
+                             {30, kScheduleRowsTop, 2955, kScheduleRows * kScheduleRowHeight});
+    pic_scrollSchedule->setAutoFillBackground(true);
+    QPalette grey = pic_scrollSchedule->palette();
+    grey.setColor(QPalette::Window, qbColor(7));
+    pic_scrollSchedule->setPalette(grey);
+    pic_scrollSchedule->setMouseTracking(true);
+    pic_scrollSchedule->installEventFilter(this);
+    buildRows();
+
+    ssp_schedName = makeControl<Panel3D>(this, "ssp_schedName", {30, 0, 2955, 345});
+    fxs_schedDay = makeControl<CaptionShape>(ssp_schedName, "fxs_schedDay", {60, 45, 1215, 255},
+                                             Face{8.25, true});
+    fxs_schedDay->setCornerRadius(0);
+    fxs_schedDay->setFillColor(ssp_schedName->backColor());
+    connect(fxs_schedDay, &CaptionShape::clicked, this, [this] {
+        (void)showMessage(window(), noDayMessage(), MsgButtons::ok, MsgIcon::critical);
+    });
+    cmd_ClearSchedule =
+        makeControl<Button3D>(ssp_schedName, "cmd_ClearSchedule", {1320, 30, 1230, 285}, "Clear");
+    connect(cmd_ClearSchedule, &QAbstractButton::clicked, this, &SchedulePanel::clearSchedule);
+    Command1 = makeControl<Button3D>(ssp_schedName, "Command1", {2640, 30, 285, 285}, "?");
+    connect(Command1, &QAbstractButton::clicked, this, &SchedulePanel::toggleStartInfo);
+
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    placeControl(VScroll1, controlRow("VScroll1", {3000, 30, 225, 3495}));
+    VScroll1->setRange(0, 100);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(10);
+    VScroll1->setEnabled(false);
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+        pic_scrollSchedule->move(pic_scrollSchedule->x(), twips(scheduleRowsTop(value)));
+    });
+
+    buildStartInfo();
+
+    // The two alarm pictures the rows take theirs from, never shown.
+    for (int k = 0; k < 2; ++k) {
+        img_alarm[k] = makeControl<QLabel>(this, indexedName("img_alarm", k),
+                                           {0, 0, kPictureSide, kPictureSide}, hidden);
+        img_alarm[k]->setPixmap(k == 0 ? alarmOn_ : alarmOff_);
+    }
+}
+
+void SchedulePanel::buildRows() {
+    for (int i = 0; i < kScheduleRows; ++i) {
+        auto* row = makeControl<Panel3D>(
+            pic_scrollSchedule, indexedName("pnl_scheduleItems", i),
+            {30, i * kScheduleRowHeight, kRowWidth, kScheduleRowHeight}, hidden);
+        auto* times = makeControl<CaptionShape>(row, indexedName("fxl_scheduleTimes", i),
+                                                {60, 60, 1575, 285}, Face{8.25, true});
+        times->setFillColor(kBannerColour);
+        times->setTextColor(Qt::white);
+        times->installEventFilter(this);
+        img_action1[i] = makePicture(row, indexedName("img_action1", i), 1710, true);
+        img_action2[i] = makePicture(row, indexedName("img_action2", i), 2100, false);
+        img_action3[i] = makePicture(row, indexedName("img_action3", i), 2490, false);
+        for (QLabel* picture : {img_action1[i], img_action2[i], img_action3[i]})
+            picture->installEventFilter(this);
+        pnl_scheduleItems[i] = row;
+        fxl_scheduleTimes[i] = times;
+    }
+}
+
+void SchedulePanel::buildStartInfo() {
+    ssp_startInfo = makeControl<Panel3D>(this, "ssp_startInfo", {30, 750, 2895, 2775}, hidden);
+    ssp_startInfo->setBackColor(QColor(255, 255, 225));
+    FXShape2 = makeControl<CaptionShape>(ssp_startInfo, "FXShape2", {120, 60, 240, 420});
+    FXShape2->setFillColor(qbColor(12));
+    Command2 = makeControl<Button3D>(ssp_startInfo, "Command2", {2580, 45, 255, 255}, "X");
+    connect(Command2, &QAbstractButton::clicked, this, [this] { setStartInfoShown(false); });
+
+    struct Hint {
+        const char* text;
+        int top, height;
+    };
+    // "above  as": two blanks, as the program has always shown it.
+    const Hint hints[] = {
+        {"Click the empty blue banner to start scheduling an Item.", 60, 495},
+        {"Drag an icon from below to the square above  as a visual reminder of this event.", 660,
+         600},
+        {"Click the clock icon to set an alarm that will pop up to remind you of an event.", 1380,
+         600},
+        {"Click the note icon to add a note concerning this event.", 2070, 480},
+    };
+    for (int k = 0; k < 4; ++k) {
+        // The first beside the pointer and short of the "X", the others beside their pictures.
+        const TwipsBox box = k == 0 ? TwipsBox{450, hints[k].top, 2070, hints[k].height}
+                                    : TwipsBox{510, hints[k].top, 2310, hints[k].height};
+        QLabel* text =
+            makeControl<QLabel>(ssp_startInfo, indexedName("lbl_startInfo", k), box, hints[k].text);
+        text->setWordWrap(true);
+        fitCaption(text, 0, true, text->font());
+    }
+    const QPixmap pictures[] = {QPixmap(), alarmOn_, note_};
+    const int tops[] = {720, 1470, 2130};
+    for (int k = 0; k < 3; ++k) {
+        QLabel* picture = makeControl<QLabel>(ssp_startInfo, indexedName("img_startInfo", k),
+                                              {90, tops[k], kPictureSide, kPictureSide});
+        if (k == 0)
+            picture->setFrameShape(QFrame::Box); // an empty square like a row's icon square
+        picture->setScaledContents(true);
+        picture->setPixmap(pictures[k]);
+    }
+}
+
+QPixmap SchedulePanel::iconPixmap(int index) const {
+    return IconBar::iconPicture(index, img_action1[0]->contentsRect().size());
+}
+
+void SchedulePanel::emptyRow(int row) {
+    fxl_scheduleTimes[row]->setCaption(QString());
+    img_action1[row]->setPixmap(QPixmap());
+}
+
+void SchedulePanel::resetVariables() {
+    for (int i = 0; i < kScheduleRows; ++i) {
+        pnl_scheduleItems[i]->hide();
+        pnl_scheduleItems[i]->move(twips(30), twips(i * kScheduleRowHeight));
+        emptyRow(i);
+        img_action1[i]->setEnabled(true);
+        img_action2[i]->setPixmap(alarmOff_);
+        img_action3[i]->setPixmap(note_);
+    }
+    pic_scrollSchedule->resize(pic_scrollSchedule->width(),
+                               twips(kScheduleRows * kScheduleRowHeight));
+    VScroll1->setMaximum(kScheduleScrollMaximum);
+}
+
+void SchedulePanel::refreshRowPictures(int row) {
+    if (row < 0 || row >= kScheduleRows)
+        return;
+    const ScheduleItem& item = shown_.schedule().items[row];
+    img_action1[row]->setPixmap(iconPixmap(item.iconIndex));
+    img_action2[row]->setPixmap(item.alarmOn == -1 ? img_alarm[0]->pixmap()
+                                                   : img_alarm[1]->pixmap());
+}
+
+void SchedulePanel::showRows(int count) {
+    for (int i = 0; i < kScheduleRows; ++i)
+        pnl_scheduleItems[i]->setVisible(i < count);
+}
+
+void SchedulePanel::dataScheduleFill() {
+    pic_scrollSchedule->move(pic_scrollSchedule->x(), twips(kScheduleRowsTop));
+    const DaySchedule& day = shown_.schedule();
+    const int count = shownRowCount(day);
+    for (int i = 0; i < count; ++i) {
+        fxl_scheduleTimes[i]->setCaption(ansiText(day.items[i].itemTimesText));
+        refreshRowPictures(i);
+    }
+    // The rows of the day before that this day does not have go.
+    showRows(count);
+
+    const ScrollSetting scroll = scrollAfterFill(day.lastRow);
+    VScroll1->setEnabled(scroll.enabled);
+    reenableScroll = scroll.enabled;
+    if (scroll.value)
+        VScroll1->setValue(*scroll.value);
+
+    setStartInfoShown(day.lastRow == 0);
+}
+
+void SchedulePanel::resetValuesDay() {
+    for (int i = 0; i < kScheduleRows; ++i) {
+        pnl_scheduleItems[i]->hide();
+        emptyRow(i);
+        img_action2[i]->setPixmap(img_alarm[1]->pixmap());
+    }
+    clearDaySchedule(shown_.schedule());
+}
+
+void SchedulePanel::resetValues() {
+    for (int i = 1; i < kScheduleRows; ++i) {
+        pnl_scheduleItems[i]->hide();
+        emptyRow(i);
+    }
+    shown_.schedule().lastRow = kNoRow;
+}
+
+void SchedulePanel::showNoDay() {
+    // Only the row shows nothing: the schedule in memory is the day's until
+    // the grid loads the next one, so an edit of it is still saved then.
+    emptyRow(0);
+    img_action2[0]->setPixmap(img_alarm[1]->pixmap());
+    setDayCaption(QStringLiteral("Select Day"));
+    noDaySelected = true;
+}
+
+void SchedulePanel::addScheduleRow() {
+    const AddedRow added = td::addScheduleRow(shown_.schedule());
+    if (added.enableScroll)
+        VScroll1->setEnabled(true);
+    if (added.scrollValue)
+        VScroll1->setValue(*added.scrollValue);
+    if (added.shownRow >= 0) {
+        pnl_scheduleItems[added.shownRow]->show();
+        img_action1[added.shownRow]->setEnabled(true);
+    }
+}
+
+void SchedulePanel::scrollToTop() {
+    VScroll1->setValue(0);
+    pic_scrollSchedule->move(pic_scrollSchedule->x(), twips(kScheduleRowsTop));
+}
+
+void SchedulePanel::setDayCaption(const QString& caption) {
+    fxs_schedDay->setCaption(caption);
+    fitCaption(fxs_schedDay, 4, false, sansFont(8.25, true));
+}
+
+void SchedulePanel::lockScroll() {
+    if (VScroll1->isEnabled()) {
+        reenableScroll = true;
+        VScroll1->setEnabled(false);
+    }
+}
+
+void SchedulePanel::unlockScroll() {
+    if (reenableScroll) {
+        reenableScroll = false;
+        VScroll1->setEnabled(true);
+    }
+}
+
+void SchedulePanel::clearSchedule() {
+    if (showMessage(window(), QStringLiteral("All scheduled items will be deleted for this day."),
+                    MsgButtons::okCancel, MsgIcon::critical) != MsgAnswer::ok)
+        return;
+    resetValuesDay();
+    // The user asked for it: the file is emptied whatever it held.
+    (void)shown_.save(SaveRule::rewrite); // a failed save has been told by the save reporter
+    pnl_scheduleItems[0]->show();
+    setStartInfoShown(true);
+    VScroll1->setEnabled(false);
+    reenableScroll = false;
+}
+
+void SchedulePanel::toggleStartInfo() {
+    setStartInfoShown(!startInfoShown);
+}
+
+void SchedulePanel::setStartInfoShown(bool shown) {
+    ssp_startInfo->setVisible(shown);
+    if (shown) {
+        ssp_startInfo->raise();
+        FXShape2->update();
+    }
+    startInfoShown = shown;
+}
+
+void SchedulePanel::refuseWithoutDay() {
+    (void)showMessage(window(), noDayMessage(), MsgButtons::ok, MsgIcon::critical);
+}
+
+void SchedulePanel::rowClicked(QObject* control) {
+    for (int i = 0; i < kScheduleRows; ++i) {
+        if (control == fxl_scheduleTimes[i]) {
+            if (noDaySelected)
+                refuseWithoutDay();
+            else
+                emit timesLabelClicked(i);
+            return;
+        }
+        if (control == img_action1[i]) {
+            // "item.  This": two blanks, as the program has always shown it.
+            (void)showMessage(window(),
+                              QStringLiteral("Drag one of the icons below to here as a visual "
+                                             "reminder of this item.  This step is optional."),
+                              MsgButtons::ok, MsgIcon::information);
+            return;
+        }
+        if (control == img_action2[i]) {
+            if (noDaySelected)
+                refuseWithoutDay();
+            else
+                emit alarmPictureClicked(i);
+            return;
+        }
+        if (control == img_action3[i]) {
+            emit notePictureClicked(i);
+            return;
+        }
+    }
+}
+
+bool SchedulePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pic_scrollSchedule) {
+        if (event->type() == QEvent::MouseMove)
+            emit pointerOverRows();
+        return Panel3D::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control && mouse->button() == Qt::LeftButton &&
+            control->rect().contains(mouse->position().toPoint()))
+            rowClicked(watched);
+    }
+    return Panel3D::eventFilter(watched, event);
+}
+
+} // namespace td

@@ -1,0 +1,106 @@
+// The day schedule panel pnl_schedule in the calendar window's right-hand
+// column: the title bar with the day, Clear and "?", the 40 item rows (made
+// once, only shown or hidden) in a box that scrolls by half rows, and the
+// start help panel for a day without items.
+#pragma once
+
+#include <QPixmap>
+#include <array>
+
+#include "calendar/schedule_rows.h"
+#include "platform/widgets/panel3d.h"
+
+class QLabel;
+class QScrollBar;
+
+namespace td {
+
+class Button3D;
+class CaptionShape;
+class ShownDay;
+
+class SchedulePanel : public Panel3D {
+    Q_OBJECT
+public:
+    SchedulePanel(QWidget* client, ShownDay& shown);
+
+    // Panel set-up when the window loads (resetVariables): every row hidden
+    // and empty, the scroll bar's maximum 66.
+    void resetVariables();
+    // Shows the rows of the day just loaded.
+    void dataScheduleFill();
+    // Empties the day (clearDaySchedule) and every row.
+    void resetValuesDay();
+    // Hides and empties rows 1..39; lastRow none. Row 0 is the caller's.
+    void resetValues();
+    // The no-day state after a month or year change: row 0 shows nothing,
+    // the day label reads "Select Day", noDaySelected is set.
+    void showNoDay();
+    // Offers a new empty row after the last one.
+    void addScheduleRow();
+    void refreshRowPictures(int row);
+    // The rows back at the top of the view.
+    void scrollToTop();
+    // "Day 12" or "Select Day".
+    void setDayCaption(const QString& caption);
+
+    // The scroll bar's part of controlsDisable and controlsReinable.
+    void lockScroll();
+    void unlockScroll();
+
+    // Clear: asks, then empties the day and saves it.
+    void clearSchedule();
+    // "?": the start help panel comes or goes.
+    void toggleStartInfo();
+    void setStartInfoShown(bool shown);
+
+    bool noDaySelected = false;
+    bool startInfoShown = false;
+    bool reenableScroll = false;
+    // The time the time panel proposes for the next new item; 0, 0 for none.
+    int nextStartHour = 0;
+    int nextStartMinute = 0;
+
+    // Controls, named as their objects.
+    Panel3D* ssp_schedName = nullptr;
+    CaptionShape* fxs_schedDay = nullptr;
+    Button3D* cmd_ClearSchedule = nullptr;
+    Button3D* Command1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QWidget* pic_scrollSchedule = nullptr;
+    std::array<Panel3D*, kScheduleRows> pnl_scheduleItems{};
+    std::array<CaptionShape*, kScheduleRows> fxl_scheduleTimes{};
+    std::array<QLabel*, kScheduleRows> img_action1{}; // the icon square
+    std::array<QLabel*, kScheduleRows> img_action2{}; // the alarm picture
+    std::array<QLabel*, kScheduleRows> img_action3{}; // the note picture
+    std::array<QLabel*, 2> img_alarm{};               // hidden: 0 alarm on, 1 alarm off
+    Panel3D* ssp_startInfo = nullptr;
+    CaptionShape* FXShape2 = nullptr;
+    Button3D* Command2 = nullptr;
+
+signals:
+    // A click on a row's times label, alarm picture or note picture with a
+    // day selected: the time, alarm and note panels open from these.
+    void timesLabelClicked(int row);
+    void alarmPictureClicked(int row);
+    void notePictureClicked(int row);
+    // The mouse is over the rows: the calendar's hover text goes.
+    void pointerOverRows();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildRows();
+    void buildStartInfo();
+    void showRows(int count);
+    void emptyRow(int row);
+    void rowClicked(QObject* control);
+    void refuseWithoutDay();
+    QPixmap iconPixmap(int index) const;
+
+    ShownDay& shown_;
+    QPixmap alarmOn_, alarmOff_, note_;
+};
+
+} // namespace td
