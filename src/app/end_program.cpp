@@ -51,12 +51,17 @@ void setStopFunction(StopFunction stop) {
 void endProgram(AppState& state, TrayIcon* icon, int today) {
     if (icon)
         icon->remove();
-    // The program ends now whatever the saves give: a failure is told on
-    // standard error only, where no box waits for an answer.
+    saveAtEnd(state, today);
+    stopFunction()();
+}
+
+void saveAtEnd(AppState& state, int today) {
     setSaveFailureBoxes(false);
+    // The program ends (or the session does) whatever the saves give; a
+    // failure has been told on standard error.
     (void)saveSettings(state.settings, state.settingsFile());
     (void)storeToday(state.folders.dataPath, today);
-    stopFunction()();
+    setSaveFailureBoxes(true);
 }
 
 bool confirmEndProgram(QWidget* parent, const QString& question, AppState& state,

@@ -26,6 +26,10 @@ void setStopFunction(StopFunction stop);
 // Removes the tray icon, saves the settings, stores today for the alarm
 // monitor and stops the program. icon may be null (no tray icon loaded).
 void endProgram(AppState& state, TrayIcon* icon, int today);
+// The saves of endProgram: the settings and today's date for the alarm
+// monitor. Failures are told on standard error only, where no box waits for
+// an answer.
+void saveAtEnd(AppState& state, int today);
 
 // One "End Program" road: asks question (Yes/No, stop icon). No: player plays
 // "enter.wav" and false is returned. Yes: when "finale.wav" exists, player

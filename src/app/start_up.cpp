@@ -4,17 +4,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QSessionManager>
 
 #include "alarms/sound_choice.h"
 #include "app/app_paths.h"
 #include "app/app_state.h"
+#include "app/end_program.h"
 #include "app/frm_destination.h"
 #include "app/frm_dummy.h"
 #include "app/frm_startup.h"
 #include "app/window_hub.h"
 #include "calendar/frm_calendarMain.h"
+#include "platform/clock.h"
 #include "platform/native_text.h"
 #include "platform/save_failures.h"
+#include "platform/stop_signals.h"
 #include "settings/settings.h"
 #include "smallcal/frm_genCalendar.h"
 #include "storage/file_io.h"
@@ -39,6 +44,28 @@ Program::Program(AppState& state) : state_(state) {}
 
 Program::~Program() = default;
 
+void Program::watchForEnding() {
+    stopSignals_ = std::make_unique<StopSignals>();
+    QObject* context = stopSignals_.get();
+    QObject::connect(stopSignals_.get(), &StopSignals::stopRequested, context,
+                     [this] { endNow(); });
+    // The session may still go on after this request (the user can cancel
+    // the log-out), so the program saves and stays.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, context,
+                     [this](QSessionManager&) { saveAtEnd(state_, Clock::today()); });
+    // Nothing in the program quits the event loop; when something does (the
+    // session manager at the end of the session), the program ends as always.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, context, [this] { endNow(); });
+}
+
+void Program::endNow() {
+    if (hub_) {
+        hub_->endProgram();
+        return;
+    }
+    endProgram(state_, nullptr, Clock::today());
+}
+
 bool Program::start() {
     // 1. The single running copy, before anything is read or written.
     const AppPathInputs inputs = currentAppPathInputs();
@@ -58,6 +85,7 @@ bool Program::start() {
 
     // 3. Settings.
     loadSettings(state_.settings, state_.settingsFile());
+    watchForEnding();
     QCoreApplication::processEvents();
 
     // 4. The splash, unless switched off.

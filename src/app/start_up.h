@@ -10,6 +10,7 @@
 namespace td {
 
 struct AppState;
+class StopSignals;
 class WindowHub;
 class frm_destination;
 class frm_startUp;
@@ -34,11 +35,18 @@ public:
     WindowHub& hub() { return *hub_; }
 
 private:
+    // From the settings on: the system's requests to stop (log-out, shutdown,
+    // Ctrl+C, a kill) end the program with the saves of "End Program", and
+    // the session manager's request to save runs those saves.
+    void watchForEnding();
+    void endNow();
+
     AppState& state_;
     SingleInstance lock_;
     std::unique_ptr<WindowHub> hub_;
     std::unique_ptr<frm_startUp> startUp_;
     std::unique_ptr<frm_destination> destination_;
+    std::unique_ptr<StopSignals> stopSignals_;
 };
 
 } // namespace td

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -191,6 +192,9 @@ private slots:
     void endAnsweredYesWithFinaleWaitsForItsEnd();
 
     void startUpWithoutSplashAndSecondCopy();
+    void stopRequestEndsWithTheSaves_data();
+    void stopRequestEndsWithTheSaves();
+    void quitEndsWithTheSaves();
     void splashReleasesStartUpAndPictureGlides();
 
 private:
@@ -697,6 +701,54 @@ void AppTest::startUpWithoutSplashAndSecondCopy() {
     plain.folders = foldersFor("/nowhere");
     setUpAlarmSounds(plain);
     QCOMPARE(plain.alarms.alarmSound, std::string("/nowhere/wave/ringOut.wav"));
+    qunsetenv("TALLYDAY_HOME");
+}
+
+void AppTest::stopRequestEndsWithTheSaves_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM: log-out, shutdown") << SIGTERM;
+    QTest::newRow("SIGHUP: the terminal went") << SIGHUP;
+    QTest::newRow("SIGINT: Ctrl+C") << SIGINT;
+}
+
+void AppTest::stopRequestEndsWithTheSaves() {
+    QFETCH(int, signalNumber);
+    QTemporaryDir home;
+    writeBytes(home.path() + "/NOTE.INI", "[NOTE INITIALIZE]\r\nSplash Screen=-1\r\n");
+    qputenv("TALLYDAY_HOME", home.path().toLocal8Bit());
+    tdtest::TestClock clock(kToday, 23, 50);
+
+    AppState state;
+    Program program(state);
+    QVERIFY(program.start());
+    QVERIFY(!QFile::exists(home.path() + "/data/today.cdy"));
+    // A choice of this run, which only the saves at the end put on disk.
+    state.settings.alarmLoops = 3;
+    QCOMPARE(::raise(signalNumber), 0);
+    QTRY_COMPARE(stops, 1);
+    QVERIFY(!program.hub().form1()->trayIcon().isAdded());
+    SettingsBlock saved;
+    loadSettings(saved, state.settingsFile());
+    QCOMPARE(int(saved.alarmLoops), 3);
+    QCOMPARE(int(saved.splashScreen), -1);
+    QCOMPARE(readStoredDay(state.folders.dataPath), std::optional<int>(kToday));
+    qunsetenv("TALLYDAY_HOME");
+}
+
+void AppTest::quitEndsWithTheSaves() {
+    // The session manager's end of the session quits the event loop.
+    QTemporaryDir home;
+    writeBytes(home.path() + "/NOTE.INI", "[NOTE INITIALIZE]\r\nSplash Screen=-1\r\n");
+    qputenv("TALLYDAY_HOME", home.path().toLocal8Bit());
+    tdtest::TestClock clock(kToday, 9, 0);
+    AppState state;
+    Program program(state);
+    QVERIFY(program.start());
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(stops, 1);
+    QVERIFY(!program.hub().form1()->trayIcon().isAdded());
+    QCOMPARE(readStoredDay(state.folders.dataPath), std::optional<int>(kToday));
     qunsetenv("TALLYDAY_HOME");
 }
 

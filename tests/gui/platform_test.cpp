@@ -6,6 +6,7 @@
 #include "platform/save_failures.h"
 #include "platform/single_instance.h"
 #include "platform/sound_files.h"
+#include "platform/stop_signals.h"
 #include "platform/topmost.h"
 #include "platform/tray_icon.h"
 #include "platform/wave_player.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+#include <csignal>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(td::Panel3D::Bevel)
@@ -144,6 +146,9 @@ private slots:
     void otherPictures();
     void pictureViewerLoads();
     void topmostKeepsPlace();
+
+    void stopSignalsAskToStop_data();
+    void stopSignalsAskToStop();
 };
 
 void PlatformTest::twipsConvert_data() {
@@ -756,6 +761,46 @@ void PlatformTest::topmostKeepsPlace() {
     td::setTopmost(&hidden, true);
     QVERIFY(hidden.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!hidden.isVisible());
+}
+
+void PlatformTest::stopSignalsAskToStop_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void PlatformTest::stopSignalsAskToStop() {
+    QFETCH(int, signalNumber);
+    struct sigaction before {};
+    QCOMPARE(::sigaction(signalNumber, nullptr, &before), 0);
+    {
+        td::StopSignals stops;
+        QVERIFY(stops.catching());
+        QSignalSpy requests(&stops, &td::StopSignals::stopRequested);
+        // The process lives on; the request comes through the event loop.
+        QCOMPARE(::raise(signalNumber), 0);
+        QVERIFY(requests.isEmpty());
+        QVERIFY(requests.wait(5000));
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requests.at(0).at(0).toInt(), signalNumber);
+        // Two before the event loop looks are one request.
+        QCOMPARE(::raise(signalNumber), 0);
+        QCOMPARE(::raise(SIGTERM), 0);
+        QVERIFY(requests.wait(5000));
+        QTest::qWait(50);
+        QCOMPARE(requests.count(), 2);
+        QCOMPARE(requests.at(1).at(0).toInt(), signalNumber);
+    }
+    // Gone, it gives the signal its earlier handling back.
+    struct sigaction after {};
+    QCOMPARE(::sigaction(signalNumber, nullptr, &after), 0);
+    QVERIFY(after.sa_handler == before.sa_handler);
+    // One at a time: a second one while another catches does not catch.
+    td::StopSignals first;
+    td::StopSignals second;
+    QVERIFY(first.catching());
+    QVERIFY(!second.catching());
 }
 
 QTEST_MAIN(PlatformTest)

@@ -1,0 +1,81 @@
+// Stop signals through a pipe into the event loop.
+#include "platform/stop_signals.h"
+
+#include <QSocketNotifier>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace td {
+
+namespace {
+
+constexpr std::array<int, 3> kStopSignals{SIGTERM, SIGHUP, SIGINT};
+
+// The pipe's writing end, the only thing the handler touches.
+std::atomic<int> gWriteFd{-1};
+std::array<struct sigaction, kStopSignals.size()> gEarlier{};
+
+extern "C" void onStopSignal(int signalNumber) {
+    // Only async-signal-safe calls here: one write, and errno as it was.
+    const int savedErrno = errno;
+    const int fd = gWriteFd.load(std::memory_order_relaxed);
+    if (fd >= 0) {
+        const auto byte = static_cast<unsigned char>(signalNumber);
+        // A full pipe already holds a request to stop; one more adds nothing.
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+} // namespace
+
+StopSignals::StopSignals(QObject* parent) : QObject(parent) {
+    int fds[2];
+    if (gWriteFd.load() >= 0 || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    readFd_ = fds[0];
+    gWriteFd.store(fds[1]);
+
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    // While one is handled the others wait; interrupted calls go on.
+    for (int s : kStopSignals)
+        sigaddset(&action.sa_mask, s);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        ::sigaction(kStopSignals[i], &action, &gEarlier[i]);
+
+    notifier_ = new QSocketNotifier(readFd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &StopSignals::readPipe);
+}
+
+StopSignals::~StopSignals() {
+    if (readFd_ < 0)
+        return;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        ::sigaction(kStopSignals[i], &gEarlier[i], nullptr);
+    delete notifier_;
+    const int writeFd = gWriteFd.exchange(-1);
+    ::close(writeFd);
+    ::close(readFd_);
+}
+
+void StopSignals::readPipe() {
+    // Several signals at once are one request; the first names it.
+    int first = 0;
+    unsigned char bytes[16];
+    ssize_t n = 0;
+    while ((n = ::read(readFd_, bytes, sizeof bytes)) > 0)
+        if (first == 0)
+            first = bytes[0];
+    if (first != 0)
+        emit stopRequested(first);
+}
+
+} // namespace td

@@ -1,0 +1,39 @@
+// The system's requests to stop (SIGTERM at log-out and shutdown, SIGHUP when
+// the terminal goes, SIGINT from Ctrl+C) as a Qt signal on the program's
+// thread, so that the program saves before it ends. The signal handler only
+// writes the signal's number into a pipe; a socket notifier on the other end
+// reads it in the event loop. Nothing polls: the pipe is one more descriptor
+// the event loop waits on.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace td {
+
+class StopSignals : public QObject {
+    Q_OBJECT
+public:
+    // Catches the three signals for the life of this object; one object at a
+    // time. Where no pipe can be made the signals keep their default effect.
+    explicit StopSignals(QObject* parent = nullptr);
+    // Gives the signals back their earlier handling.
+    ~StopSignals() override;
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    bool catching() const { return notifier_ != nullptr; }
+
+signals:
+    // One of the signals came (its number); the program is asked to stop.
+    void stopRequested(int signalNumber);
+
+private:
+    void readPipe();
+
+    int readFd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+} // namespace td
