@@ -125,6 +125,9 @@ void frm_alarmSounds::buildControls() {
     hsc_alarmNumRings->setPageStep(1);
     Label2 = makeControl<QLabel>(this, "Label2", {1260, 3120}, "Number of alarm repetitions");
     lbl_alarmNumRings = makeControl<QLabel>(this, "lbl_alarmNumRings", {3360, 3120, 400, 195});
+    // Beside the caption, however wide the desktop's face makes it.
+    lbl_alarmNumRings->move(qMax(lbl_alarmNumRings->x(), Label2->geometry().right() + 6),
+                            lbl_alarmNumRings->y());
     cmd_Exit = makeControl<Button3D>(this, "cmd_Exit", {120, 3420, 4155, 405}, "Exit");
     cmd_question = makeControl<Button3D>(this, "cmd_question", {4260, 3420, 495, 405}, "?");
     cmd_question->setToolTip(QStringLiteral("Help"));

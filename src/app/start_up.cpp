@@ -10,6 +10,7 @@
 #include "alarms/sound_choice.h"
 #include "app/app_paths.h"
 #include "app/app_state.h"
+#include "app/dialog_slots.h"
 #include "app/end_program.h"
 #include "app/frm_destination.h"
 #include "app/frm_dummy.h"
@@ -118,6 +119,7 @@ bool Program::start() {
     hub_->calendar.plug([this] { return std::make_unique<frm_calendarMain>(state_); });
     hub_->toDo.plug([this] { return std::make_unique<frm_toDo>(state_); });
     hub_->smallCalendar.plug([this] { return std::make_unique<frm_genCalendar>(state_); });
+    plugCalendarDialogs(*hub_, state_);
     hub_->loadForm1();
     QCoreApplication::processEvents();
     hub_->loadAlarmWindow();

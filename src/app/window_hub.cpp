@@ -11,6 +11,7 @@
 #include "app/end_program.h"
 #include "app/form1.h"
 #include "calendar/frm_calendarMain.h"
+#include "help/help_texts.h"
 #include "platform/clock.h"
 #include "platform/tray_icon.h"
 #include "smallcal/frm_genCalendar.h"
@@ -123,6 +124,10 @@ void WindowHub::chooseToDo() {
 
 void WindowHub::connectToDo(frm_toDo* window) {
     connect(window, &frm_toDo::calendarRequested, this, &WindowHub::showSmallCalendar);
+    // Its help only when no help window is up; it closes the help window
+    // when it is minimised or closed.
+    connect(window, &frm_toDo::helpRequested, this, [this](int topic) { showHelp(topic, true); });
+    connect(window, &frm_toDo::helpCloseRequested, this, [this] { help.unload(); });
     connect(window, &frm_toDo::shownDateChanged, this, [this] {
         if (frm_genCalendar* calendar = smallCalendar.get())
             calendar->fillOverviewCalendar();
@@ -136,6 +141,15 @@ void WindowHub::connectToDo(frm_toDo* window) {
                 toDo.unload();
         },
         Qt::QueuedConnection);
+}
+
+void WindowHub::showHelp(int topic, bool onlyIfHidden) {
+    if (!help.plugged())
+        return;
+    if (onlyIfHidden && help.get() && help.get()->isVisible())
+        return;
+    state_.helpTopic = topic;
+    showWindow(help.load());
 }
 
 void WindowHub::showSmallCalendar() {
@@ -254,6 +268,8 @@ void WindowHub::openFromCalendar(CalendarWindow which) {
                             which == CalendarWindow::alarmSounds;
     if (closesHelp)
         help.unload();
+    if (which == CalendarWindow::help)
+        state_.helpTopic = kHelpForScheduler;
     QWidget* opened = slot.load();
     const bool modal = which == CalendarWindow::about || which == CalendarWindow::specialEvents ||
                        which == CalendarWindow::alarmSounds || which == CalendarWindow::archives;

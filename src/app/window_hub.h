@@ -89,6 +89,10 @@ public:
     WindowSlot<QWidget> alarmSounds;   // frm_alarmSounds
     WindowSlot<QWidget> archives;      // frm_archives
     WindowSlot<QWidget> help;          // frm_help; closes with the calendar
+    // Sets the help topic and shows the help window, loading it unless it is
+    // loaded (a loaded one keeps its topic). With onlyIfHidden, nothing
+    // happens while the help window is up.
+    void showHelp(int topic, bool onlyIfHidden = false);
 
     // The quick menu's entries, after Form1 has played the sound and set the colour.
     void chooseEntry(MenuEntry entry);

@@ -55,9 +55,10 @@ frm_archives::frm_archives(AppState& state, QWidget* parent)
 void frm_archives::buildControls() {
     ssp_archiveOptions =
         makeControl<Panel3D>(this, "ssp_archiveOptions", {60, 60, 3945, 795}, Face{8});
-    Label1 = makeControl<QLabel>(ssp_archiveOptions, "Label1", {90, 135, 2340, 225},
-                                 "Delete Calendar files older than ");
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Sized to its caption within the room left of the number, and ending there.
+    Label1 = makeControl<QLabel>(ssp_archiveOptions, "Label1", {90, 150},
+                                 "Delete Calendar files older than ", Room{2340});
+    Label1->move(twips(2430) - Label1->width(), Label1->y());
     Label2 =
         makeControl<QLabel>(ssp_archiveOptions, "Label2", {2475, 60, 465, 375}, Face{10, true});
     Label2->setFrameShape(QFrame::Box);

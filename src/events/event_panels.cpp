@@ -1,5 +1,6 @@
 #include "events/event_panels.h"
 
+#include <QStyle>
 #include <vector>
 
 #include "platform/widgets/caption_shape.h"
@@ -55,8 +56,13 @@ void EventCalendarPanel::addOptions(const char* baseName, int left, int top, int
     const char* const captions[2] = {"Apply to this month only", "Apply to all months"};
     for (int k = 0; k < 2; ++k) {
         const TwipsBox box = sideBySide ? TwipsBox{left + k * step, top, step - 60, 240}
-                                        : TwipsBox{left, top + k * step, 1800, 240};
+                                        : TwipsBox{left, top + k * step, 1890, 240};
         options_[k] = makeControl<Option3D>(this, indexedName(baseName, k), box, captions[k]);
+        // The caption fits beside the indicator.
+        const int indicator =
+            options_[k]->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 8;
+        options_[k]->setFont(
+            fittedFont(captions[k], options_[k]->width() - indicator, options_[k]->font()));
     }
     options_[0]->setChecked(true);
 }
@@ -72,7 +78,7 @@ DayOfMonthPanel::DayOfMonthPanel(QWidget* parent) : EventCalendarPanel(parent) {
                                    QString::number(day)));
     }
     // Beside the last row's three days.
-    addOptions("sso_EODMmonthOrYear", 1545, 1920, 255, false);
+    addOptions("sso_EODMmonthOrYear", 1515, 1905, 255, false);
 }
 
 void DayOfMonthPanel::calendarAdjustColors(int month, int year) {
@@ -101,7 +107,7 @@ WeekdayPanel::WeekdayPanel(QWidget* parent) : EventCalendarPanel(parent) {
                                       {3720, 480 + row * 360, 1080, 315}, ordinals[row]);
         rowHeader->setCornerRadius(3);
     }
-    addOptions("sso_EODWmonthOrYear", 120, 2280, 2340, true);
+    addOptions("sso_EODWmonthOrYear", 120, 2250, 2370, true);
 }
 
 } // namespace td

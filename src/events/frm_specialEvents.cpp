@@ -97,18 +97,21 @@ frm_specialEvents::frm_specialEvents(AppState& state, QWidget* calendar, QWidget
 }
 
 void frm_specialEvents::buildControls() {
-    fxs_EDOWHeader6 = makeControl<CaptionShape>(this, "fxs_EDOWHeader(6)", {60, 60, 4980, 390},
+    fxs_EDOWHeader6 = makeControl<CaptionShape>(this, "fxs_EDOWHeader(6)", {60, 60, 4800, 390},
                                                 " Select Month > ", Face{8, true});
     fxs_EDOWHeader6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    slider1 = makeControl<QScrollBar>(fxs_EDOWHeader6, "slider1", {1500, 75, 3360, 240});
+    slider1 = makeControl<QScrollBar>(fxs_EDOWHeader6, "slider1", {1500, 75, 3180, 240});
     slider1->setOrientation(Qt::Horizontal);
     slider1->setRange(1, 12);
     slider1->setPageStep(1);
     fxs_slider =
-        makeControl<CaptionShape>(this, "fxs_slider", {5100, 60, 840, 390}, Face{10, true});
+        makeControl<CaptionShape>(this, "fxs_slider", {4920, 60, 780, 390}, Face{10, true});
     cmd_holidays =
-        makeControl<Button3D>(this, "cmd_holidays", {6060, 60, 1500, 390}, "Change to Holidays");
-    cmd_exit = makeControl<Button3D>(this, "cmd_exit", {7620, 60, 825, 390}, "Exit");
+        makeControl<Button3D>(this, "cmd_holidays", {5760, 60, 1860, 390}, "Change to Holidays");
+    // Room for the longer of its two captions.
+    cmd_holidays->setFont(
+        fittedFont(cmd_holidays->text(), cmd_holidays->width() - 12, cmd_holidays->font()));
+    cmd_exit = makeControl<Button3D>(this, "cmd_exit", {7680, 60, 765, 390}, "Exit");
 
     ssp_EDOM = new DayOfMonthPanel(this);
     placeControl(ssp_EDOM, controlRow("ssp_EDOM", {60, 540, 3435, 2520}));
@@ -117,7 +120,7 @@ void frm_specialEvents::buildControls() {
 
     ssp_input = makeControl<Panel3D>(this, "ssp_input", {60, 3120, 3435, 2160});
     Text1 = makeControl<QLineEdit>(ssp_input, "Text1", {120, 120, 3195, 345});
-    Label1 = makeControl<QLabel>(ssp_input, "Label1", {120, 570, 3195, 1470}, Face{8, true});
+    Label1 = makeControl<QLabel>(ssp_input, "Label1", {120, 540, 3195, 1560}, Face{7.5, true});
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette red = Label1->palette();

@@ -56,6 +56,7 @@ frm_about::frm_about(const QWidget* calendar, QWidget* parent)
     lbl_webAddress = centredLabel(this, "lbl_webAddress", {120, 1830, 3360, 210},
                                   "org.tallyday.Tallyday", Face{8});
     cmd_OK = makeControl<Button3D>(this, "cmd_OK", {1260, 2070, 1080, 345}, "OK");
+    cmd_OK->setAutoDefault(true); // Enter presses it
     connect(cmd_OK, &QAbstractButton::clicked, this, &QWidget::close);
 
     if (calendar)
@@ -79,6 +80,7 @@ void frm_about::placeOver(const QWidget* calendar) {
 void frm_about::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     lbl_version->show();
+    cmd_OK->setFocus();
 }
 
 void frm_about::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The calendar's dialogs in the real program: about, the alarm sounds, the
+# special events, the archives and the help window each open from the
+# calendar's menu bar or help button, look as laid out (screenshots kept),
+# keep out of the taskbar where they should and offer only the title-bar
+# boxes they should; the archives count a planted old day.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+today=2030-05-14
+data=$TALLYDAY_HOME/data
+# Metacity follows the windows' Motif hints (openbox does not), so the frames show the boxes each window asks for.
+E2E_WM=metacity start_desktop tray
+write_settings "Splash Screen= 0" "Now What= 0"
+# An old day for the archives to count.
+old=$(date_serial 2028-01-10)
+printf 'x' >"$data/$old.cdy"
+printf 'x' >"$data/$old.dta"
+
+# The calendar: the program's visible window wider than 400 px.
+calendar_window() {
+    local id
+    for id in $(windows_named Tallyday); do
+        read -r _ _ w _ < <(window_geometry "$id")
+        [ "$w" -gt 400 ] && echo "$id" && return 0
+    done
+    return 1
+}
+# window_titled TITLE: the program's visible window of that title.
+window_titled() { windows_named "$1" | head -n 1 | grep .; }
+window_gone() { ! window_titled "$1" >/dev/null; }
+
+# click_in ID X Y: a click at a point of the window's client area.
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# boxes_offered ID: which of minimise, maximise and close the frame offers.
+boxes_offered() {
+    { window_actions "$1" | grep -E '^(MINIMIZE|MAXIMIZE_HORZ|CLOSE)$' || true; } | sort | tr '\n' ' '
+}
+
+# check_dialog TITLE SHOT BOXES TASKBAR(skip|any): the window is up, offers
+# exactly those boxes, is kept out of the taskbar when asked; screenshot.
+check_dialog() {
+    wait_until 10 "$1" window_titled "$1"
+    sleep 0.7
+    local id offered
+    id=$(window_titled "$1")
+    offered=$(boxes_offered "$id")
+    log "$1 offers: [$offered]"
+    [ "$offered" = "$3" ] || fail "$1 offers [$offered], not [$3]"
+    if [ "$4" = skip ]; then
+        xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+            fail "$1 has an entry in the taskbar"
+    fi
+    shot "$2"
+}
+
+start_app "@$today 10:00:00"
+wait_until 20 "tray icon" tray_icon_geometry
+click_tray_icon
+wait_until 5 "quick menu" menu_window
+# "Scheduler" is the first entry of the menu panel.
+xdotool mousemove --window "$(menu_window)" 50 11 click 1
+wait_until 15 "calendar window" calendar_window
+sleep 1
+cal=$(calendar_window)
+shot dialogs-calendar
+
+# The menu bar: "About", "Options", "Information", "Archives" from the left.
+menu_entry() { # X of the entry in the menu bar
+    click_in "$cal" "$1" 10
+    sleep 0.5
+}
+
+menu_entry "${ABOUT_X:-20}"
+check_dialog "About Tallyday" dialog-about "" any
+# OK, centred at the foot of the window.
+click_in "$(window_titled 'About Tallyday')" 120 149
+wait_until 5 "about to close" window_gone "About Tallyday"
+
+menu_entry "${OPTIONS_X:-75}"
+xdotool key s
+check_dialog "Special Events" dialog-special-events "CLOSE " skip
+w=$(window_titled "Special Events")
+# The calendar is hidden while the window is up.
+calendar_window >/dev/null && fail "the calendar stays visible under the special events"
+# Its close box: the window manager asks it to close.
+xdotool windowactivate --sync "$w" key alt+F4
+wait_until 5 "special events to close" window_gone "Special Events"
+wait_until 5 "calendar again" calendar_window
+[ -f "$TALLYDAY_HOME/specialE.dta" ] || fail "closing the special events saved no specialE.dta"
+[ -f "$TALLYDAY_HOME/holidays.dta" ] || fail "closing the special events saved no holidays.dta"
+
+cal=$(calendar_window)
+menu_entry "${OPTIONS_X:-75}"
+xdotool key a
+check_dialog "Alarm Sounds" dialog-alarm-sounds "" skip
+w=$(window_titled "Alarm Sounds")
+# The help button lengthens the window.
+read -r _ _ ww wh < <(window_geometry "$w")
+click_in "$w" $((ww - 15)) $((wh - 12))
+sleep 0.7
+read -r _ _ _ wh2 < <(window_geometry "$w")
+log "alarm sounds: ${ww}x${wh}, with its help ${wh2} high"
+[ "$wh2" -gt "$wh" ] || fail "the help button did not lengthen the alarm sounds window"
+shot dialog-alarm-sounds-help
+# Exit, at the left of the bottom row before the help text.
+click_in "$w" 100 $((wh - 12))
+wait_until 5 "alarm sounds to close" window_gone "Alarm Sounds"
+grep -q '^Alarm Loops=' "$TALLYDAY_HOME/NOTE.INI" || fail "closing the alarm sounds saved no settings"
+
+cal=$(calendar_window)
+menu_entry "${ARCHIVES_X:-232}"
+check_dialog "Archives" dialog-archives "" skip
+# Exit is the right-hand button of the panel.
+w=$(window_titled "Archives")
+click_in "$w" 190 42
+wait_until 5 "archives to close" window_gone "Archives"
+[ -f "$data/$old.cdy" ] || fail "the archives deleted without being asked"
+
+# The help button at the calendar's lower right: the scheduler's help, at the
+# top right corner of the screen.
+cal=$(calendar_window)
+read -r _ _ cw ch < <(window_geometry "$cal")
+click_in "$cal" $((cw - 28)) $((ch - 16))
+check_dialog "Help for Scheduler" dialog-help "CLOSE " skip
+w=$(window_titled "Help for Scheduler")
+hx=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ {print $4}')
+hy=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/ {print $4}')
+hw=$(xwininfo -id "$w" | awk '/Width:/ {print $2}')
+read -r _ right top _ < <(xprop -id "$w" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+log "help window at ${hx},${hy}, ${hw} wide, frame right ${right} top ${top}"
+[ $((hx + hw + right)) = 1280 ] && [ $((hy - top)) = 0 ] ||
+    fail "the help window is not at the top right corner"
+
+log "dialogs flow passed"

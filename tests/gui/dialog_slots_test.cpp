@@ -1,0 +1,87 @@
+// The calendar's dialogs in the hub's slots: the help topic each road sets,
+// the help window brought forward rather than loaded again, and each dialog
+// unloaded once it has closed.
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/app_state.h"
+#include "app/dialog_slots.h"
+#include "app/window_hub.h"
+#include "calendar/frm_calendarMain.h"
+#include "help/help_texts.h"
+#include "platform/native_text.h"
+#include "support/gui_support.h"
+
+using namespace td;
+
+class DialogSlotsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void helpKeepsItsTopicUntilClosed();
+    void eachDialogLeavesItsSlotWhenClosed();
+};
+
+void DialogSlotsTest::helpKeepsItsTopicUntilClosed() {
+    QTemporaryDir dir;
+    AppState state;
+    state.folders = foldersFor(nativePath(dir.path()));
+    WindowHub hub(state);
+    plugCalendarDialogs(hub, state);
+
+    // The calendar's help, then the To Do window's while it is up.
+    hub.openFromCalendar(CalendarWindow::help);
+    QWidget* help = hub.help.get();
+    QVERIFY(help);
+    QCOMPARE(help->windowTitle(), QStringLiteral("Help for Scheduler"));
+    hub.showHelp(kHelpForToDo, true);
+    QCOMPARE(hub.help.get(), help);
+    QCOMPARE(help->windowTitle(), QStringLiteral("Help for Scheduler"));
+
+    // Closed, then asked for by the To Do window: its own topic.
+    help->close();
+    QTRY_VERIFY(!hub.help.loaded());
+    hub.showHelp(kHelpForToDo, true);
+    QVERIFY(hub.help.get());
+    QCOMPARE(hub.help.get()->windowTitle(), QStringLiteral("Help for To Do List"));
+    // The calendar's help button while it is up brings it forward only.
+    hub.openFromCalendar(CalendarWindow::help);
+    QCOMPARE(hub.help.get()->windowTitle(), QStringLiteral("Help for To Do List"));
+    hub.help.get()->close();
+    QTRY_VERIFY(!hub.help.loaded());
+    hub.openFromCalendar(CalendarWindow::help);
+    QCOMPARE(hub.help.get()->windowTitle(), QStringLiteral("Help for Scheduler"));
+}
+
+void DialogSlotsTest::eachDialogLeavesItsSlotWhenClosed() {
+    QTemporaryDir dir;
+    AppState state;
+    state.folders = foldersFor(nativePath(dir.path()));
+    WindowHub hub(state);
+    plugCalendarDialogs(hub, state);
+    const struct {
+        CalendarWindow window;
+        WindowSlot<QWidget>* slot;
+        const char* name;
+    } dialogs[] = {{CalendarWindow::about, &hub.about, "frm_about"},
+                   {CalendarWindow::alarmSounds, &hub.alarmSounds, "frm_alarmSounds"},
+                   {CalendarWindow::archives, &hub.archives, "frm_archives"},
+                   {CalendarWindow::specialEvents, &hub.specialEvents, "frm_specialEvents"}};
+    for (const auto& d : dialogs) {
+        hub.openFromCalendar(d.window);
+        QWidget* opened = d.slot->get();
+        QVERIFY2(opened, d.name);
+        QCOMPARE(opened->objectName(), QString::fromLatin1(d.name));
+        QVERIFY(opened->isVisible());
+        QCOMPARE(opened->windowModality(), Qt::ApplicationModal);
+        opened->close();
+        QTRY_VERIFY2(!d.slot->loaded(), d.name);
+    }
+    // Closing the special events saved both lists.
+    QVERIFY(QFile::exists(dir.filePath("holidays.dta")));
+    QVERIFY(QFile::exists(dir.filePath("specialE.dta")));
+}
+
+QTEST_MAIN(DialogSlotsTest)
+#include "dialog_slots_test.moc"
