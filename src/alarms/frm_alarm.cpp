@@ -20,7 +20,9 @@
 #include "alarms/alarm_ticker.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/desktop_notifications.h"
 #include "platform/icons.h"
+#include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/topmost.h"
 #include "platform/wave_player.h"
@@ -38,6 +40,7 @@ namespace td {
 namespace {
 
 constexpr const char* kTitle = "Tallyday";
+constexpr const char* kMissedTitle = "Missed alarms";
 constexpr int kIconPictures = 19;
 // A beep's wait ends just after the second turns, never just before it.
 constexpr int kSecondMarginMs = 5;
@@ -59,6 +62,12 @@ frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
     FXSnd1 = new WavePlayer(this);
     FXSnd1->setObjectName(QStringLiteral("FXSnd1"));
     connect(FXSnd1, &WavePlayer::playFinished, this, &frm_Alarm::onPlayFinished);
+
+    // Each alarm shown also goes to the desktop's notification service, and
+    // answering either answers the other.
+    notifications_ = new DesktopNotifications(this);
+    connect(notifications_, &DesktopNotifications::actionInvoked, this,
+            &frm_Alarm::onNotificationAction);
 
     // The monitor plans the sleep while the window is hidden: at once when the
     // local date has moved since its last tick (a clock set across midnight),
@@ -161,6 +170,8 @@ void frm_Alarm::onTick(const LocalTime& now) {
     // tick due meanwhile until this one has ended.
     repeatGuard_.observe(now);
     const TickOutcome outcome = monitor_.alarmTick(now);
+    if (!outcome.missed.empty())
+        tellMissed(outcome.missed, now.date);
     showCurrentTime(QString::fromLatin1(outcome.currentTimeText));
     if (outcome.tableReloaded)
         queue_.tableReloaded();
@@ -227,6 +238,8 @@ void frm_Alarm::showEvent(QShowEvent* event) {
 
 void frm_Alarm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // OK and "Schedule" answer the alarm: its notification goes too.
+    notifications_->withdraw();
     activationDone_ = false;
     ticker_->planWake();
 }
@@ -312,6 +325,10 @@ void frm_Alarm::alarmItemsFill(int slot) {
     const TableSlot& item = state_.alarms.alarmTable.entries[slot];
     const QString times = ansiText(item.itemTimesText);
     const QString note = ansiText(item.noteText);
+    notifications_->show({windowTitle(),
+                          QStringList{times.trimmed(), note.trimmed()}.join('\n').trimmed(),
+                          {QStringLiteral("ok"), QStringLiteral("OK"), QStringLiteral("snooze"),
+                           QStringLiteral("Remind Me Again")}});
 
     if (!topmost_) {
         inTopmostChange_ = true;
@@ -437,6 +454,7 @@ void frm_Alarm::onPlayFinished() {
 // ---- Buttons --------------------------------------------------------------
 
 void frm_Alarm::onSnoozeChosen(int option) {
+    notifications_->withdraw();
     const int slot = monitor_.shownSlot();
     monitor_.setSnooze(5 * option + 5);
     ticker_->planChanged();
@@ -486,6 +504,32 @@ void frm_Alarm::onSchedule() {
     // The next alarm waiting comes up over the calendar.
     if (self)
         answered(slot, queue_.answer());
+}
+
+// ---- The desktop's notifications -----------------------------------------
+
+void frm_Alarm::onNotificationAction(const QString& key) {
+    if (!isVisible())
+        return;
+    if (key == QLatin1String("ok")) {
+        cmd_exit->click();
+    } else if (key == QLatin1String("snooze")) {
+        cmd_snooze->click();
+        raise();
+        activateWindow();
+    }
+}
+
+void frm_Alarm::tellMissed(const std::vector<MissedAlarm>& missed, int today) {
+    QStringList lines;
+    for (const std::string& line : missedAlarmLines(missed, today))
+        lines << ansiText(line);
+    const QString title = QString::fromLatin1(kMissedTitle);
+    // Without a notification service, a message box tells them.
+    notifications_->tell({title, lines.join(QLatin1Char('\n')), {}}, [title, lines] {
+        (void)showMessage(nullptr, title + QLatin1Char('\r') + lines.join(QLatin1Char('\r')),
+                          MsgButtons::ok, MsgIcon::information);
+    });
 }
 
 } // namespace td

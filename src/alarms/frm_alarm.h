@@ -23,6 +23,7 @@ namespace td {
 class AlarmTicker;
 class Button3D;
 class CaptionShape;
+class DesktopNotifications;
 class Option3D;
 class Panel3D;
 class WavePlayer;
@@ -90,6 +91,9 @@ private:
     void onSchedule();
     void onApplicationStateChanged(Qt::ApplicationState state);
     void onFocusWindowChanged(QWindow* window);
+    // The desktop's notification: its OK and "Remind Me Again"; missed alarms told.
+    void onNotificationAction(const QString& key);
+    void tellMissed(const std::vector<MissedAlarm>& missed, int today);
 
     AppState& state_;
     AlarmMonitor monitor_;
@@ -123,6 +127,7 @@ private:
     Panel3D* pnl_tools = nullptr;
     std::array<QLabel*, 19> img_tool{};
     WavePlayer* FXSnd1 = nullptr;
+    DesktopNotifications* notifications_ = nullptr;
 };
 
 } // namespace td

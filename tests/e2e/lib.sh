@@ -20,6 +20,11 @@ export HOME=$E2E_WORK/userhome
 mkdir -p "$HOME"
 # Qt's accessibility bridge and portals would look for a session bus.
 export QT_ACCESSIBILITY=0 NO_AT_BRIDGE=1
+# No test reaches the desktop's session bus, nor has one started for its X
+# display: the program finds no bus unless the test starts its own
+# (start_session_bus).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-session-bus"
+E2E_TESTS=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export QT_QPA_PLATFORM=xcb
 
 E2E_PIDS=()
@@ -257,4 +262,46 @@ alarm_window() {
         [ "$w" -ge 290 ] && [ "$h" -ge 170 ] && echo "$id" && return 0
     done
     return 1
+}
+
+# A private session bus for the test; it starts no service on demand.
+start_session_bus() {
+    local out
+    out=$(dbus-daemon --config-file="$E2E_TESTS/session-bus.conf" --fork --print-address=1 \
+        --print-pid=1) || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=${out%%$'\n'*}
+    E2E_PIDS+=("${out##*$'\n'}")
+}
+
+bus_name_owned() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+# start_notification_daemon CONFIG: dunst on the test's bus and display.
+start_notification_daemon() {
+    dunst -config "$1" >"$E2E_WORK/dunst.log" 2>&1 &
+    E2E_DUNST_PID=$!
+    E2E_PIDS+=($!)
+    wait_until 10 "notification daemon" bus_name_owned org.freedesktop.Notifications
+}
+stop_notification_daemon() {
+    kill "$E2E_DUNST_PID" 2>/dev/null || true
+    wait_until 10 "notification daemon to go" eval '! bus_name_owned org.freedesktop.Notifications'
+}
+
+# Records what is said to and by the notification service, in dbus-monitor's
+# words, to $E2E_WORK/bus.log.
+start_bus_monitor() {
+    dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications'" \
+        "type='signal',interface='org.freedesktop.Notifications'" >"$E2E_WORK/bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    sleep 0.3
+}
+# bus_calls MEMBER: how many calls or signals of that name were recorded.
+bus_calls() { grep -c "member=$1\$" "$E2E_WORK/bus.log" || true; }
+# The arguments of the last call or signal of that name, one per line.
+bus_args() {
+    awk -v m="member=$1" '/^(method call|signal|method return|error)/ {keep = ($NF == m); if (keep) args = ""; next}
+        keep {args = args $0 "\n"} END {printf "%s", args}' "$E2E_WORK/bus.log"
 }

@@ -9,6 +9,7 @@
 #include "support/gui_support.h"
 #include "support/test_clock.h"
 
+#include "platform/message_box.h"
 #include "platform/wave_player.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
@@ -735,25 +736,34 @@ void AlarmWindowTest::clockJumps_data() {
     QTest::addColumn<QString>("alarmTime");
     QTest::addColumn<TickList>("ticks");
     QTest::addColumn<int>("shows");
+    QTest::addColumn<QString>("missed"); // the message that tells missed alarms, if any
     QTest::newRow("set back an hour after the alarm")
         << QStringLiteral("02:30 PM") << TickList{{0, 14, 30, 0}, {0, 13, 30, 5}, {0, 14, 30, 5}}
-        << 1;
+        << 1 << QString();
     QTest::newRow("set forward over the alarm")
-        << QStringLiteral("02:30 PM") << TickList{{0, 14, 0, 0}, {0, 15, 5, 0}, {0, 15, 30, 0}}
-        << 0;
+        << QStringLiteral("02:30 PM") << TickList{{0, 14, 0, 0}, {0, 15, 5, 0}, {0, 15, 30, 0}} << 0
+        << QStringLiteral("Missed alarms\r02:30 PM - jump");
     QTest::newRow("the last hour of daylight time comes twice")
         << QStringLiteral("02:30 AM")
-        << TickList{{0, 2, 30, 0}, {0, 2, 59, 59}, {0, 2, 0, 0}, {0, 2, 30, 0}} << 1;
+        << TickList{{0, 2, 30, 0}, {0, 2, 59, 59}, {0, 2, 0, 0}, {0, 2, 30, 0}} << 1 << QString();
     QTest::newRow("open across midnight: the next day's alarm comes")
         << QStringLiteral("02:30 PM")
-        << TickList{{0, 14, 30, 0}, {0, 23, 59, 59}, {1, 0, 0, 0}, {1, 14, 30, 0}} << 2;
+        << TickList{{0, 14, 30, 0}, {0, 23, 59, 59}, {1, 0, 0, 0}, {1, 14, 30, 0}} << 2
+        << QString();
 }
 
 void AlarmWindowTest::clockJumps() {
     QFETCH(QString, alarmTime);
     QFETCH(TickList, ticks);
     QFETCH(int, shows);
+    QFETCH(QString, missed);
 
+    // With no notification service (these tests have no session bus) a
+    // missed alarm is told in a message box, once.
+    td::recordShownMessages(true);
+    td::clearShownMessages();
+    if (!missed.isEmpty())
+        td::queueMessageAnswer(td::MsgAnswer::ok);
     Fixture fx;
     const QByteArray alarm = alarmTime.toLatin1();
     const Item item{"03:00 PM", 2, true, alarm.constData(), "jump"};
@@ -770,6 +780,9 @@ void AlarmWindowTest::clockJumps() {
         }
     }
     QCOMPARE(shown, shows);
+    QTRY_COMPARE(td::shownMessages(), missed.isEmpty() ? QStringList() : QStringList{missed});
+    QCOMPARE(td::queuedMessageAnswers(), 0);
+    td::recordShownMessages(false);
 }
 
 void AlarmWindowTest::setBackAfterLaterActivation() {
