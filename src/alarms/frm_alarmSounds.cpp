@@ -213,7 +213,9 @@ void frm_alarmSounds::onFolderChanged(const QString& path) {
 
 bool frm_alarmSounds::eventFilter(QObject* watched, QEvent* event) {
     if (watched == File1->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        // The second press of a double click is a press as well.
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
             const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
             if (QListWidgetItem* item = File1->itemAt(pos))
                 File1->setCurrentItem(item);

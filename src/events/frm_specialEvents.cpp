@@ -275,7 +275,9 @@ void frm_specialEvents::onTextEdited() {
 // ---- Dragging ---------------------------------------------------------------
 
 bool frm_specialEvents::eventFilter(QObject* watched, QEvent* event) {
-    const bool press = event->type() == QEvent::MouseButtonPress;
+    // The second press of a double click is a press as well.
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (watched == Text1 && press) {
         Text1->setFocus();
         if (Text1->text().isEmpty())

@@ -24,7 +24,7 @@ frm_help::frm_help(AppState& state, QWidget* parent)
       state_(state) {
     setObjectName(QStringLiteral("frm_help"));
     setWindowTitle(QStringLiteral("Picture Options Help"));
-    setWindowIcon(appIcon());
+    setWindowIcon(QIcon(helpPicture()));
     dropTitleBarBoxes(this, FrameResize::fixed, CloseBox::kept);
     keepOutOfTaskbar(this);
     setFont(sansFont(8));

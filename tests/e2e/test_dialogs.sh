@@ -84,18 +84,37 @@ check_dialog "Special Events" dialog-special-events "CLOSE " skip
 w=$(window_titled "Special Events")
 # The calendar is hidden while the window is up.
 calendar_window >/dev/null && fail "the calendar stays visible under the special events"
+# A text typed and dragged with the real pointer onto day 10 of the
+# day-of-month panel, "this month only" (May).
+click_in "$w" 118 227
+xdotool type --delay 20 "Board meeting"
+xdotool mousemove --window "$w" 118 227 mousedown 1
+xdotool mousemove --window "$w" 100 150 sleep 0.1 mousemove --window "$w" 88 102 sleep 0.1 mouseup 1
+sleep 0.5
+shot dialog-special-events-added
 # Its close box: the window manager asks it to close.
 xdotool windowactivate --sync "$w" key alt+F4
 wait_until 5 "special events to close" window_gone "Special Events"
 wait_until 5 "calendar again" calendar_window
 [ -f "$TALLYDAY_HOME/specialE.dta" ] || fail "closing the special events saved no specialE.dta"
 [ -f "$TALLYDAY_HOME/holidays.dta" ] || fail "closing the special events saved no holidays.dta"
+want="$(pad "Board meeting" 50)May -------- Day 10$(pad "" 14)5^10 C1"
+got=$(tr -d '\r' <"$TALLYDAY_HOME/specialE.dta")
+[ "$got" = "$want" ] || fail "specialE.dta holds [$got], not [$want]"
 
 cal=$(calendar_window)
 menu_entry "${OPTIONS_X:-75}"
 xdotool key a
 check_dialog "Alarm Sounds" dialog-alarm-sounds "" skip
 w=$(window_titled "Alarm Sounds")
+# The first wave of the list (the shipped sounds) dragged onto the blue box.
+xdotool mousemove --window "$w" 190 34 mousedown 1
+xdotool mousemove --window "$w" 170 120 sleep 0.1 mousemove --window "$w" 161 157 sleep 0.1 mouseup 1
+wait_until 5 "alarmsnd.dta" test -f "$TALLYDAY_HOME/alarmsnd.dta"
+chosen=$(tr -d '\r' <"$TALLYDAY_HOME/alarmsnd.dta")
+log "alarm sound chosen: $chosen"
+[ "$chosen" = "$TALLYDAY_HOME/wave/enter.wav" ] || fail "alarmsnd.dta holds [$chosen]"
+sleep 0.3
 # The help button lengthens the window.
 read -r _ _ ww wh < <(window_geometry "$w")
 click_in "$w" $((ww - 15)) $((wh - 12))

@@ -110,6 +110,7 @@ private slots:
     void theSliderSetsAlarmLoopsAndClosingSavesIt();
     void theHelpButtonLengthensTheWindow();
     void theListsStayUsableOnBadFoldersAndFiles();
+    void theFolderListShowsThePathAndItsSubfolders();
 };
 
 void AlarmSoundsTest::aDroppedFileIsUsedAndReadBackInFull() {
@@ -316,6 +317,40 @@ void AlarmSoundsTest::theListsStayUsableOnBadFoldersAndFiles() {
     clickAlarmClock(w);
     QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 2, 5000);
     QTRY_VERIFY(!w.player().isPlaying());
+}
+
+void AlarmSoundsTest::theFolderListShowsThePathAndItsSubfolders() {
+    QTemporaryDir dir;
+    for (const char* folder : {"top/beta", "top/Alpha", "top/Gamma", "top/.hidden"})
+        QDir().mkpath(dir.filePath(folder));
+    tdtest::writeBytes(dir.filePath("top/file.wav"), "x");
+    FolderList folders;
+    QVERIFY(folders.setPath(dir.filePath("top/beta/..")));
+    QCOMPARE(folders.path(), dir.filePath("top"));
+    // The path from the root, each folder one step in; then the subfolders
+    // in name order (letter case ignored), hidden ones left out.
+    const QStringList parts = dir.filePath("top").split('/', Qt::SkipEmptyParts);
+    QStringList expected{"/"};
+    for (int i = 0; i < parts.size(); ++i)
+        expected << QString(2 * (i + 1), ' ') + parts[i];
+    const QString in(2 * (parts.size() + 1), ' ');
+    expected << in + "Alpha" << in + "beta" << in + "Gamma";
+    QCOMPARE(rows(&folders), expected);
+    QCOMPARE(folders.currentRow(), parts.size()); // the folder itself
+    QCOMPARE(folders.item(folders.count() - 1)->data(Qt::UserRole).toString(),
+             dir.filePath("top/Gamma"));
+
+    // The drive list picks the longest root that holds a path.
+    DriveList drives;
+    drives.addItem(dir.path(), dir.path());
+    QVERIFY(drives.setDriveFor(dir.filePath("top/beta")));
+    QCOMPARE(drives.drive(), dir.path());
+    QVERIFY(drives.setDriveFor(QStringLiteral("/usr")));
+    QCOMPARE(drives.drive(), QStringLiteral("/"));
+    // A folder beside the root's name is not in it: "/tmp/ab" is not in "/tmp/a".
+    drives.addItem(dir.filePath("to"), dir.filePath("to"));
+    QVERIFY(drives.setDriveFor(dir.filePath("top")));
+    QCOMPARE(drives.drive(), dir.path());
 }
 
 QTEST_MAIN(AlarmSoundsTest)

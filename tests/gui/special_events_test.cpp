@@ -110,6 +110,7 @@ private slots:
     void deletingRowThreeOfTwelveRenumbers();
     void refusedDropsChangeNothing();
     void closingSavesReloadsAndShowsTheCalendar();
+    void theSecondPressOfADoubleClickDragsToo();
 };
 
 void SpecialEventsTest::typingRefusesTheFortyFirstCharacterAndTheCaret() {
@@ -330,6 +331,23 @@ void SpecialEventsTest::closingSavesReloadsAndShowsTheCalendar() {
                                        record("Dentist", "May -------- Day 8", 5, 8, 1) + "\r\n"));
     QCOMPARE(tdtest::readBytes(f.file("holidays.dta")), QByteArray());
     delete w;
+}
+
+void SpecialEventsTest::theSecondPressOfADoubleClickDragsToo() {
+    // A press just after a click on the text (to put the focus there) comes
+    // as a double click; it starts the drag all the same.
+    tdtest::TestClock clock(dateSerial(2024, 5, 10), 9, 0);
+    Fixture f;
+    frm_specialEvents w(f.state);
+    w.show();
+    auto* input = control<QLineEdit>(&w, "Text1");
+    input->setText(QStringLiteral("Picnic"));
+    QTest::mouseDClick(input, Qt::LeftButton, {}, QPoint(5, 5));
+    auto* day = shape(w, "fxs_EDOMCalDay", 20);
+    QTest::mouseRelease(day, Qt::LeftButton, {}, day->rect().center());
+    QCOMPARE(rows(w, "List1"), QStringList{"1. Picnic"});
+    QCOMPARE(f.state.events.specialEventFileTable[20][5],
+             record("Picnic", "May -------- Day 20", 5, 20, 1));
 }
 
 QTEST_MAIN(SpecialEventsTest)

@@ -1,6 +1,5 @@
 #include "platform/widgets/folder_lists.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -29,12 +28,12 @@ bool holds(const QString& folder, const QString& path) {
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
+// Name order with letter case ignored, the same in every language setting.
 void sortNames(QStringList& names) {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(),
-              [&collator](const QString& a, const QString& b) { return collator(a, b); });
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
 }
 
 QString cleanAbsolute(const QString& path) {
