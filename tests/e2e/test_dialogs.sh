@@ -57,6 +57,9 @@ check_dialog() {
 
 start_app "@$today 10:00:00"
 wait_until 20 "tray icon" tray_icon_geometry
+# The read-me came with the shipped files into the data folder.
+cmp -s "$(dirname "$E2E_PROGRAM")/readme.txt" "$TALLYDAY_HOME/readme.txt" ||
+    fail "the data folder did not get the shipped readme.txt"
 click_tray_icon
 wait_until 5 "quick menu" menu_window
 # "Scheduler" is the first entry of the menu panel.

@@ -14,7 +14,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/tallyday libexec/tallyday/tallyday-sound share/tallyday/wave/ringOut.wav \
     share/tallyday/wave/enter.wav share/tallyday/wave/Error.wav share/tallyday/wave/finale.wav \
-    share/tallyday/data/32904.tmp share/applications/org.tallyday.Tallyday.desktop \
+    share/tallyday/data/32904.tmp share/tallyday/readme.txt \
+    share/applications/org.tallyday.Tallyday.desktop \
     share/icons/hicolor/scalable/apps/org.tallyday.Tallyday.svg \
     share/doc/Tallyday/examples/autostart/org.tallyday.Tallyday.desktop; do
     [ -e "$prefix/$f" ] || fail "$f is missing"
