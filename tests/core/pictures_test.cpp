@@ -9,6 +9,7 @@
 #include "model/names_and_colours.h"
 #include "pictures/picture_logic.h"
 #include "pictures/picture_paths_file.h"
+#include "pictures/vey_pictures.h"
 #include "storage/file_io.h"
 #include "support/temp_folder.h"
 
@@ -310,6 +311,32 @@ TEST(PicturePathsFile, SaveThenLoadKeepsEntries0To28) {
         EXPECT_EQ(back[i], paths[i]) << i;
     for (std::size_t i = 29; i < 32; ++i)
         EXPECT_EQ(back[i], "") << i;
+}
+
+TEST(VeyPictures, FilesNamesAndSizes) {
+    EXPECT_EQ(td::veyPictureFile("/a", 1), "/a/VeyPics/img0001.jpg");
+    EXPECT_EQ(td::veyPictureFile("/a", 21), "/a/VeyPics/img0021.jpg");
+    EXPECT_STREQ(td::veyPicture(1).name, "Monolith");
+    EXPECT_STREQ(td::veyPicture(1).sizeText, "15 1/2 W x 19 H");
+    EXPECT_STREQ(td::veyPicture(2).name, "Beachside House");
+    EXPECT_STREQ(td::veyPicture(2).sizeText, "18 W x 8 1/4 H");
+    EXPECT_STREQ(td::veyPicture(3).name, "Japanese Gardens I");
+    EXPECT_STREQ(td::veyPicture(3).sizeText, "SOLD");
+    std::set<std::string> names;
+    int sold = 0;
+    for (int number = 1; number <= td::kVeyPictureCount; ++number) {
+        const td::VeyPicture& picture = td::veyPicture(number);
+        names.insert(picture.name);
+        const std::string size = picture.sizeText;
+        if (size == "SOLD")
+            ++sold;
+        else
+            EXPECT_NE(size.find(" W x "), std::string::npos) << number;
+        EXPECT_GT(picture.widthInches, 0) << number;
+        EXPECT_GT(picture.heightInches, 0) << number;
+    }
+    EXPECT_EQ(names.size(), std::size_t(td::kVeyPictureCount));
+    EXPECT_GT(sold, 1);
 }
 
 } // namespace
