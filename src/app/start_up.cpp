@@ -12,11 +12,12 @@
 #include "app/app_state.h"
 #include "app/dialog_slots.h"
 #include "app/end_program.h"
-#include "app/frm_destination.h"
 #include "app/frm_dummy.h"
 #include "app/frm_startup.h"
 #include "app/window_hub.h"
 #include "calendar/frm_calendarMain.h"
+#include "overview/frm_destination.h"
+#include "overview/frm_overview.h"
 #include "platform/clock.h"
 #include "platform/native_text.h"
 #include "platform/save_failures.h"
@@ -118,6 +119,14 @@ bool Program::start() {
     hub_ = std::make_unique<WindowHub>(state_);
     hub_->calendar.plug([this] { return std::make_unique<frm_calendarMain>(state_); });
     hub_->toDo.plug([this] { return std::make_unique<frm_toDo>(state_); });
+    hub_->overview.plug([this] {
+        const WindowHub::OverviewOpening& opening = hub_->overviewOpening;
+        std::optional<CivilDate> startDay;
+        if (opening.fromCalendar)
+            startDay = opening.day;
+        return std::make_unique<frm_overview>(state_, destination_.get(), startDay,
+                                              opening.fromCalendar);
+    });
     hub_->smallCalendar.plug([this] { return std::make_unique<frm_genCalendar>(state_); });
     plugCalendarDialogs(*hub_, state_);
     hub_->loadForm1();

@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "calendar/frm_calendarMain.h"
 #include "help/help_texts.h"
+#include "overview/frm_overview.h"
 #include "platform/clock.h"
 #include "platform/tray_icon.h"
 #include "smallcal/frm_genCalendar.h"
@@ -105,10 +106,52 @@ void WindowHub::chooseDayAtAGlance() {
     if (!overview.plugged())
         return;
     WaitPointer wait;
+    if (frm_overview* shown = overview.get())
+        shown->close();
     closeCalendar();
     loadOverviewTable(state_.overviewTable, state_.folders.dataPath, Clock::today());
     overviewOpening = {civilFromSerial(Clock::today()), false};
-    showWindow(overview.load());
+    showWindow(loadOverview());
+}
+
+frm_overview* WindowHub::loadOverview() {
+    if (frm_overview* shown = overview.get())
+        shown->close();
+    // A window whose closing stopped half-way (it was deleted meanwhile)
+    // leaves the slot here.
+    overview.unload();
+    frm_overview* window = overview.load();
+    connectOverview(window);
+    return window;
+}
+
+void WindowHub::connectOverview(frm_overview* window) {
+    // The small calendar follows the overview's month; the overview shows,
+    // hides and unloads it.
+    connect(window, &frm_overview::smallCalendarWanted, this, [this](bool shown) {
+        if (shown)
+            showSmallCalendar();
+        else if (frm_genCalendar* calendar = smallCalendar.get())
+            calendar->hide();
+    });
+    connect(window, &frm_overview::smallCalendarUnloadWanted, this,
+            [this] { smallCalendar.unload(); });
+    connect(window, &frm_overview::shownMonthChanged, this, [this] {
+        if (frm_genCalendar* calendar = smallCalendar.get())
+            calendar->fillOverviewCalendar();
+    });
+    // Out of its slot once its closing has run, deleted once the click that
+    // closed it has been handled; the calendar that opened it comes back.
+    connect(window, &frm_overview::closed, this, [this](bool fromCalendar) {
+        if (std::unique_ptr<frm_overview> closed = overview.take())
+            closed.release()->deleteLater();
+        if (!fromCalendar)
+            return;
+        if (frm_calendarMain* shown = calendar.get()) {
+            WaitPointer wait;
+            showWindow(shown);
+        }
+    });
 }
 
 void WindowHub::chooseToDo() {
@@ -295,7 +338,7 @@ void WindowHub::showOverviewFromCalendar(const CivilDate& day) {
     if (!overview.plugged())
         return;
     overviewOpening = {day, true};
-    showWindow(overview.load());
+    showWindow(loadOverview());
     if (frm_calendarMain* window = calendar.get())
         window->hide();
 }

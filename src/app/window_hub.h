@@ -21,6 +21,7 @@ class frm_Alarm;
 class frm_calendarMain;
 enum class CalendarWindow;
 class frm_genCalendar;
+class frm_overview;
 class frm_toDo;
 enum class MenuEntry;
 
@@ -74,8 +75,10 @@ public:
     // empty the entries that open its window do nothing, and "Scheduler"
     // leaves the alarm window loaded.
     WindowSlot<frm_calendarMain> calendar;
-    WindowSlot<QWidget> overview; // frm_overview; shown with the overview table loaded for today
-    WindowSlot<frm_toDo> toDo;    // frm_toDo
+    // frm_overview: made for overviewOpening, with the overview table loaded
+    // for its day; an overview already up is closed first.
+    WindowSlot<frm_overview> overview;
+    WindowSlot<frm_toDo> toDo; // frm_toDo
     // frm_genCalendar: shown by the To Do window's "Calendar", it follows that
     // window's month. The overview, once there, shows it and sets its month
     // (AppState::smallCalendar) and asks it to fill again on each change.
@@ -145,6 +148,9 @@ private:
     // The routes of a freshly loaded window.
     void connectToDo(frm_toDo* window);
     void connectSmallCalendar(frm_genCalendar* window);
+    // Closes an overview that is up, then loads a fresh one with its routes.
+    frm_overview* loadOverview();
+    void connectOverview(frm_overview* window);
 
     AppState& state_;
     WindowSlot<Form1> form1_;

@@ -1,5 +1,5 @@
 // The wallpaper's drawing surface.
-#include "app/frm_destination.h"
+#include "overview/frm_destination.h"
 
 #include <QGuiApplication>
 #include <QPainter>

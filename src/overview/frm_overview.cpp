@@ -1,0 +1,458 @@
+// The day overview window.
+#include "overview/frm_overview.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+#include "model/names_and_colours.h"
+#include "overview/frm_destination.h"
+#include "overview/overview_item_row.h"
+#include "overview/wallpaper_image.h"
+#include "platform/clock.h"
+#include "platform/icons.h"
+#include "platform/wallpaper_setter.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/panel3d.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
+#include "settings/settings.h"
+#include "storage/day_file.h"
+
+namespace td {
+
+namespace {
+
+constexpr int kHeaderHeight = 705;
+constexpr int kOverviewTop = 690;
+constexpr int kSelectedColour = 2;
+constexpr int kPlainColour = 7;
+constexpr int kFilledNoteColour = 15;
+
+// The hourglass pointer while a handler works.
+class WaitPointer {
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+QSize screenPixels() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->geometry().size();
+    return {1024, 768};
+}
+
+} // namespace
+
+frm_overview::frm_overview(AppState& state, frm_destination* destination,
+                           std::optional<CivilDate> overviewStartDay, bool overviewFromCalendar,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), destination_(destination),
+      startDay_(overviewStartDay), fromCalendar_(overviewFromCalendar) {
+    WaitPointer wait;
+    setObjectName(QStringLiteral("frm_overview"));
+    setWindowIcon(appIcon());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, qbColor(15));
+    setPalette(palette);
+    setFont(sansFont(8.25));
+
+    buildControls();
+    sizeToScreen();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &frm_overview::onTimer);
+    setter_ = new WallpaperSetter(this);
+
+    // The day buttons wait for the timer.
+    for (int d = 1; d <= 31; ++d) {
+        ssp_day[d]->hide();
+        ssp_day[d]->setCaption(QString::number(d));
+        paintDay(d, kPlainColour);
+    }
+
+    // The date to show: the calendar's day, else today.
+    const CivilDate today = civilFromSerial(Clock::today());
+    const CivilDate shown = startDay_ && startDay_->year != 0 ? *startDay_ : today;
+    // The small calendar follows the shown month from the start; the To Do
+    // window may have left its own month there.
+    state_.smallCalendar.genCalMonth = shown.month;
+    state_.smallCalendar.genCalYear = shown.year;
+    viewYear = initialYear = shown.year;
+    viewMonth = initialMonth = shown.month;
+    viewDay = initialDay = shown.day;
+
+    ShowMonth();
+    if (viewYear == today.year && viewMonth == today.month)
+        paintDay(today.day, todayColor);
+    if (startDay_ && startDay_->year != 0)
+        ssp_day_Click(shown.day);
+    else
+        fillOverview();
+}
+
+frm_overview::~frm_overview() {
+    if (!unloaded_)
+        state_.smallCalendar.genCalMonth = 0;
+}
+
+void frm_overview::buildControls() {
+    ssp_header = makeControl<Panel3D>(this, "ssp_header", {0, 0, 9600, kHeaderHeight});
+    for (int d = 1; d <= 31; ++d) {
+        Panel3D* day = makeControl<Panel3D>(ssp_header, indexedName("ssp_day", d),
+                                            {30 + 300 * (d - 1), 30, 285, 315}, Face{8.25, true});
+        day->installEventFilter(this);
+        ssp_day[d] = day;
+    }
+    const std::array<const char*, 5> headings{"Start Time", "End Time", "Icon", "Alarm", "Note"};
+    const std::array<TwipsBox, 5> headingBoxes{{{30, 360, 1200, 315},
+                                                {1290, 360, 1200, 315},
+                                                {2550, 360, 750, 315},
+                                                {3360, 360, 750, 315},
+                                                {8880, 360, 700, 315}}};
+    for (int k = 0; k < 5; ++k) {
+        fxs_headerInfo[k] =
+            makeControl<CaptionShape>(ssp_header, indexedName("fxs_headerInfo", k), headingBoxes[k],
+                                      headings[k], Face{8.25, true});
+        fxs_headerInfo[k]->setFillColor(qbColor(11));
+    }
+    Command1 = makeControl<Button3D>(ssp_header, "Command1", {4170, 360, 780, 315}, "Calendar");
+    cmd_textSize =
+        makeControl<Button3D>(ssp_header, "cmd_textSize", {4980, 360, 750, 315}, "Expand");
+    cmd_month[1] = makeControl<Button3D>(ssp_header, indexedName("cmd_month", 1),
+                                         {5760, 360, 720, 315}, "- Month");
+    cmd_month[0] = makeControl<Button3D>(ssp_header, indexedName("cmd_month", 0),
+                                         {6510, 360, 720, 315}, "Month +");
+    cmd_wallpaper =
+        makeControl<Button3D>(ssp_header, "cmd_wallpaper", {7260, 360, 870, 315}, "Wallpaper");
+    cmd_exitOverview = makeControl<Button3D>(ssp_header, "cmd_exitOverview", {8160, 360, 690, 315},
+                                             "Exit", Face{8.25, true});
+
+    ssp_wpHeader = makeControl<Panel3D>(ssp_header, "ssp_wpHeader", {0, 0, 9600, 360}, hidden);
+    FXShape1 =
+        makeControl<CaptionShape>(ssp_wpHeader, "FXShape1", {0, 0, 9600, 360}, Face{12, true});
+    FXShape1->setFillColor(qbColor(14));
+    FXShape1->setCornerRadius(0);
+    ssp_wpTitle = makeControl<Panel3D>(ssp_header, "ssp_wpTitle", {0, 0, 4695, 315},
+                                       Face{8.25, true}, hidden);
+
+    ssp_overview = makeControl<Panel3D>(this, "ssp_overview", {30, kOverviewTop, 9000, 2000});
+    ssp_overview->setBackColor(qbColor(15));
+    for (int i = 0; i < kScheduleSlots; ++i) {
+        auto* row = new OverviewItemRow(ssp_overview, i);
+        placeControl(
+            row, controlRow(indexedName("ssp_overviewItem", i), {0, i * 345, 9000, 345}, hidden));
+        ssp_overviewItem[i] = row;
+    }
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    ssp_header->raise();
+
+    connect(Command1, &QAbstractButton::clicked, this, &frm_overview::Command1_Click);
+    connect(cmd_textSize, &QAbstractButton::clicked, this, &frm_overview::cmd_textSize_Click);
+    connect(cmd_month[0], &QAbstractButton::clicked, this, [this] { cmd_month_Click(0); });
+    connect(cmd_month[1], &QAbstractButton::clicked, this, [this] { cmd_month_Click(1); });
+    connect(cmd_wallpaper, &QAbstractButton::clicked, this, &frm_overview::makeWallpaper);
+    connect(cmd_exitOverview, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+        ssp_overview->move(ssp_overview->x(), twips(kHeaderHeight - value));
+    });
+}
+
+void frm_overview::sizeToScreen() {
+    const QSize screen = screenPixels();
+    screenWidth_ = screen.width() * kTwipsPerPixel;
+    screenHeight_ = screen.height() * kTwipsPerPixel;
+    const int W = screenWidth_;
+    const int H = screenHeight_;
+    resize(screen);
+    ssp_header->resize(screen.width(), twips(kHeaderHeight));
+    fxs_headerInfo[4]->resize(std::max(twips(W - 8880 - 200), 1), fxs_headerInfo[4]->height());
+
+    const int scrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent) * kTwipsPerPixel;
+    const int overviewWidth = W - (scrollWidth + 50);
+    ssp_overview->resize(twips(overviewWidth), twips(2 * H));
+    const int scrollTop = kHeaderHeight;
+    VScroll1->setGeometry(twips(W - (scrollWidth + 20)), twips(scrollTop), twips(scrollWidth),
+                          std::max(twips(H - (scrollTop + 700)), 1));
+    const int rowLeft = 0;
+    for (OverviewItemRow* row : ssp_overviewItem) {
+        row->move(twips(rowLeft), row->y());
+        row->setWidths(overviewWidth - (rowLeft + 20), overviewWidth - 4200 - 150);
+        row->applyLayout(overviewLayout(true, 0, H));
+    }
+}
+
+void frm_overview::paintDay(int day, int colour) {
+    if (day < 1 || day > 31)
+        return;
+    dayColour_[day] = colour;
+    ssp_day[day]->setBackColor(qbColor(colour));
+}
+
+void frm_overview::ShowMonth() {
+    const int length = overviewMonthLength(viewYear, viewMonth);
+    for (int d = 29; d <= 31; ++d)
+        ssp_day[d]->setVisible(ssp_day[1]->isVisibleTo(ssp_header) && d <= length);
+    for (int d = length + 1; d <= 31; ++d)
+        ssp_day[d]->hide();
+    const QString caption = QString::fromStdString(overviewCaption(viewYear, viewMonth, viewDay));
+    setWindowTitle(caption);
+    ssp_wpTitle->setCaption(caption);
+}
+
+void frm_overview::ssp_day_Click(int d) {
+    if (d < 1 || d > 31)
+        return;
+    WaitPointer wait;
+    int year = viewYear;
+    int month = viewMonth;
+    const int genCalMonth = state_.smallCalendar.genCalMonth;
+    if (genCalMonth > 0) {
+        month = genCalMonth;
+        year = state_.smallCalendar.genCalYear;
+        if (genCalMonth != initialMonth && highlightMonth != genCalMonth) {
+            highlightMonth = genCalMonth;
+            highlightedDay = 1;
+            highlightSavedColor = kPlainColour;
+        }
+    }
+    loadOverviewTable(state_.overviewTable, state_.folders.dataPath, dateSerial(year, month, d));
+    if (highlightedDay > 0)
+        paintDay(highlightedDay, highlightSavedColor);
+    fillOverview();
+    if (!letEventsRun(this))
+        return;
+    viewDay = d;
+    ShowMonth();
+    highlightSavedColor = dayColour_[d];
+    highlightedDay = d;
+    paintDay(d, kSelectedColour);
+}
+
+void frm_overview::cmd_month_Click(int index) {
+    WaitPointer wait;
+    int dayToShow = 1;
+    SmallCalendarState& genCal = state_.smallCalendar;
+    OverviewMonth from{genCal.genCalYear, genCal.genCalMonth};
+    if (genCal.genCalMonth == 0)
+        from = {initialYear, initialMonth};
+    const OverviewMonth to = stepOverviewMonth(from, index == 0 ? 1 : -1);
+    genCal.genCalMonth = to.month;
+    genCal.genCalYear = to.year;
+    if (to.month == initialMonth && to.year == initialYear)
+        dayToShow = initialDay;
+    loadOverviewTable(state_.overviewTable, state_.folders.dataPath,
+                      dateSerial(to.year, to.month, dayToShow));
+
+    const CivilDate today = civilFromSerial(Clock::today());
+    for (int d : {viewDay, initialDay, today.day})
+        paintDay(d, kPlainColour);
+    if (to.year == today.year && to.month == today.month)
+        paintDay(today.day, todayColor);
+    fillOverview();
+    if (!letEventsRun(this))
+        return;
+    viewDay = dayToShow;
+    viewMonth = to.month;
+    viewYear = to.year;
+    ShowMonth();
+    // The green day is the one the next day click gives its colour back.
+    highlightedDay = 0;
+    if (dayColour_[dayToShow] != todayColor) {
+        highlightSavedColor = dayColour_[dayToShow];
+        highlightedDay = dayToShow;
+        highlightMonth = to.month;
+        paintDay(dayToShow, kSelectedColour);
+    }
+    emit shownMonthChanged();
+    if (state_.settings.calendarVisible != 0)
+        emit smallCalendarWanted(true);
+}
+
+void frm_overview::fillOverview() {
+    for (OverviewItemRow* row : ssp_overviewItem)
+        row->hide();
+    const OverviewTable& table = state_.overviewTable;
+    if (table.count <= 0) {
+        lastRow_ = -1;
+        return;
+    }
+    const auto rows = overviewRows(table);
+    for (int i = 0; i < kScheduleSlots && i < table.count; ++i) {
+        if (!rows[i].shown)
+            continue;
+        ssp_overviewItem[i]->showItem(rows[i]);
+        ssp_overviewItem[i]->show();
+    }
+    lastRow_ = td::overviewLastRow(table);
+    if (state_.settings.noteSize == -1) {
+        cmd_textSize->setText(QStringLiteral("Expand"));
+        sizeOneLine();
+    } else {
+        cmd_textSize->setText(QStringLiteral("Contract"));
+        sizeMultiLine();
+    }
+}
+
+void frm_overview::sizeOneLine() {
+    applyLayout(true);
+}
+
+void frm_overview::sizeMultiLine() {
+    applyLayout(false);
+}
+
+void frm_overview::applyLayout(bool compact) {
+    if (lastRow_ < 0)
+        return;
+    VScroll1->setValue(0);
+    const OverviewLayout layout = overviewLayout(compact, lastRow_, screenHeight_);
+    for (OverviewItemRow* row : ssp_overviewItem)
+        row->applyLayout(layout);
+    ssp_overview->resize(ssp_overview->width(), twips(layout.panelHeight));
+    VScroll1->setEnabled(layout.scrollEnabled);
+    VScroll1->setRange(0, layout.scrollMax);
+    VScroll1->setPageStep(layout.largeChange);
+    VScroll1->setSingleStep(layout.smallChange);
+}
+
+void frm_overview::cmd_textSize_Click() {
+    std::int16_t& noteSize = state_.settings.noteSize;
+    noteSize = noteSize == -1 ? 0 : -1;
+    if (noteSize == -1) {
+        cmd_textSize->setText(QStringLiteral("Expand"));
+        sizeOneLine();
+    } else {
+        cmd_textSize->setText(QStringLiteral("Contract"));
+        sizeMultiLine();
+    }
+}
+
+void frm_overview::Command1_Click() {
+    std::int16_t& visible = state_.settings.calendarVisible;
+    visible = visible != 0 ? 0 : -1;
+    emit smallCalendarWanted(visible != 0);
+}
+
+void frm_overview::onTimer() {
+    for (int d = 1; d <= 31; ++d)
+        ssp_day[d]->show();
+    ShowMonth();
+}
+
+void frm_overview::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_ || event->spontaneous())
+        return;
+    shownOnce_ = true;
+    if (state_.settings.calendarVisible != 0)
+        emit smallCalendarWanted(true);
+}
+
+void frm_overview::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Timer1->start();
+        FXShape1->setCaption(QStringLiteral("Tallyday") +
+                             QStringLiteral(" Day at a Glance (wallpaper)"));
+    } else if (event->type() == QEvent::WindowStateChange) {
+        const bool minimised = isMinimized();
+        if (minimised == minimised_)
+            return;
+        minimised_ = minimised;
+        if (state_.settings.calendarVisible == 0)
+            return;
+        if (minimised) {
+            // The small calendar clears the flag as it goes; it comes back
+            // with this window.
+            emit smallCalendarUnloadWanted();
+            state_.settings.calendarVisible = -1;
+        } else {
+            emit smallCalendarWanted(true);
+        }
+    }
+}
+
+void frm_overview::unloadSteps() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    const bool calendarWasVisible = state_.settings.calendarVisible != 0;
+    emit smallCalendarUnloadWanted();
+    if (!letEventsRun(this))
+        return;
+    if (calendarWasVisible)
+        state_.settings.calendarVisible = -1;
+    state_.smallCalendar.genCalMonth = 0;
+    state_.smallCalendar.genCalYear = 0;
+    // A failed save has been told by the save reporter.
+    (void)saveSettings(state_.settings, state_.settingsFile());
+    if (!letEventsRun(this))
+        return;
+    emit closed(fromCalendar_);
+}
+
+void frm_overview::closeEvent(QCloseEvent* event) {
+    event->accept();
+    unloadSteps();
+}
+
+bool frm_overview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto day = std::find(ssp_day.begin() + 1, ssp_day.end(), watched);
+        if (day != ssp_day.end() && mouse->button() == Qt::LeftButton &&
+            (*day)->rect().contains(mouse->position().toPoint())) {
+            ssp_day_Click(int(day - ssp_day.begin()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_overview::makeWallpaper() {
+    // 1.-2. The banner over the day buttons, the title over the commands.
+    const int screenWidth = twips(screenWidth_);
+    ssp_wpHeader->resize(screenWidth, ssp_wpHeader->height());
+    FXShape1->resize(screenWidth, FXShape1->height());
+    ssp_wpTitle->move(Command1->pos());
+    ssp_wpHeader->show();
+    ssp_wpTitle->show();
+    ssp_wpHeader->raise();
+    ssp_wpTitle->raise();
+    repaint();
+    if (!letEventsRun(this))
+        return;
+    // 3.-4. The screen below this window's title bar, on the white surface.
+    QImage& surface = destination_ ? destination_->surface() : fallbackSurface_;
+    captureForm(surface, *this);
+    if (destination_)
+        destination_->update();
+    // 7. Saved and laid on the desktop; a file that cannot be written and a
+    // desktop that takes no wallpaper are not reported.
+    const std::string path = state_.folders.appPath + "/WP.bmp";
+    if (saveWallpaperFile(surface, path))
+        setter_->set(QString::fromStdString(path));
+    if (!letEventsRun(this))
+        return;
+    // 8.
+    ssp_wpTitle->hide();
+    ssp_wpHeader->hide();
+}
+
+} // namespace td

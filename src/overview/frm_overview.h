@@ -1,0 +1,118 @@
+// frm_overview: one day's schedule at a glance over the whole screen, with a
+// button for every day of the month, month steps, two row layouts, the small
+// calendar on or off, and the wallpaper made from it. It only reads day files.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "app/app_state.h"
+#include "model/dates.h"
+#include "overview/overview_rules.h"
+
+class QScrollBar;
+class QTimer;
+
+namespace td {
+
+class Button3D;
+class CaptionShape;
+class OverviewItemRow;
+class Panel3D;
+class WallpaperSetter;
+class frm_destination;
+
+class frm_overview : public QWidget {
+    Q_OBJECT
+public:
+    // overviewStartDay: the day a double click on the calendar hands over,
+    // which is then clicked as its day button; none for today (the tray).
+    // The opener has loaded the overview table for that day. The wallpaper
+    // is put together on destination.
+    frm_overview(AppState& state, frm_destination* destination,
+                 std::optional<CivilDate> overviewStartDay, bool overviewFromCalendar,
+                 QWidget* parent = nullptr);
+    ~frm_overview() override;
+
+    // The handlers of the controls, for the clicks and for tests.
+    void ssp_day_Click(int day);
+    void cmd_month_Click(int index); // 0: "Month +", 1: "- Month"
+    void cmd_textSize_Click();
+    void Command1_Click();
+    void makeWallpaper();
+
+    void ShowMonth();
+    void fillOverview();
+
+    CivilDate shownDate() const { return {viewYear, viewMonth, viewDay}; }
+    int overviewLastRow() const { return lastRow_; }
+    QTimer& timer() const { return *Timer1; }
+    WallpaperSetter& wallpaperSetter() const { return *setter_; }
+
+signals:
+    // The small calendar window shown (loaded first when it is not) or hidden.
+    void smallCalendarWanted(bool shown);
+    // The small calendar window unloaded.
+    void smallCalendarUnloadWanted();
+    // The month the small calendar follows (genCalMonth, genCalYear) changed.
+    void shownMonthChanged();
+    // The window has run its closing; fromCalendar: the calendar opened it
+    // and is to be shown again.
+    void closed(bool fromCalendar);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void sizeToScreen();
+    void paintDay(int day, int colour);
+    void sizeOneLine();
+    void sizeMultiLine();
+    void applyLayout(bool compact);
+    void onTimer();
+    void unloadSteps();
+
+    AppState& state_;
+    frm_destination* destination_;
+    std::optional<CivilDate> startDay_;
+    bool fromCalendar_;
+    bool unloaded_ = false;
+    bool shownOnce_ = false;
+    bool minimised_ = false;
+    int screenWidth_ = 0;  // twips
+    int screenHeight_ = 0; // twips
+
+    int viewYear = 0, viewMonth = 0, viewDay = 0;
+    int initialYear = 0, initialMonth = 0, initialDay = 0;
+    int lastRow_ = -1; // overviewLastRow
+    int highlightedDay = 0;
+    int highlightSavedColor = 7;
+    int highlightMonth = 0;
+    std::array<int, 32> dayColour_{}; // the colour number of each day button
+
+    Panel3D* ssp_header = nullptr;
+    std::array<Panel3D*, 32> ssp_day{}; // 1..31
+    std::array<CaptionShape*, 5> fxs_headerInfo{};
+    Button3D* Command1 = nullptr;
+    Button3D* cmd_textSize = nullptr;
+    std::array<Button3D*, 2> cmd_month{};
+    Button3D* cmd_wallpaper = nullptr;
+    Button3D* cmd_exitOverview = nullptr;
+    Panel3D* ssp_wpHeader = nullptr;
+    CaptionShape* FXShape1 = nullptr;
+    Panel3D* ssp_wpTitle = nullptr;
+    Panel3D* ssp_overview = nullptr;
+    std::array<OverviewItemRow*, kScheduleSlots> ssp_overviewItem{};
+    QScrollBar* VScroll1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    WallpaperSetter* setter_ = nullptr;
+    QImage fallbackSurface_; // without a drawing surface of the program's
+};
+
+} // namespace td

@@ -1,0 +1,102 @@
+// One row of the day overview.
+#include "overview/overview_item_row.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+#include "platform/icons.h"
+#include "platform/native_text.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/picture_viewer.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
+
+namespace td {
+
+namespace {
+
+constexpr std::array<int, 4> kColumnLines{1230, 2490, 3300, 4110};
+constexpr int kPictureTwips = 345;  // stretched pictures of the compact rows
+constexpr int kNaturalPicture = 32; // pixels
+constexpr int kNoteLeft = 4200;
+
+QImage pictureImage(const QPixmap& pixmap) {
+    return pixmap.isNull() ? QImage() : pixmap.toImage();
+}
+
+} // namespace
+
+OverviewItemRow::OverviewItemRow(QWidget* parent, int index) : Panel3D(parent), index_(index) {
+    setBackColor(qbColor(15));
+    fxs_startTime = makeControl<QLabel>(this, indexedName("fxs_startTime", index),
+                                        {90, 60, 1080, 255}, Face{8.25, true});
+    fxs_startTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fxs_endTime = makeControl<QLabel>(this, indexedName("fxs_endTime", index),
+                                      {1290, 60, 1140, 255}, Face{8.25, true});
+    fxs_endTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    img_action1 =
+        makeControl<PictureViewer>(this, indexedName("img_action1", index), {2670, 0, 315, 315});
+    Image1 = makeControl<PictureViewer>(this, indexedName("Image1", index), {3450, 0, 315, 315});
+    txt_Oitem = makeControl<QPlainTextEdit>(this, indexedName("txt_Oitem", index),
+                                            {kNoteLeft, 30, 1000, 255}, Face{8.25});
+    txt_Oitem->setFrameShape(QFrame::NoFrame);
+    txt_Oitem->setReadOnly(true); // the overview never changes a day
+    txt_Oitem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    txt_Oitem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = txt_Oitem->palette();
+    palette.setColor(QPalette::Base, qbColor(7));
+    txt_Oitem->setPalette(palette);
+    Image1->setImage(pictureImage(alarmOffPicture(QSize(kNaturalPicture, kNaturalPicture))));
+}
+
+void OverviewItemRow::showItem(const OverviewRow& row) {
+    QPalette palette = txt_Oitem->palette();
+    palette.setColor(QPalette::Base, qbColor(15));
+    txt_Oitem->setPalette(palette);
+    txt_Oitem->clear();
+    fxs_startTime->setText(ansiText(row.startText));
+    fxs_endTime->setText(ansiText(row.endText));
+    const QSize natural(kNaturalPicture, kNaturalPicture);
+    img_action1->setImage(pictureImage(itemIcon(row.iconIndex, natural)));
+    Image1->setImage(
+        pictureImage(row.alarmOn ? alarmOnPicture(natural) : alarmOffPicture(natural)));
+    // The stored note is padded with blanks; the blanks would only push
+    // empty lines into the box.
+    std::string note = row.noteText;
+    note.erase(note.find_last_not_of(' ') + 1);
+    txt_Oitem->setPlainText(ansiText(note));
+    placePicture(img_action1, 2670, stretch_);
+    placePicture(Image1, 3450, stretch_);
+}
+
+void OverviewItemRow::placePicture(PictureViewer* viewer, int left, bool stretch) {
+    QSize size = stretch ? twipsSize(kPictureTwips, kPictureTwips) : viewer->imageSize();
+    if (size.isEmpty())
+        size = twipsSize(315, 315);
+    viewer->setGeometry(QRect(QPoint(twips(left), 0), size));
+}
+
+void OverviewItemRow::applyLayout(const OverviewLayout& layout) {
+    stretch_ = layout.stretchPictures;
+    noteHeight_ = layout.noteHeight;
+    setGeometry(x(), twips(index_ * layout.rowHeight), width(), twips(layout.rowHeight));
+    txt_Oitem->setGeometry(txt_Oitem->x(), twips(30), txt_Oitem->width(), twips(noteHeight_));
+    placePicture(img_action1, 2670, stretch_);
+    placePicture(Image1, 3450, stretch_);
+}
+
+void OverviewItemRow::setWidths(int rowTwips, int noteTwips) {
+    resize(std::max(twips(rowTwips), 1), height());
+    txt_Oitem->resize(std::max(twips(noteTwips), 1), txt_Oitem->height());
+}
+
+void OverviewItemRow::paintEvent(QPaintEvent* event) {
+    Panel3D::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(qbColor(0));
+    for (int x : kColumnLines)
+        painter.drawLine(twips(x), 0, twips(x), height() - 1);
+}
+
+} // namespace td

@@ -1,0 +1,45 @@
+// One row of the day overview: start and end time, icon, alarm picture and
+// note of one item, with the lines between the columns.
+#pragma once
+
+#include "overview/overview_rules.h"
+#include "platform/widgets/panel3d.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace td {
+
+class PictureViewer;
+
+class OverviewItemRow : public Panel3D {
+    Q_OBJECT
+public:
+    // Row index of ssp_overviewItem(index).
+    OverviewItemRow(QWidget* parent, int index);
+
+    // Empties the row and puts the item into it.
+    void showItem(const OverviewRow& row);
+    // The row's height and pictures for one of the two layouts (twips).
+    void applyLayout(const OverviewLayout& layout);
+    // The row's width and its note box's, in twips.
+    void setWidths(int rowTwips, int noteTwips);
+
+    QLabel* fxs_startTime = nullptr;
+    QLabel* fxs_endTime = nullptr;
+    PictureViewer* img_action1 = nullptr; // the icon
+    PictureViewer* Image1 = nullptr;      // the alarm picture
+    QPlainTextEdit* txt_Oitem = nullptr;  // the note
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void placePicture(PictureViewer* viewer, int left, bool stretch);
+
+    int index_;
+    int noteHeight_ = 255;
+    bool stretch_ = true;
+};
+
+} // namespace td

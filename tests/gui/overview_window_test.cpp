@@ -1,0 +1,322 @@
+// Tests of the day overview driven through its named controls: the rows and
+// the scroll bar, the day buttons of a month, the month steps at both ends,
+// the opening day shown again, an item without end time, the two layouts,
+// the wallpaper file, and the calendar shown again only when it opened the
+// overview.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/app_state.h"
+#include "model/dates.h"
+#include "overview/frm_destination.h"
+#include "overview/frm_overview.h"
+#include "overview/overview_item_row.h"
+#include "platform/wallpaper_setter.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/panel3d.h"
+#include "platform/widgets/picture_viewer.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
+#include "storage/day_file.h"
+#include "support/day_file_builder.h"
+#include "support/gui_support.h"
+#include "support/test_clock.h"
+
+using tdtest::control;
+
+namespace {
+
+const int kToday = td::dateSerial(2026, 3, 11);
+
+std::vector<tdtest::DayItem> items(int count) {
+    std::vector<tdtest::DayItem> out;
+    for (int i = 0; i < count; ++i) {
+        tdtest::DayItem item;
+        const int hour = i % 12;
+        item.times = QStringLiteral("%1:%2 AM - 11:59 AM")
+                         .arg(hour, 2, 10, QLatin1Char('0'))
+                         .arg(i, 2, 10, QLatin1Char('0'))
+                         .toStdString();
+        item.note = "note " + std::to_string(i);
+        out.push_back(item);
+    }
+    return out;
+}
+
+struct Fixture {
+    Fixture() : clock(kToday, 12, 0) {
+        state.folders = td::foldersFor(dir.path().toStdString());
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        state.settings.noteSize = -1;
+        state.settings.calendarVisible = 0;
+    }
+    void write(int date, const std::vector<tdtest::DayItem>& dayItems) {
+        tdtest::writeDayFile(state.folders.dataPath, date, dayItems);
+    }
+    // Opens the overview as its opener does: the table loaded for the day.
+    td::frm_overview& open(int date, bool fromCalendar) {
+        td::loadOverviewTable(state.overviewTable, state.folders.dataPath, date);
+        std::optional<td::CivilDate> start;
+        if (fromCalendar)
+            start = td::civilFromSerial(date);
+        window =
+            std::make_unique<td::frm_overview>(state, &destination, start, fromCalendar);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("the overview was not shown");
+        return *window;
+    }
+    td::Panel3D* day(int d) const {
+        return control<td::Panel3D>(window.get(), td::indexedName("ssp_day", d));
+    }
+    td::OverviewItemRow* row(int i) const {
+        return control<td::OverviewItemRow>(window.get(), td::indexedName("ssp_overviewItem", i));
+    }
+    int shownRows() const {
+        int n = 0;
+        for (int i = 0; i < td::kScheduleSlots; ++i)
+            n += row(i)->isVisibleTo(window.get()) ? 1 : 0;
+        return n;
+    }
+    int dayButtons() const {
+        window->timer().start(0);
+        QTest::qWait(20);
+        int n = 0;
+        for (int d = 1; d <= 31; ++d)
+            n += day(d)->isVisibleTo(window.get()) ? 1 : 0;
+        return n;
+    }
+    void click(const char* name) const {
+        QTest::mouseClick(control<td::Button3D>(window.get(), name), Qt::LeftButton);
+    }
+
+    QTemporaryDir dir;
+    tdtest::TestClock clock;
+    td::AppState state;
+    td::frm_destination destination;
+    std::unique_ptr<td::frm_overview> window;
+};
+
+} // namespace
+
+class OverviewWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsAndScrollBar_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("3 compact") << 3 << true << false;
+        QTest::newRow("22 compact") << 22 << true << false;
+        QTest::newRow("23 compact") << 23 << true << true;
+        QTest::newRow("10 expanded") << 10 << false << false;
+        QTest::newRow("11 expanded") << 11 << false << true;
+    }
+    void rowsAndScrollBar() {
+        QFETCH(int, count);
+        QFETCH(bool, compact);
+        QFETCH(bool, scrolls);
+        Fixture f;
+        f.state.settings.noteSize = compact ? -1 : 0;
+        f.write(kToday, items(count));
+        td::frm_overview& w = f.open(kToday, false);
+        QCOMPARE(f.shownRows(), count);
+        QCOMPARE(w.overviewLastRow(), count - 1);
+        auto* scroll = control<QScrollBar>(&w, "VScroll1");
+        QCOMPARE(scroll->isEnabled(), scrolls);
+        QCOMPARE(control<td::Button3D>(&w, "cmd_textSize")->text(),
+                 compact ? QStringLiteral("Expand") : QStringLiteral("Contract"));
+        const int rowHeight = f.row(1)->y() - f.row(0)->y();
+        QCOMPARE(rowHeight, td::twips(compact ? 345 : 690));
+        // Scrolling moves the rows under the header.
+        auto* rows = control<td::Panel3D>(&w, "ssp_overview");
+        scroll->setValue(690);
+        QCOMPARE(rows->y(), td::twips(705 - 690));
+    }
+
+    void switchingLayoutsFlipsNoteSize() {
+        Fixture f;
+        f.write(kToday, items(12));
+        td::frm_overview& w = f.open(kToday, false);
+        auto* scroll = control<QScrollBar>(&w, "VScroll1");
+        QVERIFY(!scroll->isEnabled());
+        f.click("cmd_textSize");
+        QCOMPARE(f.state.settings.noteSize, std::int16_t(0));
+        QCOMPARE(control<td::Button3D>(&w, "cmd_textSize")->text(), QStringLiteral("Contract"));
+        QVERIFY(scroll->isEnabled());
+        QCOMPARE(f.row(1)->y(), td::twips(690));
+        QCOMPARE(scroll->pageStep(), 1380);
+        f.click("cmd_textSize");
+        QCOMPARE(f.state.settings.noteSize, std::int16_t(-1));
+        QCOMPARE(f.row(1)->y(), td::twips(345));
+        // The choice is kept in the settings file when the window closes.
+        w.close();
+        QVERIFY(QFile::exists(QString::fromStdString(f.state.settingsFile())));
+    }
+
+    void rowTexts() {
+        Fixture f;
+        f.write(kToday, {{.times = "09:15 AM", .icon = 3, .alarmOn = true, .note = "dentist"},
+                         {.times = "01:00 PM - 02:30 PM", .note = "lunch"}});
+        td::frm_overview& w = f.open(kToday, false);
+        const auto text = [&](const char* name, int i) {
+            return control<QLabel>(&w, td::indexedName(name, i))->text();
+        };
+        QCOMPARE(text("fxs_startTime", 0), QStringLiteral("09:15 AM"));
+        QCOMPARE(text("fxs_endTime", 0), QString()); // no end time
+        QCOMPARE(text("fxs_startTime", 1), QStringLiteral("01:00 PM"));
+        QCOMPARE(text("fxs_endTime", 1), QStringLiteral("02:30 PM"));
+        QCOMPARE(f.row(0)->txt_Oitem->toPlainText(), QStringLiteral("dentist"));
+        QVERIFY(!f.row(0)->img_action1->image().isNull());
+        QVERIFY(f.row(1)->img_action1->image().isNull()); // no icon
+        QCOMPARE(w.windowTitle(), QStringLiteral("Schedule for - March 11, 2026"));
+    }
+
+    void dayButtonsOfAMonth_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("buttons");
+        // 1900 was no leap year: the day buttons offer no day that never was.
+        QTest::newRow("February 1900") << 1900 << 2 << 28;
+        QTest::newRow("February 2096") << 2096 << 2 << 29;
+        QTest::newRow("February 1997") << 1997 << 2 << 28;
+        QTest::newRow("April 2026") << 2026 << 4 << 30;
+        QTest::newRow("December 2097") << 2097 << 12 << 31;
+    }
+    void dayButtonsOfAMonth() {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, buttons);
+        Fixture f;
+        const int date = td::dateSerial(year, month, 2);
+        f.write(date, items(1));
+        f.open(date, true);
+        QCOMPARE(f.dayButtons(), buttons);
+        QCOMPARE(f.day(2)->backColor(), td::qbColor(2)); // the clicked day
+    }
+
+    void monthStepsAtBothEnds_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Month + in December 2097")
+            << 2097 << 12 << "cmd_month(0)" << "Schedule for - January 1, 2097";
+        QTest::newRow("- Month in January 1897")
+            << 1897 << 1 << "cmd_month(1)" << "Schedule for - December 1, 1897";
+        QTest::newRow("Month + in December 1990")
+            << 1990 << 12 << "cmd_month(0)" << "Schedule for - January 1, 1991";
+        QTest::newRow("- Month in January 1991")
+            << 1991 << 1 << "cmd_month(1)" << "Schedule for - December 1, 1990";
+    }
+    void monthStepsAtBothEnds() {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        Fixture f;
+        const int date = td::dateSerial(year, month, 15);
+        f.write(date, items(2));
+        td::frm_overview& w = f.open(date, true);
+        QSignalSpy monthChanged(&w, &td::frm_overview::shownMonthChanged);
+        QTest::mouseClick(control<td::Button3D>(&w, button), Qt::LeftButton);
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(monthChanged.count(), 1);
+        const td::CivilDate shown = w.shownDate();
+        QCOMPARE(f.state.smallCalendar.genCalMonth, shown.month);
+        QCOMPARE(f.state.smallCalendar.genCalYear, shown.year);
+        QCOMPARE(f.day(1)->backColor(), td::qbColor(2));
+        QCOMPARE(f.day(15)->backColor(), td::qbColor(7));
+    }
+
+    void backToTheOpeningMonthShowsTheOpeningDay() {
+        Fixture f;
+        const int opened = td::dateSerial(2026, 5, 20);
+        f.write(opened, items(4));
+        f.write(td::dateSerial(2026, 6, 1), items(2));
+        td::frm_overview& w = f.open(opened, true);
+        f.click("cmd_month(0)");
+        QCOMPARE(w.shownDate(), (td::CivilDate{2026, 6, 1}));
+        QCOMPARE(f.shownRows(), 2);
+        // Another day of that month, then back.
+        QTest::mouseClick(f.day(9), Qt::LeftButton);
+        QCOMPARE(w.shownDate(), (td::CivilDate{2026, 6, 9}));
+        QCOMPARE(f.shownRows(), 0);
+        f.click("cmd_month(1)");
+        QCOMPARE(w.shownDate(), (td::CivilDate{2026, 5, 20}));
+        QCOMPARE(f.shownRows(), 4);
+        QCOMPARE(f.day(20)->backColor(), td::qbColor(2));
+        // A day click there leaves one green day only.
+        QTest::mouseClick(f.day(3), Qt::LeftButton);
+        int green = 0;
+        for (int d = 1; d <= 31; ++d)
+            green += f.day(d)->backColor() == td::qbColor(2) ? 1 : 0;
+        QCOMPARE(green, 1);
+        QCOMPARE(f.day(3)->backColor(), td::qbColor(2));
+    }
+
+    void todayIsYellowFromTheTray() {
+        Fixture f;
+        f.write(kToday, items(1));
+        td::frm_overview& w = f.open(kToday, false);
+        QCOMPARE(f.day(11)->backColor(), td::qbColor(14));
+        QTest::mouseClick(f.day(12), Qt::LeftButton);
+        QCOMPARE(f.day(12)->backColor(), td::qbColor(2));
+        QTest::mouseClick(f.day(13), Qt::LeftButton);
+        QCOMPARE(f.day(12)->backColor(), td::qbColor(7));
+        QCOMPARE(w.shownDate(), (td::CivilDate{2026, 3, 13}));
+    }
+
+    void closingTellsWhetherTheCalendarOpenedIt_data() {
+        QTest::addColumn<bool>("fromCalendar");
+        QTest::newRow("from the calendar") << true;
+        QTest::newRow("from the tray") << false;
+    }
+    void closingTellsWhetherTheCalendarOpenedIt() {
+        QFETCH(bool, fromCalendar);
+        Fixture f;
+        f.write(kToday, items(2));
+        f.state.settings.calendarVisible = -1;
+        td::frm_overview& w = f.open(kToday, fromCalendar);
+        QSignalSpy closed(&w, &td::frm_overview::closed);
+        QSignalSpy unload(&w, &td::frm_overview::smallCalendarUnloadWanted);
+        f.click("cmd_month(0)");
+        QVERIFY(f.state.smallCalendar.genCalMonth != 0);
+        f.click("cmd_exitOverview");
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.at(0).at(0).toBool(), fromCalendar);
+        QCOMPARE(unload.count(), 1);
+        QCOMPARE(f.state.smallCalendar.genCalMonth, 0);
+        QCOMPARE(f.state.settings.calendarVisible, std::int16_t(-1));
+    }
+
+    void wallpaperWritesTheScreensSize() {
+        Fixture f;
+        f.write(kToday, items(3));
+        td::frm_overview& w = f.open(kToday, false);
+        const QString path = f.dir.filePath(QStringLiteral("WP.bmp"));
+        w.makeWallpaper();
+        QImage first(path, "BMP");
+        QVERIFY(!first.isNull());
+        QCOMPARE(first.size(), w.screen()->geometry().size());
+        const QDateTime firstTime = QFileInfo(path).lastModified();
+        QVERIFY(!control<td::Panel3D>(&w, "ssp_wpHeader")->isVisible());
+        QVERIFY(!control<td::Panel3D>(&w, "ssp_wpTitle")->isVisible());
+        QTest::qWait(20);
+        w.makeWallpaper();
+        QVERIFY(QFileInfo(path).lastModified() > firstTime);
+    }
+};
+
+QTEST_MAIN(OverviewWindowTest)
+#include "overview_window_test.moc"
