@@ -9,6 +9,7 @@
 #include "app/folders.h"
 #include "events/events.h"
 #include "model/schedule.h"
+#include "pictures/picture_state.h"
 #include "settings/settings.h"
 #include "smallcal/small_calendar.h"
 #include "todo/todo_state.h"
@@ -22,6 +23,7 @@ struct AppState {
     AlarmState alarms;
     ToDoState toDo;
     EventTables events;
+    PictureState pictures;            // the own pictures' table and the calendar's last picture
     SmallCalendarState smallCalendar; // the month the small calendar is asked to show
     // The day the overview window shows; whoever opens the overview loads it.
     OverviewTable overviewTable;

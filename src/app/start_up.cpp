@@ -18,6 +18,7 @@
 #include "calendar/frm_calendarMain.h"
 #include "overview/frm_destination.h"
 #include "overview/frm_overview.h"
+#include "pictures/calendar_picture_area.h"
 #include "platform/clock.h"
 #include "platform/native_text.h"
 #include "platform/save_failures.h"
@@ -117,7 +118,13 @@ bool Program::start() {
 
     // 11. The tray window adds the icon; the alarm window starts the monitor.
     hub_ = std::make_unique<WindowHub>(state_);
-    hub_->calendar.plug([this] { return std::make_unique<frm_calendarMain>(state_); });
+    hub_->calendar.plug([this] {
+        auto window = std::make_unique<frm_calendarMain>(state_);
+        // The picture area lives in the calendar's picture panel and goes with it.
+        window->setPictures(
+            new CalendarPictureArea(state_, window->pictureHolder(), window->clientArea()));
+        return window;
+    });
     hub_->toDo.plug([this] { return std::make_unique<frm_toDo>(state_); });
     hub_->overview.plug([this] {
         const WindowHub::OverviewOpening& opening = hub_->overviewOpening;

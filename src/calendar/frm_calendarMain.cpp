@@ -20,6 +20,7 @@
 #include "calendar/guidance_panel.h"
 #include "calendar/help_tip.h"
 #include "calendar/icon_bar.h"
+#include "calendar/item_panels.h"
 #include "calendar/navigation_panel.h"
 #include "calendar/schedule_panel.h"
 #include "calendar/text_fit.h"
@@ -155,10 +156,16 @@ void frm_calendarMain::buildMenus() {
             &QAction::triggered, this, request(CalendarWindow::specialEvents));
     connect(entry(mnu_options->addAction(QStringLiteral("&Alarm Sounds")), "mnu_alarmSounds"),
             &QAction::triggered, this, request(CalendarWindow::alarmSounds));
-    // The watercolour panel comes with the calendar pictures.
-    entry(mnu_options->addAction(QStringLiteral("&Water Colors by Vey")), "mnu_waterColors");
+    connect(
+        entry(mnu_options->addAction(QStringLiteral("&Water Colors by Vey")), "mnu_waterColors"),
+        &QAction::triggered, this, [this] {
+            if (pictures_)
+                pictures_->showVeyPanel();
+        });
     connect(entry(mnu_options->addAction(QStringLiteral("&Now What ?")), "mnu_nowWhat"),
             &QAction::triggered, this, [this] {
+                if (pictures_)
+                    pictures_->hideVeyPanel();
                 ssp_nowWhat->raise();
                 ssp_nowWhat->show();
             });
@@ -201,6 +208,7 @@ void frm_calendarMain::buildControls() {
     pnl_schedule = new SchedulePanel(client_, shown_);
     ssp_iconTitle = new HelpTip(client_);
     pnl_tools = new IconBar(client_, *ssp_iconTitle);
+    itemPanels_ = new ItemPanels(client_, *pnl_schedule, *pnl_tools, shown_, state_);
 
     cmd_hide = makeControl<Button3D>(client_, "cmd_hide", {3930, 6090, 2385, 345}, "Done");
     cmd_help = makeControl<Button3D>(client_, "cmd_help", {6390, 6090, 765, 345});
@@ -236,6 +244,15 @@ void frm_calendarMain::connectControls() {
     connect(ssp_daysOfWeekHolder, &DayGrid::cellHovered, this, &frm_calendarMain::showHoverText);
     connect(pnl_schedule, &SchedulePanel::pointerOverRows, pnl_dayTitle,
             &WeekdayHeader::hideHoverText);
+    connect(pnl_schedule, &SchedulePanel::timesLabelClicked, itemPanels_,
+            &ItemPanels::openTimePanel);
+    connect(pnl_schedule, &SchedulePanel::alarmPictureClicked, itemPanels_,
+            &ItemPanels::openAlarmPanel);
+    connect(pnl_schedule, &SchedulePanel::notePictureClicked, itemPanels_,
+            &ItemPanels::openNotePanel);
+    connect(pnl_schedule, &SchedulePanel::rowsReset, itemPanels_, &ItemPanels::closeAll);
+    connect(itemPanels_, &ItemPanels::lockWanted, this, &frm_calendarMain::controlsDisable);
+    connect(itemPanels_, &ItemPanels::unlockWanted, this, &frm_calendarMain::controlsReinable);
 
     connect(cmd_hide, &QAbstractButton::clicked, this, &frm_calendarMain::onDone);
     connect(cmd_end, &QAbstractButton::clicked, this, &frm_calendarMain::onEnd);
@@ -334,8 +351,9 @@ void frm_calendarMain::becomeActive() {
         if (!letEventsRun(this))
             return;
     }
-    // The picture area; its picture comes with the calendar pictures.
     ssp_calPictures->show();
+    if (pictures_)
+        pictures_->windowActivated();
     pnl_schedule->noDaySelected = false;
     state_.alarms.soundReady = true;
     ssp_nowWhat->showForSetting();
@@ -373,6 +391,8 @@ void frm_calendarMain::fillCalendar() {
     if (grid_.highlightCell > 0) {
         selectedCell_ = grid_.highlightCell;
         pnl_schedule->noDaySelected = false;
+        if (pictures_)
+            pictures_->dayCellChosen(grid_.highlightCell);
     }
     // Loading another day saves the one shown first when it was edited.
     shown_.load(selectedDateSerial_);
@@ -425,7 +445,8 @@ void frm_calendarMain::selectGridDay(int cell) {
         shown_.load(selectedDateSerial_);
         pnl_schedule->dataScheduleFill();
     }
-    // With own pictures the picture of the day follows (calendar pictures).
+    if (pictures_)
+        pictures_->dayCellChosen(cell); // with own pictures, the day's picture
 }
 
 void frm_calendarMain::openDayAtAGlance(int cell) {
@@ -449,6 +470,8 @@ void frm_calendarMain::openDayAtAGlance(int cell) {
         loadOverviewTable(state_.overviewTable, state_.folders.dataPath, selectedDateSerial_);
     }
     if (state_.overviewTable.count >= 1) {
+        if (pictures_)
+            pictures_->overviewOpening();
         emit overviewRequested(civilFromSerial(selectedDateSerial_));
         return;
     }
@@ -457,6 +480,8 @@ void frm_calendarMain::openDayAtAGlance(int cell) {
 }
 
 void frm_calendarMain::showHoverText(int cell) {
+    if (pictures_)
+        pictures_->hideVeyPanel();
     const int day = ssp_daysOfWeekHolder->dayOf(cell);
     if (day >= 1 && day <= static_cast<int>(hoverTexts_.size()) && !hoverTexts_[day - 1].empty())
         pnl_dayTitle->showHoverText(shownText(hoverTexts_[day - 1]));
@@ -466,8 +491,11 @@ void frm_calendarMain::showHoverText(int cell) {
 
 bool frm_calendarMain::eventFilter(QObject* watched, QEvent* event) {
     // The pointer over the window's background takes the hover text away.
-    if (watched == client_ && event->type() == QEvent::MouseMove)
+    if (watched == client_ && event->type() == QEvent::MouseMove) {
         pnl_dayTitle->hideHoverText();
+        if (pictures_)
+            pictures_->hideVeyPanel();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -505,6 +533,8 @@ void frm_calendarMain::onMonthChange(int month) {
     fxs_titleBar->setCaption(QString::fromStdString(monthNames[month]) + QLatin1Char(' ') +
                              show[1]->text());
     shownMonth_ = month;
+    if (pictures_)
+        pictures_->monthShown(month);
     enterNoDayState();
     pnl_schedule->resetValues();
     fillCalendar();
@@ -681,6 +711,8 @@ void frm_calendarMain::prepareToOpen(CalendarWindow window) {
     case CalendarWindow::picOptions:
     case CalendarWindow::specialEvents:
         ssp_calPictures->hide();
+        if (pictures_)
+            pictures_->hideForWindow(window == CalendarWindow::picOptions);
         break;
     case CalendarWindow::about:
     case CalendarWindow::alarmSounds:
@@ -698,9 +730,15 @@ bool frm_calendarMain::unloadWindow() {
     if (!letEventsRun(this))
         return false;
     leaveShownDay();
+    if (pictures_)
+        pictures_->windowUnloading();
     loadAlarmTable(state_.alarms.alarmTable, state_.folders.dataPath, Clock::today());
     hide();
     return true;
+}
+
+QWidget* frm_calendarMain::pictureHolder() const {
+    return ssp_calPictures;
 }
 
 void frm_calendarMain::leaveShownDay() {

@@ -10,6 +10,7 @@
 #include "calendar/month_grid.h"
 #include "calendar/shown_day.h"
 #include "model/dates.h"
+#include "pictures/calendar_pictures.h"
 
 class QAction;
 class QMenu;
@@ -25,6 +26,7 @@ class DayGrid;
 class GuidancePanel;
 class HelpTip;
 class IconBar;
+class ItemPanels;
 class NavigationPanel;
 class Panel3D;
 class SchedulePanel;
@@ -46,6 +48,12 @@ public:
     // today's alarms read, the window hidden. False when it is closing
     // already or was deleted while events ran.
     [[nodiscard]] bool unloadWindow();
+    // The picture area: its widgets live in the picture panel and the client
+    // area; the shell hands in what drives them. Until then the panel stays empty.
+    QWidget* pictureHolder() const;
+    QWidget* clientArea() const { return client_; }
+    void setPictures(CalendarPictures* pictures) { pictures_ = pictures; }
+    CalendarPictures* pictures() const { return pictures_; }
     // What the calendar does itself before the hub opens one of its windows.
     void prepareToOpen(CalendarWindow window);
     // The shown day saved and left, as the end of the program does.
@@ -74,6 +82,7 @@ public:
     ShownDay& shownDay() { return shown_; }
     DaySchedule& daySchedule() { return shown_.schedule(); }
     SchedulePanel& schedulePanel() { return *pnl_schedule; }
+    ItemPanels& itemPanels() { return *itemPanels_; }
     GuidancePanel& guidancePanel() { return *ssp_nowWhat; }
     HelpTip& helpTip() { return *ssp_iconTitle; }
     QMenuBar* menuBar() const { return menuBar_; }
@@ -155,6 +164,7 @@ private:
     NavigationPanel* pnl_controls = nullptr;
     SchedulePanel* pnl_schedule = nullptr;
     IconBar* pnl_tools = nullptr;
+    ItemPanels* itemPanels_ = nullptr; // the time, alarm and note panels, the icon drag
     Button3D* cmd_hide = nullptr;
     Button3D* cmd_help = nullptr;
     Button3D* cmd_end = nullptr;
@@ -162,6 +172,7 @@ private:
     HelpTip* ssp_iconTitle = nullptr;
     GuidancePanel* ssp_nowWhat = nullptr;
     WavePlayer* FXSnd1 = nullptr;
+    CalendarPictures* pictures_ = nullptr; // owned by the picture panel
 };
 
 } // namespace td

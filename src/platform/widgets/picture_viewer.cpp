@@ -9,11 +9,7 @@ namespace td {
 
 namespace {
 
-// Largest picture the viewer decodes; a broken header must not make it allocate without bound.
-constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
-constexpr int kTransitionMs = 300;
-constexpr int kWipeRight = 54;
-constexpr int kWipeLeft = 55;
+constexpr int kTransitionMs = 350;
 
 } // namespace
 
@@ -22,6 +18,7 @@ PictureViewer::PictureViewer(QWidget* parent) : QWidget(parent) {
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
     animation_->setDuration(kTransitionMs);
+    animation_->setEasingCurve(QEasingCurve::OutCubic);
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         progress_ = value.toDouble();
         update();
@@ -37,26 +34,43 @@ PictureViewer::PictureViewer(QWidget* parent) : QWidget(parent) {
 bool PictureViewer::loadFile(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
-        return false;
+    QSize size = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    if (size.isValid() && (size.width() > kMaxDecodedSide || size.height() > kMaxDecodedSide)) {
+        // JPEG decodes straight at the smaller size; other formats scale after decoding,
+        // which the reader's allocation limit keeps bounded (a file past it is refused).
+        QSize scaled = size.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio);
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            scaled.transpose();
+        reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+    }
     QImage loaded = reader.read();
     if (loaded.isNull())
         return false;
     fileName_ = path;
+    sourceSize_ = size.isValid() ? size : loaded.size();
     bringUp(loaded);
     return true;
 }
 
 void PictureViewer::setImage(const QImage& image) {
     fileName_.clear();
+    sourceSize_ = image.size();
     bringUp(image);
+}
+
+void PictureViewer::handTo(PictureViewer& other) const {
+    other.fileName_.clear();
+    other.sourceSize_ = sourceSize_;
+    other.bringUp(image_);
 }
 
 void PictureViewer::clear() {
     animation_->stop();
     image_ = QImage();
     previous_ = QImage();
+    sourceSize_ = QSize();
     fileName_.clear();
     progress_ = 1.0;
     update();
@@ -66,11 +80,18 @@ void PictureViewer::setTransitionEffect(int effect) {
     effect_ = effect;
 }
 
+bool PictureViewer::transitionRunning() const {
+    return animation_->state() == QAbstractAnimation::Running;
+}
+
 void PictureViewer::bringUp(const QImage& image) {
     animation_->stop();
-    const bool animate = effect_ != 0 && isVisible() && !image_.isNull();
+    // A hidden viewer animates too: a caller that hides it while placing it shows it again at
+    // once, and the transition then plays on screen.
+    const bool animate = effect_ != kNoTransition && !image_.isNull();
     previous_ = animate ? image_ : QImage();
     image_ = image;
+    runningEffect_ = effect_;
     if (animate) {
         progress_ = 0.0;
         animation_->start();
@@ -91,16 +112,28 @@ void PictureViewer::paintEvent(QPaintEvent*) {
             painter.drawImage(r, image_);
         return;
     }
-    painter.drawImage(r, previous_);
-    const int width = int(r.width() * progress_);
-    if (effect_ == kWipeRight || effect_ == kWipeLeft) {
-        // The pair of opposite wipes: from the left edge, or from the right edge.
-        const int left = effect_ == kWipeRight ? r.left() : r.right() + 1 - width;
-        painter.setClipRect(QRect(left, r.top(), width, r.height()));
-    } else {
-        painter.setOpacity(progress_);
+    switch (runningEffect_) {
+    case kPushRight:
+    case kPushLeft: {
+        // The pair of opposite slides: the new picture enters from one side and pushes the
+        // old one out of the other.
+        const int shift = int(r.width() * progress_);
+        const int sign = runningEffect_ == kPushRight ? 1 : -1;
+        painter.drawImage(r.translated(sign * shift, 0), previous_);
+        painter.drawImage(r.translated(sign * (shift - r.width()), 0), image_);
+        break;
     }
-    painter.drawImage(r, image_);
+    case kWipeDown:
+        painter.drawImage(r, previous_);
+        painter.setClipRect(QRect(r.left(), r.top(), r.width(), int(r.height() * progress_)));
+        painter.drawImage(r, image_);
+        break;
+    default:
+        painter.drawImage(r, previous_);
+        painter.setOpacity(progress_);
+        painter.drawImage(r, image_);
+        break;
+    }
 }
 
 } // namespace td

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -13,18 +14,36 @@ namespace td {
 class PictureViewer : public QWidget {
     Q_OBJECT
 public:
+    // The transitions the viewer knows; any other number but 0 brings a picture up with a fade.
+    static constexpr int kNoTransition = 0;
+    static constexpr int kFade = 11;      // the new picture fades in over the old one
+    static constexpr int kWipeDown = 22;  // it is uncovered from the top edge down
+    static constexpr int kPushRight = 54; // it slides in from the left, pushing the old one out
+    static constexpr int kPushLeft = 55;  // it slides in from the right
+    // A picture larger than this on either side is decoded scaled down to fit it, so a huge
+    // file costs a bounded amount of memory; imageSize() still reports the file's own size.
+    static constexpr int kMaxDecodedSide = 2048;
+
     explicit PictureViewer(QWidget* parent = nullptr);
 
     // Any format Qt's image plugins read; false (and the picture kept) when it cannot be read.
     bool loadFile(const QString& path);
-    QSize imageSize() const { return image_.size(); }
+    // The loaded picture's width and height in pixels, as the file has them.
+    QSize imageSize() const { return sourceSize_; }
     void setImage(const QImage& image);
     QImage image() const { return image_; }
+    // Hands the picture, with the size of its file, to another viewer, which brings it up with
+    // its own transition.
+    void handTo(PictureViewer& other) const;
     void clear();
-    // 0 = none; any other number brings the next picture up with a short fade or wipe.
+    // 0 = none; 11, 22, 54, 55 as above.
     void setTransitionEffect(int effect);
     int transitionEffect() const { return effect_; }
+    // The file last loaded by name; empty after setImage or clear.
     QString fileName() const { return fileName_; }
+    void setFileName(const QString& name) { fileName_ = name; }
+    // True while a transition is under way.
+    bool transitionRunning() const;
 
 signals:
     void notify();
@@ -37,8 +56,10 @@ private:
 
     QImage image_;
     QImage previous_;
+    QSize sourceSize_;
     QString fileName_;
     int effect_ = 0;
+    int runningEffect_ = 0;
     double progress_ = 1.0;
     QVariantAnimation* animation_ = nullptr;
 };

@@ -1,0 +1,285 @@
+#include "pictures/calendar_picture_area.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "pictures/frm_veyThumbs.h"
+#include "pictures/picture_logic.h"
+#include "pictures/picture_paths_file.h"
+#include "pictures/vey_panel.h"
+#include "platform/clock.h"
+#include "platform/native_text.h"
+#include "platform/widgets/picture_viewer.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
+
+namespace td {
+
+namespace {
+
+constexpr int kBoxWidth = 3795;
+constexpr int kBoxHeight = 2505;
+constexpr int kPictureTop = 30;
+constexpr int kTimedChangeEffect = 22;
+
+int pixels(double twipsValue) {
+    return int(std::lround(twipsValue / kTwipsPerPixel));
+}
+
+// A regular file: a folder or a device in a picture's place counts as missing.
+bool fileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidget* client)
+    : QObject(holder), state_(state), holder_(holder) {
+    fxi_calendarPicture = makeControl<PictureViewer>(holder, "fxi_calendarPicture",
+                                                     {0, kPictureTop, kBoxWidth, kBoxHeight});
+    fxi_calendarPicture->setMouseTracking(true);
+    fxi_calendarPicture->installEventFilter(this);
+    FXImage1 = makeControl<PictureViewer>(client, "FXImage1", {0, 0, 15, 15}, hidden);
+    connect(fxi_calendarPicture, &PictureViewer::notify, this, &CalendarPictureArea::onNotify);
+
+    auto timer = [this](const char* name, int interval, void (CalendarPictureArea::*tick)()) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(interval);
+        connect(t, &QTimer::timeout, this, tick);
+        return t;
+    };
+    tmr_changePics = timer("tmr_changePics", 500, &CalendarPictureArea::changePicsTick);
+    tmr_yourPic = timer("tmr_yourPic", 500, &CalendarPictureArea::yourPicTick);
+    tmr_autoChange = timer("tmr_autoChange", 1000, &CalendarPictureArea::autoChangeTick);
+
+    ssp_vey = new VeyPanel(client, state_.settings);
+    connect(ssp_vey, &VeyPanel::collageWanted, this, &CalendarPictureArea::openCollage);
+
+    // The calendar loaded.
+    PicturePaths& paths = state_.pictures.picturePaths;
+    loadPicturePaths(paths, state_.folders.appPath);
+    if (state_.settings.typePictures == 1) {
+        dayCellChosen(1);
+        if (FXImage1->loadFile(fromNativePath(paths[0])))
+            fitCalendarPicture();
+    } else {
+        (void)FXImage1->loadFile(
+            fromNativePath(monthPictureFile(state_.folders.picsPath, 1))); // missing: none shown
+    }
+    if (!FXImage1->image().isNull())
+        FXImage1->handTo(*fxi_calendarPicture);
+    fxi_calendarPicture->show();
+    if (state_.settings.timedPictureChange != 0)
+        tmr_autoChange->start();
+    // The calendar has moved to today's month, and with own pictures to today's cell.
+    const int today = Clock::today();
+    monthShown(civilFromSerial(today).month);
+    if (state_.settings.typePictures == 1)
+        dayCellChosen(todayCell(today));
+}
+
+CalendarPictureArea::~CalendarPictureArea() = default;
+
+QWidget* CalendarPictureArea::calendarWindow() const {
+    return holder_->window();
+}
+
+// ---- What the calendar asks -------------------------------------------------
+
+void CalendarPictureArea::monthShown(int month) {
+    shownMonth_ = month;
+    tmr_changePics->start();
+}
+
+void CalendarPictureArea::dayCellChosen(int cell) {
+    if (state_.settings.typePictures != 1)
+        return;
+    const std::optional<int> position = yourPicsDetermine(state_.pictures.picturePaths, cell);
+    if (!position)
+        return;
+    ownPicturePosition_ = *position;
+    tmr_yourPic->start();
+}
+
+void CalendarPictureArea::windowActivated() {
+    std::string& last = state_.pictures.lastCalendarPicture;
+    if (!last.empty()) {
+        (void)loadByName(fromNativePath(last)); // a file gone since is skipped
+        last.clear();
+    }
+    holder_->show();
+    fxi_calendarPicture->show();
+}
+
+void CalendarPictureArea::windowUnloading() {
+    state_.pictures.lastCalendarPicture = nativePath(fxi_calendarPicture->fileName());
+}
+
+void CalendarPictureArea::hideForWindow(bool forgetName) {
+    fxi_calendarPicture->hide();
+    fxi_calendarPicture->setTransitionEffect(PictureViewer::kNoTransition);
+    if (forgetName)
+        fxi_calendarPicture->setFileName(QString());
+}
+
+void CalendarPictureArea::overviewOpening() {
+    tmr_yourPic->stop();
+}
+
+void CalendarPictureArea::showVeyPanel() {
+    ssp_vey->showPanel();
+}
+
+void CalendarPictureArea::hideVeyPanel() {
+    if (ssp_vey->isVisible())
+        ssp_vey->hidePanel();
+}
+
+bool CalendarPictureArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fxi_calendarPicture && event->type() == QEvent::MouseMove) {
+        // Over the left half of the supplied pictures the watercolour panel opens by itself.
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (move->position().x() < fxi_calendarPicture->width() / 2.0 &&
+            state_.settings.typePictures == 0 && state_.settings.veyPanel != -1 &&
+            !ssp_vey->isVisible())
+            ssp_vey->showPanel();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- The pictures -------------------------------------------------------------
+
+void CalendarPictureArea::fitCalendarPicture() {
+    const QSize size = FXImage1->imageSize();
+    const PictureFit fit = td::fitCalendarPicture(size.width(), size.height());
+    PictureViewer* viewer = fxi_calendarPicture;
+    viewer->hide();
+    const int effect = viewer->transitionEffect();
+    viewer->setTransitionEffect(PictureViewer::kNoTransition);
+    viewer->setGeometry(pixels(fit.left), viewer->y(), pixels(fit.width), pixels(fit.height));
+    viewer->setTransitionEffect(effect);
+}
+
+bool CalendarPictureArea::showThroughLoader(const QString& path) {
+    // A file that is no picture (or too large to read) leaves the last good picture up.
+    if (!FXImage1->loadFile(path))
+        return false;
+    fitCalendarPicture();
+    FXImage1->handTo(*fxi_calendarPicture);
+    fxi_calendarPicture->show();
+    return true;
+}
+
+bool CalendarPictureArea::loadByName(const QString& path) {
+    return fileExists(path) && fxi_calendarPicture->loadFile(path);
+}
+
+void CalendarPictureArea::changePicsTick() {
+    const SettingsBlock& settings = state_.settings;
+    if (settings.timedPictureChange != 0 || settings.typePictures == 1) {
+        tmr_changePics->stop();
+        return;
+    }
+    fxi_calendarPicture->setGeometry(0, fxi_calendarPicture->y(), twips(kBoxWidth),
+                                     twips(kBoxHeight));
+    const QString path = fromNativePath(monthPictureFile(state_.folders.picsPath, shownMonth_));
+    if (path != lastMonthPicture_) {
+        fxi_calendarPicture->setTransitionEffect(monthPictureTransition(lastMonth_, shownMonth_));
+        if (loadByName(path))
+            changePicsLoaded_ = true;
+    }
+    lastMonth_ = shownMonth_;
+    lastMonthPicture_ = path;
+}
+
+void CalendarPictureArea::yourPicTick() {
+    if (state_.settings.timedPictureChange != 0) {
+        tmr_yourPic->stop();
+        return;
+    }
+    tmr_yourPic->start(500);
+    const PicturePaths& paths = state_.pictures.picturePaths;
+    const QString path = fromNativePath(paths[static_cast<std::size_t>(ownPicturePosition_ - 1)]);
+    if (path != lastOwnPicture_) {
+        fxi_calendarPicture->setTransitionEffect(ownPictureTransition(ownPicturePosition_));
+        if (fileExists(path) && showThroughLoader(path))
+            yourPicLoaded_ = true;
+    }
+    lastOwnPicture_ = path;
+}
+
+bool CalendarPictureArea::rotationShows(int entry) {
+    const bool own = state_.settings.typePictures == 1;
+    const QString path = fromNativePath(
+        rotationEntryPath(own, entry, state_.pictures.picturePaths, state_.folders.picsPath));
+    if (!fileExists(path))
+        return false;
+    // A file that is no picture is passed over like a missing one.
+    return own ? showThroughLoader(path) : fxi_calendarPicture->loadFile(path);
+}
+
+void CalendarPictureArea::autoChangeTick() {
+    if (++rotationSeconds_ < state_.settings.pictureDelay)
+        return;
+    rotationSeconds_ = 0;
+    fxi_calendarPicture->setTransitionEffect(kTimedChangeEffect);
+    const int count =
+        state_.settings.typePictures == 1 ? kOwnRotationEntries : kSuppliedRotationEntries;
+    const RotationStep step = nextRotationPicture(
+        rotationIndex_, count, [this](int entry) { return rotationShows(entry); });
+    rotationIndex_ = step.nextIndex;
+    if (step.entry)
+        tmr_autoChange->start();
+    else
+        tmr_autoChange->stop(); // no entry names a picture: the rotation rests
+}
+
+void CalendarPictureArea::onNotify() {
+    fxi_calendarPicture->setTransitionEffect(PictureViewer::kNoTransition);
+    if (changePicsLoaded_) {
+        changePicsLoaded_ = false;
+        tmr_changePics->stop();
+    }
+    if (yourPicLoaded_) {
+        yourPicLoaded_ = false;
+        tmr_yourPic->stop();
+    }
+}
+
+// ---- What the picture options do ------------------------------------------------
+
+void CalendarPictureArea::setTimedChange(bool on) {
+    if (on)
+        tmr_autoChange->start();
+    else
+        tmr_autoChange->stop();
+}
+
+void CalendarPictureArea::showMonthPictureNow(int month) {
+    fxi_calendarPicture->setGeometry(0, fxi_calendarPicture->y(), twips(kBoxWidth),
+                                     twips(kBoxHeight));
+    (void)loadByName(fromNativePath(monthPictureFile(state_.folders.picsPath, month)));
+}
+
+void CalendarPictureArea::showOwnPictureNow(const std::string& path) {
+    const QString name = fromNativePath(path);
+    if (fileExists(name) && showThroughLoader(name)) // not a picture: the last one stays
+        lastOwnPicture_ = name;
+}
+
+void CalendarPictureArea::openCollage() {
+    QWidget* calendar = calendarWindow();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    calendar->hide();
+    frm_veyThumbs collage(state_.folders.appPath); // its loading brings the normal pointer back
+    collage.exec();
+    calendar->show();
+}
+
+} // namespace td

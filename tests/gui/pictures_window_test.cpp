@@ -1,0 +1,294 @@
+// The calendar picture in the real calendar window: the month picture with its
+// transitions, the own picture of a chosen day, fitting, the timed rotation,
+// files that are no pictures, and the picture kept across a closing.
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/folders.h"
+#include "calendar/frm_calendarMain.h"
+#include "model/dates.h"
+#include "model/names_and_colours.h"
+#include "pictures/calendar_picture_area.h"
+#include "pictures/picture_paths_file.h"
+#include "platform/native_text.h"
+#include "platform/widgets/picture_viewer.h"
+#include "support/gui_support.h"
+#include "support/test_clock.h"
+
+using namespace td;
+using tdtest::control;
+
+namespace {
+
+// A data folder with the month pictures and the own pictures, each picture
+// its own size so that the size shown tells which file came up.
+struct Fixture {
+    QTemporaryDir dir;
+    AppState state;
+    Fixture() {
+        state.folders = foldersFor(nativePath(dir.path()));
+        tdtest::writeBytes(file("wave/enter.wav"), tdtest::silentWav(20));
+        tdtest::writeBytes(file("wave/Error.wav"), tdtest::silentWav(20));
+        for (int m = 1; m <= 12; ++m)
+            picture("pics/" + QString::fromStdString(monthAbbrevs[m]) + "00.JPG", 200 + m, 100);
+    }
+    QString file(const QString& name) const { return dir.path() + "/" + name; }
+    QString picture(const QString& name, int w, int h) const {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(QColor(40 + w % 200, 90, 160));
+        tdtest::writeBytes(file(name), {});
+        if (!image.save(file(name), name.endsWith("png") ? "png" : "jpeg"))
+            qFatal("cannot write %s", qPrintable(name));
+        return file(name);
+    }
+    // Own picture for entry e: (300 + e) x 200 pixels.
+    void ownPicture(int e) {
+        state.pictures.picturePaths[static_cast<std::size_t>(e)] =
+            nativePath(picture(QStringLiteral("own/p%1.png").arg(e), 300 + e, 200));
+    }
+    void saveOwn() {
+        if (!savePicturePaths(state.pictures.picturePaths, state.folders.appPath))
+            qFatal("cannot write calpicWD.dta");
+    }
+};
+
+// The calendar as the program makes it: the window, then its picture area.
+struct Calendar {
+    std::unique_ptr<frm_calendarMain> window;
+    CalendarPictureArea* area = nullptr;
+    explicit Calendar(AppState& state) : window(std::make_unique<frm_calendarMain>(state)) {
+        area = new CalendarPictureArea(state, window->pictureHolder(), window->clientArea());
+        window->setPictures(area);
+    }
+    PictureViewer* picture() const { return area->fxi_calendarPicture; }
+};
+
+int monthOf(const QString& path) {
+    for (int m = 1; m <= 12; ++m)
+        if (path.endsWith(QString::fromStdString(monthAbbrevs[m]) + "00.JPG"))
+            return m;
+    return 0;
+}
+
+} // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void monthPictureTransitions();
+    void ownPictureOfTheCell_data();
+    void ownPictureOfTheCell();
+    void fitting_data();
+    void fitting();
+    void rotationEveryDelay();
+    void rotationOverOwnPicturesSkipsMissingAndBroken();
+    void brokenOwnPictureKeepsTheLastGoodOne();
+    void lastPictureComesBackWithTheNextOpening();
+};
+
+void PicturesTest::monthPictureTransitions() {
+    Fixture f;
+    tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
+    Calendar c(f.state);
+    QVERIFY(c.area->tmr_changePics->isActive());
+    c.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c.window.get()));
+    c.area->changePicsTick();
+    QCOMPARE(monthOf(c.picture()->fileName()), 5);
+    QCOMPARE(c.picture()->transitionEffect(), 55); // from none (0) to May
+    // The viewer's notification, once the picture is up, stops the timer.
+    QTRY_VERIFY(!c.area->tmr_changePics->isActive());
+    QCOMPARE(c.picture()->transitionEffect(), 0);
+
+    auto* bar = control<QScrollBar>(c.window.get(), "hsc_monthChange");
+    for (const auto& [month, effect] :
+         {std::pair{4, 54}, std::pair{5, 55}, std::pair{12, 55}, std::pair{1, 54}}) {
+        bar->setValue(month);
+        QVERIFY(c.area->tmr_changePics->isActive());
+        c.area->changePicsTick();
+        QCOMPARE(monthOf(c.picture()->fileName()), month);
+        QCOMPARE(c.picture()->transitionEffect(), effect);
+        QVERIFY(c.picture()->transitionRunning());
+        QTRY_VERIFY(!c.area->tmr_changePics->isActive());
+    }
+    // With a month picture missing the last one stays, and the timer ticks on.
+    QVERIFY(QFile::remove(f.file("pics/Mar00.JPG")));
+    bar->setValue(3);
+    c.area->changePicsTick();
+    QCOMPARE(monthOf(c.picture()->fileName()), 1);
+    QTest::qWait(50);
+    QVERIFY(c.area->tmr_changePics->isActive());
+}
+
+void PicturesTest::ownPictureOfTheCell_data() {
+    QTest::addColumn<int>("today"); // the month shown
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QList<int>>("missing");
+    QTest::addColumn<int>("entry");
+    // August 2026 begins on a Saturday: the 30th is cell 36, a Sunday of row 6.
+    QTest::newRow("cell 36 uses week 2") << dateSerial(2026, 8, 3) << 36 << QList<int>{} << 7;
+    // February 2026 begins on a Sunday: the 28th is cell 28, Saturday of week 4.
+    QTest::newRow("cell 28") << dateSerial(2026, 2, 3) << 28 << QList<int>{} << 27;
+    // A Tuesday of row 3 (cell 17): week 3, else week 2, else week 1.
+    // Today the 20th: its own picture (entry 19) comes first.
+    QTest::newRow("week 3 Tuesday") << dateSerial(2026, 2, 20) << 17 << QList<int>{} << 16;
+    QTest::newRow("week 2 fall-back") << dateSerial(2026, 2, 20) << 17 << QList<int>{16} << 9;
+    QTest::newRow("week 1 fall-back") << dateSerial(2026, 2, 20) << 17 << QList<int>{16, 9} << 2;
+}
+
+void PicturesTest::ownPictureOfTheCell() {
+    QFETCH(int, today);
+    QFETCH(int, cell);
+    QFETCH(QList<int>, missing);
+    QFETCH(int, entry);
+    Fixture f;
+    for (int e = 0; e < 28; ++e)
+        if (!missing.contains(e))
+            f.ownPicture(e);
+    f.saveOwn();
+    f.state.settings.typePictures = 1;
+    tdtest::TestClock clock(today, 9, 0);
+    Calendar c(f.state);
+    c.area->yourPicTick(); // today's picture first
+    c.window->selectGridDay(cell);
+    QCOMPARE(c.area->ownPicturePosition(), entry + 1);
+    QVERIFY(c.area->tmr_yourPic->isActive());
+    c.area->yourPicTick();
+    QCOMPARE(c.area->FXImage1->imageSize(), QSize(300 + entry, 200));
+    QCOMPARE(c.picture()->image().size(), QSize(300 + entry, 200));
+    QCOMPARE(c.picture()->transitionEffect(), (entry % 14) < 7 ? 54 : 55);
+    c.area->changePicsTick();
+    QVERIFY(!c.area->tmr_changePics->isActive()); // own pictures: the month timer stops itself
+}
+
+void PicturesTest::fitting_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("geometry"); // pixels: twips / 15, rounded
+    // 3795 x 1897.5 twips at left 0; 1878.75 x 2505 twips at left 958.125.
+    QTest::newRow("1000 x 500") << QSize(1000, 500) << QRect(0, 2, 253, 127);
+    QTest::newRow("600 x 800") << QSize(600, 800) << QRect(64, 2, 125, 167);
+}
+
+void PicturesTest::fitting() {
+    QFETCH(QSize, size);
+    QFETCH(QRect, geometry);
+    Fixture f;
+    f.state.pictures.picturePaths[0] =
+        nativePath(f.picture("own/fit.png", size.width(), size.height()));
+    f.saveOwn();
+    f.state.settings.typePictures = 1;
+    tdtest::TestClock clock(dateSerial(2026, 2, 3), 9, 0); // cell 3: falls back to entry 0
+    Calendar c(f.state);
+    QCOMPARE(c.picture()->geometry(), geometry);
+    QCOMPARE(c.picture()->imageSize(), size);
+}
+
+void PicturesTest::rotationEveryDelay() {
+    Fixture f;
+    f.state.settings.timedPictureChange = -1;
+    f.state.settings.pictureDelay = 10;
+    tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
+    Calendar c(f.state);
+    QVERIFY(c.area->tmr_autoChange->isActive());
+    QCOMPARE(c.area->tmr_autoChange->interval(), 1000);
+    // No 00.JPG ships: the first change skips entry 0 and shows January.
+    QList<int> shown;
+    for (int second = 1; second <= 130; ++second) {
+        const QString before = c.picture()->fileName();
+        c.area->autoChangeTick();
+        c.area->changePicsTick();
+        c.area->yourPicTick();
+        if (c.picture()->fileName() != before) {
+            QCOMPARE(second % 10, 0);
+            QCOMPARE(c.picture()->transitionEffect(), 22);
+            shown << monthOf(c.picture()->fileName());
+        }
+    }
+    QCOMPARE(shown, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1}));
+    QVERIFY(!c.area->tmr_changePics->isActive());
+    QVERIFY(!c.area->tmr_yourPic->isActive());
+    QVERIFY(c.area->tmr_autoChange->isActive());
+}
+
+void PicturesTest::rotationOverOwnPicturesSkipsMissingAndBroken() {
+    Fixture f;
+    for (int e : {0, 1, 2, 3, 4, 5, 6, 20})
+        f.ownPicture(e);
+    f.state.pictures.picturePaths[9] = nativePath(f.file("own/gone.png"));
+    tdtest::writeBytes(f.file("own/broken.png"), "not a picture");
+    f.state.pictures.picturePaths[12] = nativePath(f.file("own/broken.png"));
+    f.saveOwn();
+    f.state.settings.typePictures = 1;
+    f.state.settings.timedPictureChange = -1;
+    f.state.settings.pictureDelay = 10;
+    tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
+    Calendar c(f.state);
+    QList<int> entries;
+    for (int change = 0; change < 10; ++change) {
+        for (int second = 0; second < 10; ++second)
+            c.area->autoChangeTick();
+        entries << c.picture()->image().width() - 300;
+    }
+    QCOMPARE(entries, (QList<int>{0, 1, 2, 3, 4, 5, 6, 20, 0, 1}));
+
+    // When no entry names a picture any more the rotation rests.
+    for (auto& path : f.state.pictures.picturePaths)
+        path.clear();
+    for (int second = 0; second < 10; ++second)
+        c.area->autoChangeTick();
+    QVERIFY(!c.area->tmr_autoChange->isActive());
+    QCOMPARE(c.picture()->image().width() - 300, 1);
+}
+
+void PicturesTest::brokenOwnPictureKeepsTheLastGoodOne() {
+    Fixture f;
+    for (int e = 0; e < 7; ++e)
+        f.ownPicture(e);
+    tdtest::writeBytes(f.file("own/broken.jpg"), "not a picture");
+    f.state.pictures.picturePaths[8] = nativePath(f.file("own/broken.jpg"));
+    f.saveOwn();
+    f.state.settings.typePictures = 1;
+    tdtest::TestClock clock(dateSerial(2026, 2, 3), 9, 0);
+    Calendar c(f.state);
+    c.window->selectGridDay(1);
+    c.area->yourPicTick();
+    QCOMPARE(c.picture()->image().size(), QSize(300, 200));
+    const QRect place = c.picture()->geometry();
+    c.window->selectGridDay(9); // Monday of week 2: the file is no picture
+    c.area->yourPicTick();
+    QCOMPARE(c.picture()->image().size(), QSize(300, 200));
+    QCOMPARE(c.picture()->geometry(), place);
+    QVERIFY(!c.picture()->isHidden());
+}
+
+void PicturesTest::lastPictureComesBackWithTheNextOpening() {
+    Fixture f;
+    tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
+    {
+        Calendar c(f.state);
+        control<QScrollBar>(c.window.get(), "hsc_monthChange")->setValue(9);
+        c.area->changePicsTick();
+        QCOMPARE(monthOf(c.picture()->fileName()), 9);
+        QVERIFY(c.window->unloadWindow());
+    }
+    QCOMPARE(monthOf(fromNativePath(f.state.pictures.lastCalendarPicture)), 9);
+    Calendar c(f.state);
+    c.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c.window.get()));
+    QTRY_COMPARE(monthOf(c.picture()->fileName()), 9);
+    QVERIFY(f.state.pictures.lastCalendarPicture.empty());
+    // Its notification does not keep the month's own picture from coming.
+    QVERIFY(c.area->tmr_changePics->isActive());
+    c.area->changePicsTick();
+    QCOMPARE(monthOf(c.picture()->fileName()), 5);
+}
+
+QTEST_MAIN(PicturesTest)
+#include "pictures_window_test.moc"
