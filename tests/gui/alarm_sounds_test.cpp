@@ -347,6 +347,14 @@ void AlarmSoundsTest::theFolderListShowsThePathAndItsSubfolders() {
     QCOMPARE(drives.drive(), dir.path());
     QVERIFY(drives.setDriveFor(QStringLiteral("/usr")));
     QCOMPARE(drives.drive(), QStringLiteral("/"));
+    // Media from the mount table, blanks in their names decoded.
+    QCOMPARE(DriveList::mediaMountsIn("/dev/sda1 / ext4 rw 0 0\n"
+                                      "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
+                                      "proc /proc proc rw 0 0\n"
+                                      "server:/x /mnt/share nfs rw 0 0\n"
+                                      "/dev/sdc1 /run/media/ann/Photos ext4 rw 0 0\n"
+                                      "short\n"),
+             (QStringList{"/media/ann/USB STICK", "/mnt/share", "/run/media/ann/Photos"}));
     // A folder beside the root's name is not in it: "/tmp/ab" is not in "/tmp/a".
     drives.addItem(dir.filePath("to"), dir.filePath("to"));
     QVERIFY(drives.setDriveFor(dir.filePath("top")));

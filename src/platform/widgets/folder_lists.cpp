@@ -1,6 +1,7 @@
 #include "platform/widgets/folder_lists.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -54,12 +55,51 @@ QStringList DriveList::roots() {
     const QString home = QDir::cleanPath(QDir::homePath());
     if (home != kRoot && QFileInfo(home).isDir())
         found << home;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = QDir::cleanPath(volume.rootPath());
-        if (volume.isValid() && volume.isReady() && isMediaMount(root) && !found.contains(root))
+    // Listed as mounted, not looked at: only a root the user picks is read.
+    for (const QString& root : mediaMounts()) {
+        if (!found.contains(root))
             found << root;
     }
     return found;
+}
+
+QStringList DriveList::mediaMountsIn(const QByteArray& table) {
+    QStringList roots;
+    for (const QByteArray& line : table.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 2)
+            continue;
+        // Blanks and the like stand as octal escapes: "\040".
+        QByteArray point = fields[1];
+        for (qsizetype at = point.indexOf('\\'); at >= 0 && at + 3 < point.size();
+             at = point.indexOf('\\', at + 1)) {
+            bool ok = false;
+            const int code = point.mid(at + 1, 3).toInt(&ok, 8);
+            if (ok)
+                point.replace(at, 4, QByteArray(1, char(code)));
+        }
+        const QString root = QDir::cleanPath(QFile::decodeName(point));
+        if (isMediaMount(root) && !roots.contains(root))
+            roots << root;
+    }
+    return roots;
+}
+
+QStringList DriveList::mediaMounts() {
+    // The kernel's list where there is one, so that no other mount (a share
+    // that no longer answers, say) is ever asked about itself.
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (mounts.open(QIODevice::ReadOnly)) {
+        constexpr qint64 kMostBytes = 4 * 1024 * 1024;
+        return mediaMountsIn(mounts.read(kMostBytes));
+    }
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = QDir::cleanPath(volume.rootPath());
+        if (isMediaMount(root) && volume.isValid() && volume.isReady())
+            roots << root;
+    }
+    return roots;
 }
 
 QString DriveList::drive() const {

@@ -21,6 +21,10 @@ public:
 
     // "/", the home folder and the mounted media, those that exist.
     static QStringList roots();
+    // The mount points under /media, /mnt and /run/media, read from the
+    // kernel's mount table; mediaMountsIn reads them from a table's bytes.
+    static QStringList mediaMounts();
+    static QStringList mediaMountsIn(const QByteArray& table);
     QString drive() const;
     // Chooses the root that holds path (the longest one that does); false
     // when none does.
