@@ -7,7 +7,7 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool tint2 openbox metacity x11-utils imagemagick faketime desktop-file-utils
-  pulseaudio pulseaudio-utils sox dbus-x11 dbus-bin dbus-daemon dunst
+  pulseaudio pulseaudio-utils sox dbus-x11 dbus-bin dbus-daemon dunst hsetroot
 )
 missing=()
 for p in "${packages[@]}"; do

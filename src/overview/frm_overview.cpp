@@ -70,6 +70,7 @@ frm_overview::frm_overview(AppState& state, frm_destination* destination,
 
     buildControls();
     sizeToScreen();
+    setWindowState(Qt::WindowMaximized);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

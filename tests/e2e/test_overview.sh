@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The day overview from the tray: it opens maximised on today with its rows,
+# and "Wallpaper" writes WP.bmp of the screen's size in the data folder and
+# lays it centred on the bare X server's root window through hsetroot. A
+# second press writes a newer file. The overview and the written picture are
+# kept for review.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+command -v hsetroot >/dev/null || fail "hsetroot is not installed"
+day=2030-05-14
+serial=$(date_serial $day)
+start_desktop tray
+write_settings "Splash Screen= 0"
+{
+    day_record "08:00 AM - 09:30 AM" 3 1 "07:45 AM" 15 "Team meeting in the small room"
+    day_record "12:30 PM" 0 0 "        " 0 "Lunch with Ann"
+    day_record "03:15 PM - 04:00 PM" 5 0 "        " 0 "Dentist"
+} >"$TALLYDAY_HOME/data/$serial.cdy"
+
+# The root-window tool the program finds first on the path writes down how
+# it was started, then does its work.
+mkdir -p "$E2E_WORK/bin"
+real_setter=$(command -v hsetroot)
+cat >"$E2E_WORK/bin/hsetroot" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$*" >>"$E2E_WORK/setter.log"
+exec "$real_setter" "\$@"
+SCRIPT
+chmod +x "$E2E_WORK/bin/hsetroot"
+export PATH="$E2E_WORK/bin:$PATH"
+
+overview_window() { windows_named "Schedule for - May 14, 2030" | head -n 1 | grep .; }
+wallpaper=$TALLYDAY_HOME/WP.bmp
+
+start_app "@$day 10:00:00"
+wait_until 20 "tray icon" tray_icon_geometry
+sleep 1
+click_tray_icon
+wait_until 5 "quick menu" menu_window
+# "Day at a Glance" is the second entry of the menu panel.
+xdotool mousemove --window "$(menu_window)" 50 27 click 1
+wait_until 10 "overview" overview_window
+w=$(overview_window)
+sleep 1.5 # the day buttons come a tenth of a second after the window
+read -r _ _ ww wh < <(window_geometry "$w")
+log "overview: ${ww}x${wh}"
+[ "$ww" = 1280 ] || fail "the overview is ${ww} pixels wide, not maximised to 1280"
+xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT ||
+    fail "the overview is not maximised"
+shot overview
+
+# "Wallpaper" (7260,360 twips, 870 wide, in the header).
+press_wallpaper() { xdotool mousemove --window "$w" 513 34 click 1; }
+setter_runs() { [ -f "$E2E_WORK/setter.log" ] && [ "$(wc -l <"$E2E_WORK/setter.log")" -ge "$1" ]; }
+press_wallpaper
+wait_until 10 "WP.bmp" test -s "$wallpaper"
+wait_until 10 "the wallpaper tool" setter_runs 1
+size=$(identify -format '%m %w %h' "$wallpaper")
+log "WP.bmp: $size"
+case "$size" in BMP*" 1280 800") ;; *) false ;; esac || fail "WP.bmp is [$size], not a BMP of 1280 x 800"
+[ "$(head -n 1 "$E2E_WORK/setter.log")" = "-center $wallpaper" ] ||
+    fail "the wallpaper tool ran as [$(head -n 1 "$E2E_WORK/setter.log")]"
+wait_until 5 "root window background" sh -c "xprop -root _XROOTPMAP_ID | grep -q 'pixmap id'"
+cp "$wallpaper" "$E2E_ARTEFACTS/overview-WP.bmp"
+convert "$wallpaper" "$E2E_ARTEFACTS/overview-WP.png" 2>/dev/null || true
+# The banner and title are gone again from the window.
+sleep 0.5
+shot overview-after-wallpaper
+
+first=$(stat -c %.9Y "$wallpaper")
+sleep 1.1
+press_wallpaper
+wait_until 10 "the second wallpaper" setter_runs 2
+second=$(stat -c %.9Y "$wallpaper")
+awk -v a="$first" -v b="$second" 'BEGIN { exit !(b > a) }' ||
+    fail "the second press left WP.bmp as old as the first ($first, $second)"
+log "WP.bmp written twice, the second newer"
