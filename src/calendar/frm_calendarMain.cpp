@@ -20,6 +20,7 @@
 #include "calendar/guidance_panel.h"
 #include "calendar/help_tip.h"
 #include "calendar/icon_bar.h"
+#include "calendar/item_panels.h"
 #include "calendar/navigation_panel.h"
 #include "calendar/schedule_panel.h"
 #include "calendar/text_fit.h"
@@ -207,6 +208,7 @@ void frm_calendarMain::buildControls() {
     pnl_schedule = new SchedulePanel(client_, shown_);
     ssp_iconTitle = new HelpTip(client_);
     pnl_tools = new IconBar(client_, *ssp_iconTitle);
+    itemPanels_ = new ItemPanels(client_, *pnl_schedule, *pnl_tools, shown_, state_);
 
     cmd_hide = makeControl<Button3D>(client_, "cmd_hide", {3930, 6090, 2385, 345}, "Done");
     cmd_help = makeControl<Button3D>(client_, "cmd_help", {6390, 6090, 765, 345});
@@ -242,6 +244,15 @@ void frm_calendarMain::connectControls() {
     connect(ssp_daysOfWeekHolder, &DayGrid::cellHovered, this, &frm_calendarMain::showHoverText);
     connect(pnl_schedule, &SchedulePanel::pointerOverRows, pnl_dayTitle,
             &WeekdayHeader::hideHoverText);
+    connect(pnl_schedule, &SchedulePanel::timesLabelClicked, itemPanels_,
+            &ItemPanels::openTimePanel);
+    connect(pnl_schedule, &SchedulePanel::alarmPictureClicked, itemPanels_,
+            &ItemPanels::openAlarmPanel);
+    connect(pnl_schedule, &SchedulePanel::notePictureClicked, itemPanels_,
+            &ItemPanels::openNotePanel);
+    connect(pnl_schedule, &SchedulePanel::rowsReset, itemPanels_, &ItemPanels::closeAll);
+    connect(itemPanels_, &ItemPanels::lockWanted, this, &frm_calendarMain::controlsDisable);
+    connect(itemPanels_, &ItemPanels::unlockWanted, this, &frm_calendarMain::controlsReinable);
 
     connect(cmd_hide, &QAbstractButton::clicked, this, &frm_calendarMain::onDone);
     connect(cmd_end, &QAbstractButton::clicked, this, &frm_calendarMain::onEnd);

@@ -26,6 +26,7 @@ class DayGrid;
 class GuidancePanel;
 class HelpTip;
 class IconBar;
+class ItemPanels;
 class NavigationPanel;
 class Panel3D;
 class SchedulePanel;
@@ -81,6 +82,7 @@ public:
     ShownDay& shownDay() { return shown_; }
     DaySchedule& daySchedule() { return shown_.schedule(); }
     SchedulePanel& schedulePanel() { return *pnl_schedule; }
+    ItemPanels& itemPanels() { return *itemPanels_; }
     GuidancePanel& guidancePanel() { return *ssp_nowWhat; }
     HelpTip& helpTip() { return *ssp_iconTitle; }
     QMenuBar* menuBar() const { return menuBar_; }
@@ -162,6 +164,7 @@ private:
     NavigationPanel* pnl_controls = nullptr;
     SchedulePanel* pnl_schedule = nullptr;
     IconBar* pnl_tools = nullptr;
+    ItemPanels* itemPanels_ = nullptr; // the time, alarm and note panels, the icon drag
     Button3D* cmd_hide = nullptr;
     Button3D* cmd_help = nullptr;
     Button3D* cmd_end = nullptr;

@@ -221,6 +221,7 @@ void SchedulePanel::resetValuesDay() {
         img_action2[i]->setPixmap(img_alarm[1]->pixmap());
     }
     clearDaySchedule(shown_.schedule());
+    emit rowsReset();
 }
 
 void SchedulePanel::resetValues() {
@@ -238,6 +239,7 @@ void SchedulePanel::showNoDay() {
     img_action2[0]->setPixmap(img_alarm[1]->pixmap());
     setDayCaption(QStringLiteral("Select Day"));
     noDaySelected = true;
+    emit rowsReset();
 }
 
 void SchedulePanel::addScheduleRow() {

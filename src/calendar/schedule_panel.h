@@ -86,6 +86,8 @@ signals:
     void notePictureClicked(int row);
     // The mouse is over the rows: the calendar's hover text goes.
     void pointerOverRows();
+    // The rows were emptied for another day or none: the editing panels go.
+    void rowsReset();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,302 @@
+// The editing panels together.
+#include "calendar/item_panels.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include "app/app_state.h"
+#include "calendar/alarm_panel.h"
+#include "calendar/icon_bar.h"
+#include "calendar/item_times.h"
+#include "calendar/note_panel.h"
+#include "calendar/schedule_panel.h"
+#include "calendar/schedule_rows.h"
+#include "calendar/shown_day.h"
+#include "calendar/time_panel.h"
+#include "model/dates.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/native_text.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/drag_helper.h"
+#include "platform/widgets/window_kit.h"
+#include "storage/text_codec.h"
+
+namespace td {
+
+namespace {
+
+QString noDayMessage() {
+    return QStringLiteral(
+        "Click a day in the calendar at the bottom left to set the day for this schedule.");
+}
+
+} // namespace
+
+ItemPanels::ItemPanels(QWidget* client, SchedulePanel& schedule, IconBar& icons, ShownDay& shown,
+                       AppState& state)
+    : QObject(client), client_(client), schedule_(schedule), icons_(icons), shown_(shown),
+      state_(state) {
+    pnl_setTimes = new TimePanel(client, schedule, shown);
+    ssp_alarmSet = new AlarmPanel(client, schedule, shown, state);
+    pnl_note = new NotePanel(client);
+    connect(pnl_setTimes, &TimePanel::exitPressed, this, &ItemPanels::leaveTimePanel);
+    connect(ssp_alarmSet, &AlarmPanel::exitPressed, this, &ItemPanels::alarmExit);
+    connect(pnl_note, &NotePanel::exitPressed, this, &ItemPanels::noteExit);
+
+    drag_ = new DragHelper(client->window());
+    for (QLabel* square : schedule_.img_action1)
+        drag_->addDropTarget(square);
+    for (int n = 1; n < kToolIcons; ++n)
+        icons_.tool(n)->installEventFilter(this);
+    connect(drag_, &DragHelper::dropped, this, [this](QWidget* target, QWidget* source, QPoint) {
+        int icon = 0;
+        for (int n = 1; n < kToolIcons; ++n) {
+            if (source == icons_.tool(n))
+                icon = n;
+        }
+        for (int row = 0; row < kScheduleRows; ++row) {
+            if (target == schedule_.img_action1[row] && icon > 0)
+                dropIcon(row, icon);
+        }
+    });
+}
+
+bool ItemPanels::timePanelOpen() const {
+    return pnl_setTimes->isVisible();
+}
+
+bool ItemPanels::alarmPanelOpen() const {
+    return ssp_alarmSet->isVisible();
+}
+
+bool ItemPanels::letEventsRun() {
+    return td::letEventsRun(client_->window());
+}
+
+void ItemPanels::placeAboveRow(QWidget* panel, int row) {
+    const QPoint rowTop = schedule_.pnl_scheduleItems[row]->mapTo(client_, QPoint(0, 0));
+    panel->move(schedule_.x(), rowTop.y() - 1 - panel->height());
+}
+
+bool ItemPanels::refuseWhileChangingTimes() {
+    if (!pnl_setTimes->changingTimes)
+        return false;
+    (void)showMessage(client_->window(),
+                      QStringLiteral("Click the Exit button in the Set Time feature before "
+                                     "proceeding."),
+                      MsgButtons::ok, MsgIcon::critical);
+    return true;
+}
+
+int ItemPanels::rowOf(const ScheduleItem& item, int fallback) const {
+    const DaySchedule& day = shown_.schedule();
+    for (int i = 0; i < shownRowCount(day); ++i) {
+        if (day.items[i] == item)
+            return i;
+    }
+    return fallback;
+}
+
+// ---- Times ----------------------------------------------------------------
+
+void ItemPanels::openTimePanel(int row) {
+    if (noteOpen)
+        noteExit();
+    if (alarmPanelOpen())
+        alarmExit();
+    const QPointer<ItemPanels> self(this);
+    if (!letEventsRun() || !self)
+        return;
+    if (schedule_.noDaySelected) {
+        (void)showMessage(client_->window(), noDayMessage(), MsgButtons::ok, MsgIcon::critical);
+        return;
+    }
+    if (!pnl_setTimes->openFor(row, schedule_.nextStartHour, schedule_.nextStartMinute))
+        return;
+    placeAboveRow(pnl_setTimes, row);
+    pnl_setTimes->raise();
+    pnl_setTimes->show();
+    emit lockWanted();
+    pnl_setTimes->displayHome();
+}
+
+void ItemPanels::leaveTimePanel() {
+    TimePanel& panel = *pnl_setTimes;
+    DaySchedule& day = shown_.schedule();
+    const int editRow = panel.editRow;
+    panel.changingTimes = false;
+    if (editRow == day.lastRow) {
+        const ClockTime next = nextProposal(day.items[editRow].itemTimesText);
+        schedule_.nextStartHour = next.hour;
+        schedule_.nextStartMinute = next.minute;
+    }
+
+    const ScheduleItem edited = day.items[editRow];
+    const int last = day.lastRow >= 0 ? day.lastRow : editRow;
+    // Snoozes belong to today's items: they move with them only when today is shown.
+    SnoozeTable scratch{};
+    SnoozeTable& snoozes =
+        shown_.date() == Clock::today() ? state_.alarms.alarmMarks.snoozeMinutes : scratch;
+    arrangeTimePanels(day, last, snoozes);
+    day.lastRow = last;
+    for (int i = 0; i < shownRowCount(day); ++i) {
+        schedule_.fxl_scheduleTimes[i]->setCaption(ansiText(day.items[i].itemTimesText));
+        schedule_.refreshRowPictures(i);
+    }
+
+    panel.hide();
+    emit unlockWanted();
+
+    if (edited.itemTimesText.empty())
+        return; // sorted to the end and emptied
+    const int at = rowOf(edited, editRow);
+    schedule_.setStartInfoShown(false);
+    schedule_.addScheduleRow();
+    if (!alarmClicked && at < kScheduleRows)
+        openNotePanel(at);
+}
+
+// ---- Alarm ----------------------------------------------------------------
+
+void ItemPanels::openAlarmPanel(int row) {
+    if (refuseWhileChangingTimes())
+        return;
+    ssp_alarmSet->editRow = row;
+    alarmClicked = true;
+    if (schedule_.noDaySelected) {
+        (void)showMessage(client_->window(), noDayMessage(), MsgButtons::ok, MsgIcon::critical);
+        return;
+    }
+    if (!rowHasTimes(shown_.schedule(), row)) {
+        (void)showMessage(
+            client_->window(),
+            QString::fromStdString(rowWithoutTimesMessage(timePanelOpen(), RowPicture::alarm)),
+            MsgButtons::ok, MsgIcon::critical);
+        // The panel concerned goes; nothing of it stays open for another row.
+        if (alarmPanelOpen())
+            alarmExit();
+        else
+            alarmClicked = false;
+        return;
+    }
+    if (noteOpen)
+        noteExit();
+    if (timePanelOpen()) {
+        // Leaving sorts the rows: the panel follows the item clicked to its new row.
+        const ScheduleItem clicked = shown_.schedule().items[row];
+        leaveTimePanel();
+        row = rowOf(clicked, row);
+        ssp_alarmSet->editRow = row;
+    }
+    ssp_alarmSet->showStartOf(row);
+    placeAboveRow(ssp_alarmSet, row);
+    ssp_alarmSet->raise();
+    if (alarmPanelOpen() && ssp_alarmSet->alarmPanelRow == row)
+        return;
+    const bool wasOpen = alarmPanelOpen();
+    ssp_alarmSet->show();
+    ssp_alarmSet->openFor(row);
+    if (!wasOpen)
+        emit lockWanted();
+}
+
+void ItemPanels::alarmExit() {
+    alarmClicked = false;
+    ssp_alarmSet->hide();
+    emit unlockWanted();
+}
+
+// ---- Note -----------------------------------------------------------------
+
+void ItemPanels::openNotePanel(int row) {
+    if (refuseWhileChangingTimes())
+        return;
+    if (noteOpen && noteRow != row)
+        noteExit();
+    if (timePanelOpen()) {
+        const ScheduleItem clicked = shown_.schedule().items[row];
+        leaveTimePanel(); // may open the note of the item just timed
+        row = rowOf(clicked, row);
+        if (noteOpen && noteRow == row)
+            return; // the note asked for is open
+    }
+    if (!rowHasTimes(shown_.schedule(), row)) {
+        (void)showMessage(
+            client_->window(),
+            QString::fromStdString(rowWithoutTimesMessage(timePanelOpen(), RowPicture::note)),
+            MsgButtons::ok, MsgIcon::critical);
+        if (noteOpen)
+            noteExit();
+        return;
+    }
+    if (alarmPanelOpen())
+        alarmExit();
+    if (noteOpen && noteRow != row)
+        noteExit();
+    noteRow = row;
+    if (noteOpen) {
+        noteExit(); // a second click closes the panel
+        return;
+    }
+    noteOpen = true;
+    placeAboveRow(pnl_note, row);
+    emit lockWanted();
+    pnl_note->raise();
+    // The day file pads a note with blanks; the box shows the note without them,
+    // so typing goes on right after its last character.
+    std::string note = shown_.schedule().items[row].noteText;
+    note.erase(note.find_last_not_of(' ') + 1);
+    pnl_note->txt_note->setPlainText(QString::fromStdString(ansiToUtf8(note)));
+    pnl_note->txt_note->moveCursor(QTextCursor::End);
+    pnl_note->show();
+    pnl_note->txt_note->setFocus();
+}
+
+void ItemPanels::noteExit() {
+    // The whole text goes to the item; the day file keeps its first 200 characters.
+    shown_.schedule().items[noteRow].noteText =
+        utf8ToAnsi(pnl_note->txt_note->toPlainText().toStdString());
+    noteOpen = false;
+    pnl_note->hide();
+    emit unlockWanted();
+}
+
+// ---- Icons ----------------------------------------------------------------
+
+void ItemPanels::dropIcon(int row, int icon) {
+    if (refuseWhileChangingTimes())
+        return;
+    shown_.schedule().items[row].iconIndex = static_cast<std::int16_t>(icon);
+    schedule_.img_action1[row]->setPixmap(
+        IconBar::iconPicture(icon, schedule_.img_action1[row]->contentsRect().size()));
+}
+
+bool ItemPanels::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (int n = 1; n < kToolIcons; ++n) {
+            if (watched == icons_.tool(n)) {
+                drag_->startDrag(icons_.tool(n), IconBar::iconPicture(n, QSize(24, 22)));
+                return false;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ItemPanels::closeAll() {
+    const bool wasOpen = timePanelOpen() || alarmPanelOpen() || noteOpen;
+    pnl_setTimes->hide();
+    pnl_setTimes->changingTimes = false;
+    ssp_alarmSet->hide();
+    alarmClicked = false;
+    pnl_note->hide();
+    noteOpen = false;
+    if (wasOpen)
+        emit unlockWanted();
+}
+
+} // namespace td

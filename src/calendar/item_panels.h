@@ -1,0 +1,78 @@
+// The schedule panel's editing panels together: the time, alarm and note
+// panels, opened one at a time just above their row, the window locked while
+// one is up, the refusals that guard them, and the icons dragged from the icon
+// bar onto a row's icon square.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include "model/schedule.h"
+
+namespace td {
+
+struct AppState;
+class AlarmPanel;
+class DragHelper;
+class IconBar;
+class NotePanel;
+class SchedulePanel;
+class ShownDay;
+class TimePanel;
+
+class ItemPanels : public QObject {
+    Q_OBJECT
+public:
+    ItemPanels(QWidget* client, SchedulePanel& schedule, IconBar& icons, ShownDay& shown,
+               AppState& state);
+
+    // A click on row's times label, alarm picture or note picture.
+    void openTimePanel(int row);
+    void openAlarmPanel(int row);
+    void openNotePanel(int row);
+    // "Exit" of each panel.
+    void leaveTimePanel();
+    void alarmExit();
+    void noteExit();
+    // Icon number icon dropped on row's icon square.
+    void dropIcon(int row, int icon);
+    // The day's rows were emptied: every panel goes without touching the day.
+    void closeAll();
+
+    bool timePanelOpen() const;
+    bool alarmPanelOpen() const;
+    bool noteOpen = false;
+    int noteRow = 0;
+    bool alarmClicked = false;
+
+    TimePanel* pnl_setTimes = nullptr;
+    AlarmPanel* ssp_alarmSet = nullptr;
+    NotePanel* pnl_note = nullptr;
+    DragHelper& dragHelper() { return *drag_; }
+
+signals:
+    // controlsDisable and controlsReinable of the window.
+    void lockWanted();
+    void unlockWanted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The panel's lower edge a pixel above the row as it stands now, its
+    // left edge at the schedule panel's.
+    void placeAboveRow(QWidget* panel, int row);
+    bool refuseWhileChangingTimes();
+    // The row that holds item now (after a sort), else fallback.
+    int rowOf(const ScheduleItem& item, int fallback) const;
+    bool letEventsRun();
+
+    QWidget* client_;
+    SchedulePanel& schedule_;
+    IconBar& icons_;
+    ShownDay& shown_;
+    AppState& state_;
+    DragHelper* drag_ = nullptr;
+};
+
+} // namespace td

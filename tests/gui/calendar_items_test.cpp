@@ -1,0 +1,420 @@
+// The calendar's editing panels: scheduling an item from the empty banner to
+// its day file and its alarm, the proposals and refusals of the time panel,
+// the alarm time, the note panel's open and close rules, the icon drag, the
+// alarm test's repetitions, and the panels' place above their row.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "alarms/alarm_ticker.h"
+#include "alarms/frm_alarm.h"
+#include "app/app_state.h"
+#include "app/window_hub.h"
+#include "calendar/alarm_panel.h"
+#include "calendar/frm_calendarMain.h"
+#include "calendar/item_panels.h"
+#include "calendar/note_panel.h"
+#include "calendar/schedule_panel.h"
+#include "calendar/time_panel.h"
+#include "model/dates.h"
+#include "platform/message_box.h"
+#include "platform/native_text.h"
+#include "platform/wave_player.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/drag_helper.h"
+#include "platform/widgets/window_kit.h"
+#include "support/day_file_builder.h"
+#include "support/gui_support.h"
+#include "support/test_clock.h"
+
+using namespace td;
+using tdtest::control;
+
+namespace {
+
+const int kToday = dateSerial(2026, 12, 15);
+
+struct Rig {
+    QTemporaryDir dir;
+    AppState state;
+    tdtest::TestClock clock{kToday, 8, 0};
+    std::unique_ptr<WindowHub> hub;
+    frm_calendarMain* w = nullptr;
+
+    Rig() {
+        QDir().mkpath(dir.path() + "/data");
+        state.folders = foldersFor(nativePath(dir.path()));
+        state.settings.nowWhat = -1;
+        state.settings.alarmLoops = 1;
+        recordShownMessages(true);
+        clearShownMessages();
+    }
+    ~Rig() { recordShownMessages(false); }
+    bool open() {
+        hub = std::make_unique<WindowHub>(state);
+        hub->calendar.plug([this] { return std::make_unique<frm_calendarMain>(state); });
+        hub->loadForm1();
+        hub->loadAlarmWindow();
+        hub->chooseScheduler();
+        w = hub->calendar.get();
+        return w && QTest::qWaitForWindowActive(w) &&
+               QTest::qWaitFor([this] { return w->schedulePanel().isVisible(); });
+    }
+    QByteArray day(int date) const {
+        return tdtest::readBytes(dir.path() + "/data/" + QString::number(date) + ".cdy");
+    }
+    template <typename T> T* find(const QString& name) const { return control<T>(w, name); }
+    ItemPanels& panels() const { return w->itemPanels(); }
+    QScrollBar* bar(const QString& name) const { return find<QScrollBar>(name); }
+    void click(const QString& name) const { clickOn(find<QWidget>(name)); }
+    static void clickOn(QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+    void clickRow(const char* base, int row) const { click(indexedName(base, row)); }
+    // Start, and the end when given, set on the time panel open now.
+    void setTimes(ClockTime start, std::optional<ClockTime> end = std::nullopt) const {
+        bar("hsc_setTime(0)")->setValue(start.hour);
+        bar("hsc_setTime(1)")->setValue(start.minute);
+        click("cmd_setTime");
+        if (end) {
+            bar("hsc_setTime(0)")->setValue(end->hour);
+            bar("hsc_setTime(1)")->setValue(end->minute);
+            click("cmd_setTime");
+        }
+    }
+    ClockTime bars() const {
+        return {bar("hsc_setTime(0)")->value(), bar("hsc_setTime(1)")->value()};
+    }
+    // A new item in the last row: times, Exit, and the note panel that opens closed.
+    void schedule(ClockTime start, std::optional<ClockTime> end = std::nullopt) const {
+        clickRow("fxl_scheduleTimes", w->daySchedule().lastRow < 0 ? 0 : w->daySchedule().lastRow);
+        setTimes(start, end);
+        click("cmd_exitSetTime");
+        if (panels().noteOpen)
+            click("cmd_textExit");
+    }
+};
+
+// The panel's lower edge one pixel above its row, its left at the schedule panel's.
+bool standsAbove(const Rig& rig, QWidget* panel, int row) {
+    QWidget* client = rig.w->findChild<QWidget*>(QStringLiteral("client"));
+    const QPoint rowTop =
+        rig.w->schedulePanel().pnl_scheduleItems[row]->mapTo(client, QPoint(0, 0));
+    return panel->isVisible() && panel->x() == rig.w->schedulePanel().x() &&
+           panel->y() + panel->height() + 1 == rowTop.y();
+}
+
+} // namespace
+
+class CalendarItemsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void schedulingAnItemFromBannerToAlarm();
+    void proposalsOfTheNextStart();
+    void changingTimesAndTheEndRefusal();
+    void alarmTimesAndTheMidnightRefusal();
+    void notePanelRules();
+    void iconDragOntoARow();
+    void alarmTestRepetitions();
+    void panelsStandAboveTheirRowAtBothScrollExtremes();
+};
+
+void CalendarItemsTest::schedulingAnItemFromBannerToAlarm() {
+    Rig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.w->schedulePanel().ssp_startInfo->isVisible());
+
+    // The empty blue banner: the time panel with its start prompt and 07:30 AM.
+    rig.clickRow("fxl_scheduleTimes", 0);
+    QVERIFY(standsAbove(rig, rig.panels().pnl_setTimes, 0));
+    QCOMPARE(rig.find<CaptionShape>("fxl_selectTime")->caption(),
+             QStringLiteral("When will this item start?"));
+    QCOMPARE(rig.bars(), (ClockTime{7, 30}));
+    QVERIFY(!rig.find<QWidget>("cmd_ClearSchedule")->isEnabled());
+    QVERIFY(!rig.find<QWidget>("hsc_monthChange")->isEnabled());
+
+    rig.setTimes({9, 0}, ClockTime{10, 0});
+    QCOMPARE(rig.find<CaptionShape>("fxl_selectTime")->caption(), QStringLiteral("Select Exit"));
+    QVERIFY(!rig.find<QWidget>("cmd_setTime")->isEnabled());
+    QCOMPARE(rig.find<CaptionShape>("fxl_scheduleTimes(0)")->caption(),
+             QStringLiteral("09:00 AM - 10:00 AM"));
+
+    // Exit: sorted, the next empty row offered, the note panel open for the item.
+    rig.click("cmd_exitSetTime");
+    QVERIFY(!rig.panels().pnl_setTimes->isVisible());
+    QVERIFY(rig.panels().noteOpen);
+    QVERIFY(standsAbove(rig, rig.panels().pnl_note, 0));
+    QVERIFY(rig.find<QWidget>("pnl_scheduleItems(1)")->isVisible());
+    QVERIFY(!rig.w->schedulePanel().ssp_startInfo->isVisible());
+    QTest::keyClicks(rig.find<QPlainTextEdit>("txt_note"), QStringLiteral("Dentist"));
+
+    // The alarm picture: the note goes to the item, the alarm panel opens.
+    rig.clickRow("img_action2", 0);
+    QVERIFY(!rig.panels().noteOpen);
+    QVERIFY(standsAbove(rig, rig.panels().ssp_alarmSet, 0));
+    rig.bar("hsc_alarmSet")->setValue(15);
+    QCOMPARE(rig.find<Panel3D>("ssp_alarmAdjust")->caption(), QStringLiteral("08:45 AM"));
+    rig.click("cmd_alarmSet");
+    rig.click("cmd_alarmSetExit");
+    QVERIFY(rig.find<QWidget>("cmd_ClearSchedule")->isEnabled());
+
+    // Done: the day file holds the record, and the alarm rings at 08:45.
+    rig.click("cmd_hide");
+    QTRY_VERIFY(rig.hub->alarmWindow() != nullptr);
+    tdtest::DayItem item;
+    item.times = "09:00 AM - 10:00 AM";
+    item.alarmOn = true;
+    item.alarmTime = "08:45 AM";
+    item.alarmAdjust = 15;
+    item.note = "Dentist";
+    QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes({item})));
+
+    frm_Alarm* alarm = rig.hub->alarmWindow();
+    rig.clock.set(kToday, 8, 44, 0);
+    alarm->tickAt(AlarmTicker::localTimeOf(rig.clock.moment()));
+    QTest::qWait(50);
+    QVERIFY(!alarm->isVisible());
+    rig.clock.set(kToday, 8, 45, 0);
+    alarm->tickAt(AlarmTicker::localTimeOf(rig.clock.moment()));
+    QTRY_VERIFY(alarm->isVisible());
+    QCOMPARE(alarm->monitor().shownSlot(), 0);
+}
+
+void CalendarItemsTest::proposalsOfTheNextStart() {
+    Rig rig;
+    QVERIFY(rig.open());
+    rig.schedule({9, 0}, ClockTime{14, 15});
+    rig.clickRow("fxl_scheduleTimes", 1);
+    QCOMPARE(rig.bars(), (ClockTime{14, 15}));
+    rig.click("cmd_exitSetTime");
+
+    // An end in the midnight hour proposes nothing.
+    rig.schedule({0, 30}, ClockTime{0, 45});
+    QCOMPARE(rig.w->daySchedule().lastRow, 2);
+    rig.clickRow("fxl_scheduleTimes", 2);
+    QCOMPARE(rig.bars(), (ClockTime{7, 30}));
+    rig.click("cmd_exitSetTime");
+
+    // Another day starts over at 07:30 AM.
+    rig.schedule({15, 0});
+    rig.clickOn(rig.find<QWidget>(indexedName("ssp_daysOfWeek", 20)));
+    QTRY_VERIFY(rig.find<QWidget>("pnl_scheduleItems(0)")->isVisible());
+    rig.clickRow("fxl_scheduleTimes", 0);
+    QCOMPARE(rig.bars(), (ClockTime{7, 30}));
+}
+
+void CalendarItemsTest::changingTimesAndTheEndRefusal() {
+    Rig rig;
+    tdtest::DayItem noon;
+    noon.times = "12:30 PM - 1:00 PM";
+    noon.alarmAdjust = 20;
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {noon});
+    QVERIFY(rig.open());
+
+    // No keeps the item as it is; Yes puts the bars at its start.
+    const ScheduleItem before = rig.w->daySchedule().items[0];
+    queueMessageAnswer(MsgAnswer::no);
+    rig.clickRow("fxl_scheduleTimes", 0);
+    QVERIFY(!rig.panels().pnl_setTimes->isVisible());
+    QVERIFY(rig.w->daySchedule().items[0] == before);
+    queueMessageAnswer(MsgAnswer::yes);
+    rig.clickRow("fxl_scheduleTimes", 0);
+    QCOMPARE(shownMessages().last(), QStringLiteral("Change the time(s) for this scheduled item?"));
+    QCOMPARE(rig.bars(), (ClockTime{12, 30}));
+    QCOMPARE(rig.w->daySchedule().items[0].alarmAdjust, 0);
+
+    // While the times change, the alarm and note pictures are refused.
+    queueMessageAnswer(MsgAnswer::ok);
+    rig.clickRow("img_action3", 0);
+    QCOMPARE(shownMessages().last(),
+             QStringLiteral("Click the Exit button in the Set Time feature before proceeding."));
+
+    // An end a minute before the start is refused, an equal one accepted.
+    rig.click("cmd_setTime");
+    rig.bar("hsc_setTime(1)")->setValue(29);
+    queueMessageAnswer(MsgAnswer::ok);
+    rig.click("cmd_setTime");
+    QCOMPARE(shownMessages().last(),
+             QStringLiteral("End Time MUST be no earlier than Start Time."));
+    rig.bar("hsc_setTime(1)")->setValue(30);
+    rig.click("cmd_setTime");
+    QCOMPARE(rig.w->daySchedule().items[0].itemTimesText, std::string("12:30 PM - 12:30 PM"));
+
+    // Reset, then Exit without a start: the item is gone.
+    rig.click("cmd_reset");
+    QCOMPARE(rig.find<Panel3D>("pnl_showTime(0)")->caption(), QStringLiteral("00:00 AM"));
+    rig.click("cmd_exitSetTime");
+    QVERIFY(rig.w->daySchedule().items[0].itemTimesText.empty());
+    QVERIFY(!rig.panels().noteOpen);
+}
+
+void CalendarItemsTest::alarmTimesAndTheMidnightRefusal() {
+    Rig rig;
+    tdtest::DayItem early;
+    early.times = "00:10 AM";
+    tdtest::DayItem late;
+    late.times = "07:30 AM - 1:00 PM";
+    late.alarmOn = true;
+    late.alarmAdjust = 15;
+    late.alarmTime = "07:15 AM";
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {early, late});
+    QVERIFY(rig.open());
+
+    rig.clickRow("img_action2", 0);
+    rig.bar("hsc_alarmSet")->setValue(10);
+    QCOMPARE(rig.w->daySchedule().items[0].alarmTimeText, std::string("00:00 AM"));
+    queueMessageAnswer(MsgAnswer::ok);
+    rig.bar("hsc_alarmSet")->setValue(11);
+    QCOMPARE(shownMessages().last(),
+             QStringLiteral("Sorry, the alarm time cannot enter the previous day."));
+    QCOMPARE(rig.w->daySchedule().items[0].alarmTimeText, std::string("00:00 AM"));
+    QCOMPARE(rig.w->daySchedule().items[0].alarmAdjust, 10);
+
+    // Another row: its adjustment of 15 shows its alarm time; the large change moves by ten.
+    rig.clickRow("img_action2", 1);
+    QCOMPARE(rig.bar("hsc_alarmSet")->value(), 15);
+    QCOMPARE(rig.find<Panel3D>("ssp_alarmAdjust")->caption(), QStringLiteral("07:15 AM"));
+    rig.bar("hsc_alarmSet")->setValue(30);
+    rig.bar("hsc_alarmSet")->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(rig.find<Panel3D>("ssp_alarmAdjust")->caption(), QStringLiteral("06:50 AM"));
+    rig.click("cmd_alarmOff");
+    QCOMPARE(rig.w->daySchedule().items[1].alarmOn, 0);
+    rig.click("cmd_alarmSetExit");
+
+    // The empty row has no times to count back from.
+    queueMessageAnswer(MsgAnswer::ok);
+    rig.clickRow("img_action2", 2);
+    QCOMPARE(shownMessages().last(),
+             QStringLiteral("1. Click the empty blue banner to set a start time for this "
+                            "scheduled item.\r\r2. Can't set an alarm time without a start time."));
+    QVERIFY(!rig.panels().ssp_alarmSet->isVisible());
+    QVERIFY(rig.find<QWidget>("cmd_ClearSchedule")->isEnabled());
+}
+
+void CalendarItemsTest::notePanelRules() {
+    Rig rig;
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {tdtest::DayItem{}});
+    QVERIFY(rig.open());
+    auto* text = rig.find<QPlainTextEdit>("txt_note");
+
+    // A second click on the same note picture closes the panel and keeps the text.
+    rig.clickRow("img_action3", 0);
+    QVERIFY(rig.panels().noteOpen);
+    QTest::keyClicks(text, QStringLiteral("Bring the slides"));
+    rig.clickRow("img_action3", 0);
+    QVERIFY(!rig.panels().noteOpen);
+    QVERIFY(!rig.panels().pnl_note->isVisible());
+    QCOMPARE(QString::fromStdString(rig.w->daySchedule().items[0].noteText),
+             QStringLiteral("Bring the slides"));
+
+    // Clear then Exit leaves an empty note.
+    rig.clickRow("img_action3", 0);
+    QCOMPARE(text->toPlainText(), QStringLiteral("Bring the slides"));
+    rig.click("cmd_textClear");
+    rig.click("cmd_textExit");
+    QVERIFY(rig.w->daySchedule().items[0].noteText.empty());
+
+    // A note of any length is kept whole until the day file takes its first 200 characters.
+    rig.clickRow("img_action3", 0);
+    text->setPlainText(QString(5000, QLatin1Char('n')));
+    rig.click("cmd_textExit");
+    QCOMPARE(rig.w->daySchedule().items[0].noteText.size(), std::size_t(5000));
+    rig.click("cmd_hide");
+    tdtest::DayItem saved;
+    saved.note = std::string(200, 'n');
+    QTRY_COMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes({saved})));
+}
+
+void CalendarItemsTest::iconDragOntoARow() {
+    Rig rig;
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {tdtest::DayItem{}});
+    QVERIFY(rig.open());
+    auto drag = [&](int icon, int row) {
+        QWidget* tool = rig.find<QWidget>(indexedName("img_tool", icon));
+        QWidget* square = rig.find<QWidget>(indexedName("img_action1", row));
+        QTest::mousePress(tool, Qt::LeftButton, {}, tool->rect().center());
+        QVERIFY(rig.panels().dragHelper().dragging());
+        QVERIFY(rig.panels().dragHelper().dragPictureWidget() != nullptr);
+        const QPoint over = square->mapTo(rig.w, square->rect().center());
+        QMouseEvent move(QEvent::MouseMove, tool->mapFrom(rig.w, over), rig.w->mapToGlobal(over),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(tool, &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, tool->mapFrom(rig.w, over),
+                       rig.w->mapToGlobal(over), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(tool, &up);
+        QVERIFY(!rig.panels().dragHelper().dragging());
+    };
+    drag(3, 0);
+    QCOMPARE(rig.w->daySchedule().items[0].iconIndex, 3);
+    QVERIFY(!rig.find<QLabel>("img_action1(0)")->pixmap().isNull());
+
+    // On the empty row it shows, but a row without times keeps nothing.
+    drag(5, 1);
+    QVERIFY(!rig.find<QLabel>("img_action1(1)")->pixmap().isNull());
+    rig.click("cmd_hide");
+    tdtest::DayItem saved;
+    saved.icon = 3;
+    QTRY_COMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes({saved})));
+}
+
+void CalendarItemsTest::alarmTestRepetitions() {
+    Rig rig;
+    const QString sound = rig.dir.path() + "/ring.wav";
+    tdtest::writeBytes(sound, tdtest::silentWav(100));
+    rig.state.alarms.alarmSound = nativePath(sound);
+    rig.state.settings.alarmLoops = 3;
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {tdtest::DayItem{}});
+    QVERIFY(rig.open());
+    rig.clickRow("img_action2", 0);
+    auto* player = rig.w->findChild<WavePlayer*>(QStringLiteral("FXSnd2"));
+    QVERIFY(player);
+    QSignalSpy ends(player, &WavePlayer::playFinished);
+    rig.click("cmd_alarmTest");
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 3, 10000);
+    QTest::qWait(400);
+    QCOMPARE(ends.count(), 3);
+    QVERIFY(!player->isPlaying());
+
+    rig.state.settings.alarmLoops = 0;
+    queueMessageAnswer(MsgAnswer::ok);
+    rig.click("cmd_alarmTest");
+    QCOMPARE(shownMessages().last(),
+             QStringLiteral("The number of Alarm repetitions is set to 0."));
+    QVERIFY(player->file().endsWith(QStringLiteral("rror.wav"), Qt::CaseInsensitive));
+}
+
+void CalendarItemsTest::panelsStandAboveTheirRowAtBothScrollExtremes() {
+    Rig rig;
+    std::vector<tdtest::DayItem> items(39);
+    for (int k = 0; k < 39; ++k)
+        items[k].times = clockText(k / 2 + 1, (k % 2) * 30);
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, items);
+    QVERIFY(rig.open());
+    QScrollBar* scroll = rig.bar("VScroll1");
+    struct Case {
+        int scroll, row;
+    };
+    for (const Case c : {Case{0, 2}, Case{kScheduleScrollMaximum, 36}}) {
+        scroll->setValue(c.scroll);
+        rig.clickRow("img_action3", c.row);
+        QVERIFY2(standsAbove(rig, rig.panels().pnl_note, c.row), "note");
+        rig.clickRow("img_action2", c.row);
+        QVERIFY2(standsAbove(rig, rig.panels().ssp_alarmSet, c.row), "alarm");
+        rig.click("cmd_alarmSetExit");
+        queueMessageAnswer(MsgAnswer::yes);
+        rig.clickRow("fxl_scheduleTimes", c.row);
+        QVERIFY2(standsAbove(rig, rig.panels().pnl_setTimes, c.row), "times");
+        rig.click("cmd_setTime");
+        rig.click("cmd_exitSetTime");
+        rig.click("cmd_textExit");
+        QCOMPARE(scroll->value(), c.scroll);
+    }
+}
+
+QTEST_MAIN(CalendarItemsTest)
+#include "calendar_items_test.moc"
