@@ -27,6 +27,7 @@
 #include "app/start_up.h"
 #include "app/window_hub.h"
 #include "calendar/frm_calendarMain.h"
+#include "overview/frm_overview.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/tray_icon.h"
@@ -82,29 +83,8 @@ void openMenu(Form1& f) {
     QVERIFY(QTest::qWaitForWindowActive(&f));
 }
 
-// A stand-in for a window the program does not have yet, plugged into one of
-// the hub's slots: it writes its name to the log when it is shown (followed by
-// what describe gives, if anything) and when it is unloaded.
-class FakeWindow : public QWidget {
-public:
-    FakeWindow(QString name, QStringList& log, std::function<QString()> describe = {})
-        : name_(std::move(name)), log_(log), describe_(std::move(describe)) {}
-    ~FakeWindow() override { log_ << name_ + " unloaded"; }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        log_ << (describe_ ? name_ + " " + describe_() : name_);
-    }
-
-private:
-    QString name_;
-    QStringList& log_;
-    std::function<QString()> describe_;
-};
-
 // The To Do window, which writes "todo" to the log when it is shown and its
-// unloading, as the fakes do.
+// unloading.
 class LoggedToDo : public frm_toDo {
 public:
     LoggedToDo(AppState& state, QStringList& log) : frm_toDo(state), log_(log) {}
@@ -121,7 +101,7 @@ private:
 };
 
 // The calendar window, which writes "calendar" to the log when it is shown
-// and when it is unloaded, as the fakes do.
+// and when it is unloaded.
 class LoggedCalendar : public frm_calendarMain {
 public:
     LoggedCalendar(AppState& state, QStringList& log) : frm_calendarMain(state), log_(log) {}
@@ -137,16 +117,30 @@ private:
     QStringList& log_;
 };
 
-// Plugs a fake window into each slot of the hub that is not a built window:
-// the overview tells the first item of the table it was shown with.
+// The overview window, which writes "overview" and the first item of the
+// table it was shown with to the log when it is shown, and when it is unloaded.
+class LoggedOverview : public frm_overview {
+public:
+    LoggedOverview(AppState& state, QStringList& log)
+        : frm_overview(state, nullptr, std::nullopt, false), state_(state), log_(log) {}
+    ~LoggedOverview() override { log_ << "overview unloaded"; }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        frm_overview::showEvent(event);
+        log_ << "overview " +
+                    QString::fromStdString(state_.overviewTable.entries[0].itemTimesText).trimmed();
+    }
+
+private:
+    AppState& state_;
+    QStringList& log_;
+};
+
+// Plugs the logged windows into the hub's slots.
 void plugFakes(WindowHub& hub, QStringList& log) {
     hub.calendar.plug([&hub, &log] { return std::make_unique<LoggedCalendar>(hub.state(), log); });
-    hub.overview.plug([&hub, &log] {
-        return std::make_unique<FakeWindow>("overview", log, [&hub] {
-            return QString::fromStdString(hub.state().overviewTable.entries[0].itemTimesText)
-                .trimmed();
-        });
-    });
+    hub.overview.plug([&hub, &log] { return std::make_unique<LoggedOverview>(hub.state(), log); });
     hub.toDo.plug([&hub, &log] { return std::make_unique<LoggedToDo>(hub.state(), log); });
 }
 
