@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kWidth = 7230;
 constexpr int kHeight = 7260;
+constexpr int kPanelWidth = 7140;
+constexpr int kPanelHeight = 6180;
 
 // The collage: place and size of each viewer in twips, each in its picture's
 // proportions, overlapping their neighbours.
@@ -38,6 +40,7 @@ constexpr std::array<TwipsBox, kVeyPictureCount> kCollage = {{
 
 frm_veyThumbs::frm_veyThumbs(const std::string& appPath, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_veyThumbs"));
+    setWindowTitle(QStringLiteral("Water Colors by Vey")); // for the desktop only: no title bar
     // No title bar and no control box: "Exit" closes it.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(twipsSize(kWidth, kHeight));
@@ -48,7 +51,8 @@ frm_veyThumbs::frm_veyThumbs(const std::string& appPath, QWidget* parent) : QDia
     auto* frame = makeControl<Panel3D>(this, "frame", {0, 0, kWidth, kHeight});
     frame->setBevel(Panel3D::Bevel::raised);
     frame->setBackColor(qbColor(7));
-    ssp_veyThumbs = makeControl<Panel3D>(this, "ssp_veyThumbs", {45, 45, 7140, 6180});
+    ssp_veyThumbs =
+        makeControl<Panel3D>(this, "ssp_veyThumbs", {45, 45, kPanelWidth, kPanelHeight});
     ssp_veyThumbs->setBevel(Panel3D::Bevel::inset);
     ssp_veyThumbs->setBackColor(QColor(40, 40, 48));
     for (int i = 0; i < kVeyPictureCount; ++i) {
@@ -58,6 +62,9 @@ frm_veyThumbs::frm_veyThumbs(const std::string& appPath, QWidget* parent) : QDia
         const double aspect = picture.widthInches / picture.heightInches;
         box.height = std::clamp(int(box.width / aspect), 1335, 2775);
         box.width = std::clamp(int(box.height * aspect), 1500, 2805);
+        // Inside the collage panel.
+        box.left = std::min(box.left, kPanelWidth - 30 - box.width);
+        box.top = std::min(box.top, kPanelHeight - 30 - box.height);
         auto* viewer =
             makeControl<PictureViewer>(ssp_veyThumbs, indexedName("fxi_veyThumbs", i), box);
         viewer->setMouseTracking(true);

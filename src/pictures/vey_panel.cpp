@@ -31,7 +31,7 @@ VeyPanel::VeyPanel(QWidget* client, SettingsBlock& settings)
     fxs_vey[1]->setTextColor(qbColor(14));
     fxs_vey[2]->setFillColor(qbColor(7));
 
-    Text1 = makeControl<QPlainTextEdit>(this, "Text1", {120, 1230, 3615, 1065}, Face{8.25});
+    Text1 = makeControl<QPlainTextEdit>(this, "Text1", {120, 1230, 3615, 960}, Face{8.25});
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setReadOnly(true);
     // Scrolled with the mouse, never edited: it takes no focus.
@@ -39,11 +39,11 @@ VeyPanel::VeyPanel(QWidget* client, SettingsBlock& settings)
     Text1->setPlainText(ansiText(veyBiographyText()));
 
     // Two blanks before "pictures": the program's own caption.
-    Command5 = makeControl<Button3D>(this, "Command5", {120, 2370, 1815, 345},
+    Command5 = makeControl<Button3D>(this, "Command5", {120, 2265, 2400, 345},
                                      "Vey's  pictures collage", Face{8.25});
-    ssc_showVey = makeControl<QCheckBox>(this, "ssc_showVey", {2010, 2340, 1755, 570},
-                                         "Show this panel only from the Options menu", Face{7});
-    ssc_showVey->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
+    ssc_showVey =
+        makeControl<QCheckBox>(this, "ssc_showVey", {120, 2670, 0, 255},
+                               "Show this panel only from the Options menu", Face{8}, Room{3615});
     Command3 = makeControl<Button3D>(this, "Command3", {3420, 90, 315, 285}, "X", Face{8.25, true});
 
     connect(Command3, &QPushButton::clicked, this, &VeyPanel::hidePanel);

@@ -1,14 +1,19 @@
 // The calendar picture in the real calendar window: the month picture with its
 // transitions, the own picture of a chosen day, fitting, the timed rotation,
 // files that are no pictures, and the picture kept across a closing.
+#include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <tuple>
 
 #include "app/app_state.h"
 #include "app/folders.h"
@@ -16,8 +21,13 @@
 #include "model/dates.h"
 #include "model/names_and_colours.h"
 #include "pictures/calendar_picture_area.h"
+#include "pictures/frm_veyThumbs.h"
 #include "pictures/picture_paths_file.h"
+#include "pictures/vey_panel.h"
 #include "platform/native_text.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/panel3d.h"
 #include "platform/widgets/picture_viewer.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
@@ -91,6 +101,8 @@ private slots:
     void rotationOverOwnPicturesSkipsMissingAndBroken();
     void brokenOwnPictureKeepsTheLastGoodOne();
     void lastPictureComesBackWithTheNextOpening();
+    void veyPanelOpensOverTheLeftHalf();
+    void collageBringsThePictureToTheFront();
 };
 
 void PicturesTest::monthPictureTransitions() {
@@ -288,6 +300,92 @@ void PicturesTest::lastPictureComesBackWithTheNextOpening() {
     QVERIFY(c.area->tmr_changePics->isActive());
     c.area->changePicsTick();
     QCOMPARE(monthOf(c.picture()->fileName()), 5);
+}
+
+void PicturesTest::veyPanelOpensOverTheLeftHalf() {
+    Fixture f;
+    f.state.settings.nowWhat = -1; // the guidance panel, which lies over the picture, stays shut
+    tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
+    Calendar c(f.state);
+    c.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c.window.get()));
+    PictureViewer* picture = c.picture();
+    QWidget* panel = c.area->ssp_vey;
+    const QPoint left(picture->width() / 4, picture->height() / 2);
+    const QPoint right(picture->width() * 3 / 4, picture->height() / 2);
+    auto menuEntry = [&] {
+        for (QAction* action : c.window->findChildren<QAction*>())
+            if (action->objectName() == "mnu_waterColors")
+                return action;
+        qFatal("no mnu_waterColors");
+    };
+
+    QTest::mouseMove(picture, right);
+    QVERIFY(!panel->isVisible()); // never over the right half
+    QTest::mouseMove(picture, left);
+    QVERIFY(panel->isVisible());
+    auto* box = control<QCheckBox>(panel, "ssc_showVey");
+    QVERIFY(!box->isChecked());
+    QVERIFY(control<CaptionShape>(panel, "fxs_vey(1)")->isVisible());
+
+    // Ticking the box: the panel then opens only from the menu, with the box ticked.
+    box->click();
+    QCOMPARE(f.state.settings.veyPanel, -1);
+    QTest::mouseClick(control<QPushButton>(panel, "Command3"), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(!control<CaptionShape>(panel, "fxs_vey(1)")->isVisible());
+    QTest::mouseMove(picture, left);
+    QVERIFY(!panel->isVisible());
+    menuEntry()->trigger();
+    QVERIFY(panel->isVisible());
+    QVERIFY(box->isChecked());
+
+    // With own pictures it never opens by itself; the menu still opens it.
+    QTest::mouseClick(control<QPushButton>(panel, "Command3"), Qt::LeftButton);
+    box->setChecked(false);
+    f.state.settings.typePictures = 1;
+    QTest::mouseMove(picture, left);
+    QVERIFY(!panel->isVisible());
+    menuEntry()->trigger();
+    QVERIFY(panel->isVisible());
+    // The pointer over a day cell takes it away.
+    c.window->showHoverText(10);
+    QVERIFY(!panel->isVisible());
+}
+
+// A point of the viewer that no other picture of the collage covers.
+QPoint uncoveredPoint(const frm_veyThumbs& collage, const PictureViewer* viewer) {
+    for (int y = 2; y < viewer->height(); y += 4)
+        for (int x = 2; x < viewer->width(); x += 4)
+            if (collage.ssp_veyThumbs->childAt(viewer->mapToParent(QPoint(x, y))) == viewer)
+                return {x, y};
+    qFatal("%s is covered whole", qPrintable(viewer->objectName()));
+}
+
+void PicturesTest::collageBringsThePictureToTheFront() {
+    Fixture f;
+    f.picture("VeyPics/img0001.jpg", 155, 190);
+    f.picture("VeyPics/img0003.jpg", 140, 110);
+    frm_veyThumbs collage(f.state.folders.appPath);
+    collage.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&collage));
+    QCOMPARE(collage.fxi_veyThumbs[0]->imageSize(), QSize(155, 190));
+    // Every picture of the collage shows some part of itself.
+    for (const PictureViewer* viewer : collage.fxi_veyThumbs)
+        (void)uncoveredPoint(collage, viewer);           // stops the run when covered whole
+    QVERIFY(collage.fxi_veyThumbs[1]->image().isNull()); // missing: an empty viewer
+    for (const auto& [index, name, size] :
+         {std::tuple{2, "Japanese Gardens I", "SOLD"}, std::tuple{0, "Monolith", "15 1/2 W x 19 H"},
+          std::tuple{1, "Beachside House", "18 W x 8 1/4 H"}}) {
+        PictureViewer* viewer = collage.fxi_veyThumbs[static_cast<std::size_t>(index)];
+        QTest::mouseMove(viewer, uncoveredPoint(collage, viewer));
+        QCOMPARE(collage.lbl_picInfo[0]->text(), QString(name));
+        QCOMPARE(collage.lbl_picInfo[1]->text(), QString(size));
+        // In front: the last child of the collage panel.
+        QCOMPARE(collage.ssp_veyThumbs->children().last(), viewer);
+    }
+    QTest::mouseClick(collage.cmd_exit, Qt::LeftButton);
+    QVERIFY(!collage.isVisible());
 }
 
 QTEST_MAIN(PicturesTest)

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The calendar pictures in the real program: the shipped month pictures come
+# into the data folder, the calendar shows the month's picture, the pointer
+# over its left half opens the watercolour panel, and its button opens the
+# collage without a title bar. Screenshots of each are kept.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+today=2030-05-14
+start_desktop tray
+write_settings "Splash Screen= 0" "Now What=-1"
+
+calendar_window() {
+    local id
+    for id in $(windows_named Tallyday); do
+        read -r _ _ w _ < <(window_geometry "$id")
+        [ "$w" -gt 400 ] && echo "$id" && return 0
+    done
+    return 1
+}
+collage_window() { windows_named "Water Colors by Vey" | head -n 1 | grep .; }
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+start_app "@$today 10:00:00"
+wait_until 20 "tray icon" tray_icon_geometry
+for f in pics/May00.JPG pics/Dec00.JPG VeyPics/img0001.jpg VeyPics/img0021.jpg; do
+    [ -s "$TALLYDAY_HOME/$f" ] || fail "the data folder did not get the shipped $f"
+done
+click_tray_icon
+wait_until 5 "quick menu" menu_window
+xdotool mousemove --window "$(menu_window)" 50 11 click 1
+wait_until 15 "calendar window" calendar_window
+sleep 2
+cal=$(calendar_window)
+shot pictures-calendar
+
+# The menu bar's height: the client area starts below it.
+bar=${MENU_BAR_PX:-22}
+# Over the left half of the picture (client 4..257, 66..233 px).
+xdotool mousemove --window "$cal" 200 $((bar + 150)) sleep 0.2 mousemove --window "$cal" 60 $((bar + 150))
+sleep 0.7
+shot pictures-vey-panel
+# "Vey's  pictures collage": the panel's lower left button.
+click_in "$cal" 80 $((bar + 233 + 162))
+wait_until 10 "collage" collage_window
+sleep 0.7
+w=$(collage_window)
+calendar_window >/dev/null && fail "the calendar stays visible under the collage"
+xprop -id "$w" _MOTIF_WM_HINTS >/dev/null 2>&1 || true
+xdotool mousemove --window "$w" 240 200
+sleep 0.5
+shot pictures-collage
+# Exit at the lower right.
+click_in "$w" 425 445
+wait_until 5 "collage to close" bash -c "! xdotool search --onlyvisible --name '^Water Colors by Vey\$' >/dev/null"
+wait_until 5 "calendar again" calendar_window
+log "pictures: ok"
