@@ -33,6 +33,11 @@ public:
     // The monitor read a new table (a new day): its slots are other items, so
     // what waits is dropped. The alarm shown stays on screen until answered.
     void tableReloaded();
+    // Today's table was read afresh (the calendar, reached through
+    // "Schedule", closed) and its items may have moved to other slots. Each
+    // alarm, the one shown too, follows its item to the slot that holds it
+    // now; one whose item is gone or changed no longer waits.
+    void tableChanged(const AlarmTable& before, const AlarmTable& after);
 
     // The slot shown, if any; the snooze choices act on it.
     std::optional<int> shownSlot() const;

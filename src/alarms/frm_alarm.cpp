@@ -162,6 +162,11 @@ void frm_Alarm::tickAt(const LocalTime& now) {
 }
 
 void frm_Alarm::alarmTableReloaded() {
+    // Alarms waiting their turn follow their items to the slots they moved to.
+    queue_.tableChanged(queuedTable_, state_.alarms.alarmTable);
+    queuedTable_ = state_.alarms.alarmTable;
+    if (const auto shown = queue_.shownSlot())
+        monitor_.showSlot(*shown);
     ticker_->planChanged();
 }
 
@@ -173,8 +178,10 @@ void frm_Alarm::onTick(const LocalTime& now) {
     if (!outcome.missed.empty())
         tellMissed(outcome.missed, now.date);
     showCurrentTime(QString::fromLatin1(outcome.currentTimeText));
-    if (outcome.tableReloaded)
+    if (outcome.tableReloaded) {
         queue_.tableReloaded();
+        queuedTable_ = state_.alarms.alarmTable;
+    }
     std::vector<AlarmFiring> firings;
     for (const AlarmFiring& firing : outcome.firings)
         if (repeatGuard_.allow(firing.slot, now))

@@ -99,6 +99,8 @@ private:
     AlarmMonitor monitor_;
     RepeatGuard repeatGuard_;
     AlarmQueue queue_;
+    // The table the queue's slots refer to, as the monitor last read it.
+    AlarmTable queuedTable_;
     AlarmTicker* ticker_ = nullptr; // owns tmr_alarm
 
     bool inActivation_ = false;

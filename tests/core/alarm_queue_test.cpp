@@ -125,4 +125,43 @@ TEST(AlarmQueue, ANewTableDropsWhatWaits) {
     EXPECT_EQ(tick(q, {1}, 0, 0, 0, kDay + 1), 1);
 }
 
+// A table of armed items of 10:00, told apart by their notes.
+td::AlarmTable tableOf(std::initializer_list<const char*> notes) {
+    td::AlarmTable table;
+    for (const char* note : notes) {
+        td::TableSlot& slot = table.entries[table.count++];
+        slot.itemTimesText = "10:30 AM";
+        slot.alarmOn = -1;
+        slot.alarmTimeText = "10:00 AM";
+        slot.noteText = note;
+    }
+    return table;
+}
+
+TEST(AlarmQueue, AlarmsFollowTheirItemsWhenTheTableIsReadAgain) {
+    td::AlarmQueue q;
+    EXPECT_EQ(tick(q, {0, 1, 2, 3}, 10, 0), 0);
+    EXPECT_EQ(slotOf(q.answer()), 1);
+    // Meanwhile the calendar added an item, sorted the rest and deleted C.
+    q.tableChanged(tableOf({"A", "B", "C", "D"}), tableOf({"new", "D", "B", "A"}));
+    EXPECT_EQ(q.shownSlot(), 2);
+    EXPECT_EQ(q.waiting(), 1u);
+    // A, answered, fires again at its new slot in its minute: still answered.
+    EXPECT_EQ(tick(q, {2, 3}, 10, 0, 30), 2);
+    EXPECT_EQ(q.waiting(), 1u);
+    EXPECT_EQ(slotOf(q.answer()), 1);
+    EXPECT_EQ(slotOf(q.answer()), -1);
+
+    // Two alike stay two; an item changed (its alarm switched off) waits no more.
+    td::AlarmQueue alike;
+    EXPECT_EQ(tick(alike, {0, 1, 2, 3}, 10, 0), 0);
+    td::AlarmTable after = tableOf({"X", "X", "Y", "W"});
+    after.entries[3].alarmOn = 0;
+    alike.tableChanged(tableOf({"Y", "X", "X", "W"}), after);
+    EXPECT_EQ(alike.shownSlot(), 2);
+    EXPECT_EQ(slotOf(alike.answer()), 1);
+    EXPECT_EQ(slotOf(alike.answer()), 0);
+    EXPECT_EQ(slotOf(alike.answer()), -1);
+}
+
 } // namespace

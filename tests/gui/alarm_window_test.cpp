@@ -5,6 +5,7 @@
 #include "alarms/frm_alarm.h"
 #include "alarms/wakeup_timer.h"
 #include "model/dates.h"
+#include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
@@ -170,6 +171,7 @@ private slots:
     void severalAlarmsComeInTurn_data();
     void severalAlarmsComeInTurn();
     void laterAlarmWaitsWithItsOwnSnooze();
+    void waitingAlarmFollowsItsItem();
     void snoozeIsStoredAndComesBack_data();
     void snoozeIsStoredAndComesBack();
     void storedSnoozeShowsItsOption();
@@ -513,6 +515,32 @@ void AlarmWindowTest::laterAlarmWaitsWithItsOwnSnooze() {
     QVERIFY(!fx.window->isVisible());
     fx.tick(fx.at(14, 45, 0));
     QVERIFY_SHOWN(fx, snoozed, 0, "Tallyday", 2);
+}
+
+void AlarmWindowTest::waitingAlarmFollowsItsItem() {
+    const Item first{"09:00 AM", 1, true, "02:30 PM", "first"};
+    const Item second{"10:00 AM", 2, true, "02:30 PM", "second"};
+    const Item added{"08:00 AM", 4, false, "", "added"};
+    Fixture fx;
+    fx.writeDay(fx.today, {first, second});
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY_SHOWN(fx, first, 0, "02:30 PM - Alarm Tallyday", -1);
+
+    // The calendar (reached through "Schedule") sorted the day and added an
+    // item; closing, it read today's table afresh.
+    fx.writeDay(fx.today, {second, added, first});
+    td::loadAlarmTable(fx.state.alarms.alarmTable, fx.state.folders.dataPath, fx.today);
+    fx.window->alarmTableReloaded();
+
+    // The snooze goes to the item on screen, now in slot 2, and the waiting
+    // one comes with its own item from slot 0.
+    fx.click("cmd_snooze");
+    fx.click("opt_snooze(0)");
+    QCOMPARE(storedSnooze(fx, 2), qint16(5));
+    QCOMPARE(storedSnooze(fx, 0), qint16(0));
+    QCoreApplication::processEvents();
+    QVERIFY_SHOWN(fx, second, 0, "02:30 PM - Alarm Tallyday", -1);
 }
 
 // ---- Snooze ---------------------------------------------------------------
