@@ -27,6 +27,7 @@
 #include "app/start_up.h"
 #include "app/window_hub.h"
 #include "calendar/frm_calendarMain.h"
+#include "calendar/schedule_panel.h"
 #include "overview/frm_overview.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
@@ -36,6 +37,7 @@
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/twips.h"
+#include "platform/widgets/window_kit.h"
 #include "settings/settings.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
@@ -119,10 +121,15 @@ private:
 
 // The overview window, which writes "overview" and the first item of the
 // table it was shown with to the log when it is shown, and when it is unloaded.
+// It is made for the hub's opening as the program's own overview is: a
+// double click hands over its day and that the calendar opened it.
 class LoggedOverview : public frm_overview {
 public:
-    LoggedOverview(AppState& state, QStringList& log)
-        : frm_overview(state, nullptr, std::nullopt, false), state_(state), log_(log) {}
+    LoggedOverview(AppState& state, QStringList& log, const WindowHub::OverviewOpening& opening)
+        : frm_overview(state, nullptr,
+                       opening.fromCalendar ? std::optional(opening.day) : std::nullopt,
+                       opening.fromCalendar),
+          state_(state), log_(log) {}
     ~LoggedOverview() override { log_ << "overview unloaded"; }
 
 protected:
@@ -140,7 +147,9 @@ private:
 // Plugs the logged windows into the hub's slots.
 void plugFakes(WindowHub& hub, QStringList& log) {
     hub.calendar.plug([&hub, &log] { return std::make_unique<LoggedCalendar>(hub.state(), log); });
-    hub.overview.plug([&hub, &log] { return std::make_unique<LoggedOverview>(hub.state(), log); });
+    hub.overview.plug([&hub, &log] {
+        return std::make_unique<LoggedOverview>(hub.state(), log, hub.overviewOpening);
+    });
     hub.toDo.plug([&hub, &log] { return std::make_unique<LoggedToDo>(hub.state(), log); });
 }
 
@@ -177,6 +186,8 @@ private slots:
     void entryChoiceSoundColourAndPlugs();
     void schedulerUnloadsAlarmWindowOnlyForACalendar();
     void dayAtAGlanceUnloadsLoadedCalendar();
+    void overviewClosingShowsOnlyTheCalendarThatOpenedIt_data();
+    void overviewClosingShowsOnlyTheCalendarThatOpenedIt();
     void alarmWindowScheduleShowsCalendarAndKeepsMonitor();
 
     void endQuestionsExactText();
@@ -534,6 +545,70 @@ void AppTest::dayAtAGlanceUnloadsLoadedCalendar() {
         hub.chooseDayAtAGlance();
         QCOMPARE(log.last(), QString("overview 11:00 AM"));
     }
+}
+
+void AppTest::overviewClosingShowsOnlyTheCalendarThatOpenedIt_data() {
+    QTest::addColumn<bool>("fromCalendar");
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("double click, Exit") << true << true;
+    QTest::newRow("double click, close box") << true << false;
+    QTest::newRow("Day at a Glance, Exit") << false << true;
+    QTest::newRow("Day at a Glance, close box") << false << false;
+}
+
+void AppTest::overviewClosingShowsOnlyTheCalendarThatOpenedIt() {
+    QFETCH(bool, fromCalendar);
+    QFETCH(bool, byExit);
+    Fixture fx;
+    tdtest::TestClock clock(kToday, 12, 0);
+    const CivilDate today = civilFromSerial(kToday);
+    // Another day of the shown month than today, so the overview's first item
+    // tells which day it was opened on.
+    const int other = today.day == 20 ? 21 : 20;
+    const int otherSerial = dateSerial(today.year, today.month, other);
+    tdtest::writeDayFile(fx.state.folders.dataPath, kToday, {{"09:00 AM"}});
+    tdtest::writeDayFile(fx.state.folders.dataPath, otherSerial, {{"10:00 AM"}});
+    QStringList log; // outlives the windows that write to it
+    WindowHub hub(fx.state);
+    plugFakes(hub, log);
+    QStringList expected;
+    if (fromCalendar) {
+        hub.chooseScheduler();
+        frm_calendarMain* calendar = hub.calendar.get();
+        QVERIFY(QTest::qWaitForWindowActive(calendar));
+        QVERIFY(QTest::qWaitFor([calendar] { return calendar->schedulePanel().isVisible(); }));
+        const int firstCell = weekdayOf(dateSerial(today.year, today.month, 1)) - 1;
+        QTest::mouseDClick(
+            child<QWidget>(calendar, indexedName("ssp_daysOfWeek", firstCell + other)),
+            Qt::LeftButton);
+        QVERIFY(!calendar->isVisible());
+        expected << "calendar"
+                 << "overview 10:00 AM";
+    } else {
+        hub.chooseDayAtAGlance();
+        // A calendar loaded but hidden, as a double click leaves it: only an
+        // overview it opened may show it again.
+        hub.calendar.load();
+        expected << "overview 09:00 AM";
+    }
+    QCOMPARE(log, expected);
+    frm_overview* overview = hub.overview.get();
+    QVERIFY(overview && overview->isVisible());
+    const CivilDate opened = fromCalendar ? CivilDate{today.year, today.month, other} : today;
+    QCOMPARE(overview->shownDate(), opened);
+
+    if (byExit)
+        child<Button3D>(overview, "cmd_exitOverview")->click();
+    else
+        overview->close();
+    QVERIFY(!hub.overview.loaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (fromCalendar)
+        expected << "calendar";
+    expected << "overview unloaded";
+    QCOMPARE(log, expected);
+    QVERIFY(hub.calendar.loaded());
+    QCOMPARE(hub.calendar.get()->isVisible(), fromCalendar);
 }
 
 void AppTest::alarmWindowScheduleShowsCalendarAndKeepsMonitor() {
