@@ -2,8 +2,10 @@
 # The day overview from the tray: it opens maximised on today with its rows,
 # and "Wallpaper" writes WP.bmp of the screen's size in the data folder and
 # lays it centred on the bare X server's root window through hsetroot. A
-# second press writes a newer file. The overview and the written picture are
-# kept for review.
+# second press writes a newer file. "Exit" closes it and shows no calendar.
+# Then from the calendar "Scheduler" opens, a double click on a day cell opens
+# the overview on that day, and its "Exit" brings the calendar back. The
+# overviews and the written picture are kept for review.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
@@ -17,6 +19,10 @@ write_settings "Splash Screen= 0"
     day_record "12:30 PM" 0 0 "        " 0 "Lunch with Ann"
     day_record "03:15 PM - 04:00 PM" 5 0 "        " 0 "Dentist"
 } >"$TALLYDAY_HOME/data/$serial.cdy"
+# A week later, the day the calendar's double click opens.
+clicked=2030-05-21
+day_record "09:00 AM - 10:00 AM" 2 0 "        " 0 "Piano lesson" \
+    >"$TALLYDAY_HOME/data/$(date_serial $clicked).cdy"
 
 # The root-window tool the program finds first on the path writes down how
 # it was started, then does its work.
@@ -76,3 +82,50 @@ second=$(stat -c %.9Y "$wallpaper")
 awk -v a="$first" -v b="$second" 'BEGIN { exit !(b > a) }' ||
     fail "the second press left WP.bmp as old as the first ($first, $second)"
 log "WP.bmp written twice, the second newer"
+
+# "Exit" (8160,360 twips, 690 x 315, in the header): the overview opened from
+# the tray closes and no calendar comes up.
+xdotool mousemove --window "$w" 567 34 click 1
+overview_gone() { ! overview_window; }
+wait_until 5 "the overview closed" overview_gone
+calendar_window() {
+    local id
+    for id in $(windows_named Tallyday); do
+        read -r _ _ cw _ < <(window_geometry "$id")
+        [ "$cw" -gt 400 ] && echo "$id" && return 0
+    done
+    return 1
+}
+sleep 1
+calendar_window >/dev/null && fail "closing the overview opened from the tray showed a calendar"
+
+# "Scheduler", the first entry of the menu panel, opens the calendar on May 2030.
+click_tray_icon
+wait_until 5 "quick menu" menu_window
+xdotool mousemove --window "$(menu_window)" 50 11 click 1
+wait_until 15 "calendar window" calendar_window
+sleep 2
+cal=$(calendar_window)
+# The day cell of the 21st: May 2030 begins on a Wednesday, so the 21st is
+# ssp_daysOfWeek(24), row 3 and column 2 of the grid (30,3810 twips in the
+# client area below the menu bar; cells 525 x 495 every 540 x 510).
+bar=${MENU_BAR_PX:-22}
+cell=24
+row=$(((cell - 1) / 7)) column=$(((cell - 1) % 7))
+cx=$(((30 + 30 + 540 * column + 262) / 15))
+cy=$((bar + (3810 + 30 + 510 * row + 247) / 15))
+xdotool mousemove --window "$cal" "$cx" "$cy" click --repeat 2 --delay 80 1
+clicked_overview() { windows_named "Schedule for - May 21, 2030" | head -n 1 | grep .; }
+wait_until 10 "overview of the clicked day" clicked_overview
+calendar_window >/dev/null && fail "the calendar stays visible under the overview"
+w=$(clicked_overview)
+sleep 1.5 # the day buttons come a tenth of a second after the window
+read -r _ _ ww _ < <(window_geometry "$w")
+[ "$ww" = 1280 ] || fail "the overview from the calendar is ${ww} pixels wide, not maximised"
+shot overview-from-calendar
+
+# "Exit" brings the calendar back.
+xdotool mousemove --window "$w" 567 34 click 1
+wait_until 10 "the calendar again" calendar_window
+clicked_overview >/dev/null && fail "the overview stays up after Exit"
+log "the calendar is back after the overview it opened"
