@@ -21,14 +21,12 @@ TEST_P(OverviewStep, StaysWithinTheCalendar) {
     EXPECT_EQ(td::stepOverviewMonth(c.from, c.direction), c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, OverviewStep,
-                         testing::Values(StepCase{{2097, 12}, 1, {2097, 1}},
-                                         StepCase{{1897, 1}, -1, {1897, 12}},
-                                         StepCase{{1990, 12}, 1, {1991, 1}},
-                                         StepCase{{1991, 1}, -1, {1990, 12}},
-                                         StepCase{{2097, 11}, 1, {2097, 12}},
-                                         StepCase{{1897, 2}, -1, {1897, 1}},
-                                         StepCase{{2026, 5}, 1, {2026, 6}}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OverviewStep,
+    testing::Values(StepCase{{2097, 12}, 1, {2097, 1}}, StepCase{{1897, 1}, -1, {1897, 12}},
+                    StepCase{{1990, 12}, 1, {1991, 1}}, StepCase{{1991, 1}, -1, {1990, 12}},
+                    StepCase{{2097, 11}, 1, {2097, 12}}, StepCase{{1897, 2}, -1, {1897, 1}},
+                    StepCase{{2026, 5}, 1, {2026, 6}}));
 
 TEST(OverviewMonthLength, February) {
     EXPECT_EQ(td::overviewMonthLength(1900, 2), 28); // no leap year

@@ -69,8 +69,7 @@ struct Fixture {
         std::optional<td::CivilDate> start;
         if (fromCalendar)
             start = td::civilFromSerial(date);
-        window =
-            std::make_unique<td::frm_overview>(state, &destination, start, fromCalendar);
+        window = std::make_unique<td::frm_overview>(state, &destination, start, fromCalendar);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("the overview was not shown");
@@ -210,14 +209,14 @@ private slots:
         QTest::addColumn<int>("month");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
-        QTest::newRow("Month + in December 2097")
-            << 2097 << 12 << "cmd_month(0)" << "Schedule for - January 1, 2097";
-        QTest::newRow("- Month in January 1897")
-            << 1897 << 1 << "cmd_month(1)" << "Schedule for - December 1, 1897";
-        QTest::newRow("Month + in December 1990")
-            << 1990 << 12 << "cmd_month(0)" << "Schedule for - January 1, 1991";
-        QTest::newRow("- Month in January 1991")
-            << 1991 << 1 << "cmd_month(1)" << "Schedule for - December 1, 1990";
+        QTest::newRow("Month + in December 2097") << 2097 << 12 << "cmd_month(0)"
+                                                  << "Schedule for - January 1, 2097";
+        QTest::newRow("- Month in January 1897") << 1897 << 1 << "cmd_month(1)"
+                                                 << "Schedule for - December 1, 1897";
+        QTest::newRow("Month + in December 1990") << 1990 << 12 << "cmd_month(0)"
+                                                  << "Schedule for - January 1, 1991";
+        QTest::newRow("- Month in January 1991") << 1991 << 1 << "cmd_month(1)"
+                                                 << "Schedule for - December 1, 1990";
     }
     void monthStepsAtBothEnds() {
         QFETCH(int, year);

@@ -17,15 +17,24 @@ private slots:
         QTest::addColumn<QString>("desktop");
         QTest::addColumn<QString>("platform");
         QTest::addColumn<WallpaperWay>("way");
-        QTest::newRow("GNOME") << "ubuntu:GNOME" << "wayland" << WallpaperWay::gnome;
-        QTest::newRow("Cinnamon") << "X-Cinnamon" << "xcb" << WallpaperWay::cinnamon;
-        QTest::newRow("MATE") << "MATE" << "xcb" << WallpaperWay::mate;
-        QTest::newRow("Xfce") << "XFCE" << "xcb" << WallpaperWay::xfce;
-        QTest::newRow("Plasma") << "KDE" << "wayland" << WallpaperWay::plasma;
-        QTest::newRow("bare X") << "" << "xcb" << WallpaperWay::bareX;
-        QTest::newRow("unknown desktop on X") << "openbox" << "xcb" << WallpaperWay::bareX;
-        QTest::newRow("unknown Wayland") << "sway" << "wayland" << WallpaperWay::none;
-        QTest::newRow("offscreen") << "" << "offscreen" << WallpaperWay::none;
+        QTest::newRow("GNOME") << "ubuntu:GNOME"
+                               << "wayland" << WallpaperWay::gnome;
+        QTest::newRow("Cinnamon") << "X-Cinnamon"
+                                  << "xcb" << WallpaperWay::cinnamon;
+        QTest::newRow("MATE") << "MATE"
+                              << "xcb" << WallpaperWay::mate;
+        QTest::newRow("Xfce") << "XFCE"
+                              << "xcb" << WallpaperWay::xfce;
+        QTest::newRow("Plasma") << "KDE"
+                                << "wayland" << WallpaperWay::plasma;
+        QTest::newRow("bare X") << ""
+                                << "xcb" << WallpaperWay::bareX;
+        QTest::newRow("unknown desktop on X") << "openbox"
+                                              << "xcb" << WallpaperWay::bareX;
+        QTest::newRow("unknown Wayland") << "sway"
+                                         << "wayland" << WallpaperWay::none;
+        QTest::newRow("offscreen") << ""
+                                   << "offscreen" << WallpaperWay::none;
     }
     void wayPerDesktop() {
         QFETCH(QString, desktop);
@@ -45,9 +54,9 @@ private slots:
         QCOMPARE(gnome[1].arguments.last(),
                  QStringLiteral("file:///home/a%20b/it's%20%22here%22;%20rm%20-rf%20~/WP.bmp"));
         const auto mate = td::wallpaperCommands(WallpaperWay::mate, path, none);
-        QCOMPARE(mate[1], (WallpaperCommand{"gsettings",
-                                            {"set", "org.mate.background", "picture-filename",
-                                             path}}));
+        QCOMPARE(mate[1],
+                 (WallpaperCommand{"gsettings",
+                                   {"set", "org.mate.background", "picture-filename", path}}));
         const auto cinnamon = td::wallpaperCommands(WallpaperWay::cinnamon, path, none);
         QCOMPARE(cinnamon[0].arguments[1], QStringLiteral("org.cinnamon.desktop.background"));
     }
@@ -71,10 +80,11 @@ private slots:
     }
 
     void xfceSetsEveryBackdrop() {
-        const QString list = QStringLiteral("/backdrop/screen0/monitor0/workspace0/last-image\n"
-                                            "/backdrop/screen0/monitor0/workspace0/image-style\n"
-                                            "/backdrop/screen0/monitorHDMI-1/workspace1/last-image\n"
-                                            "/desktop-icons/style\n");
+        const QString list =
+            QStringLiteral("/backdrop/screen0/monitor0/workspace0/last-image\n"
+                           "/backdrop/screen0/monitor0/workspace0/image-style\n"
+                           "/backdrop/screen0/monitorHDMI-1/workspace1/last-image\n"
+                           "/desktop-icons/style\n");
         const auto commands = td::xfceWallpaperCommands(list, QStringLiteral("/d/WP.bmp"));
         QCOMPARE(commands.size(), 4);
         QCOMPARE(commands[0].arguments,
@@ -88,8 +98,9 @@ private slots:
 
     void plasmaScriptQuotesThePath() {
         const QString script = td::plasmaWallpaperScript(QStringLiteral("/x/a'b\"c\\d.bmp"));
-        QVERIFY2(script.contains(QStringLiteral("writeConfig('Image', \"file:///x/a'b%22c%5Cd.bmp\")")),
-                 qPrintable(script));
+        QVERIFY2(
+            script.contains(QStringLiteral("writeConfig('Image', \"file:///x/a'b%22c%5Cd.bmp\")")),
+            qPrintable(script));
         QVERIFY(script.contains(QStringLiteral("'FillMode', 6")));
     }
 
