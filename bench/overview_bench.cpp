@@ -1,0 +1,139 @@
+// The day overview with a full day: opening the window for a day of 40 items,
+// and switching its layouts with "Expand" and "Contract", each beside a bare
+// repaint of the maximised window, printed as ratios of one run. It decides
+// nothing. The tenth of a second the day buttons wait after the window is
+// left out: their timer is run at once.
+// Usage: bench_overview (run offscreen by run_overview_bench.sh).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/folders.h"
+#include "data_folder.h"
+#include "overview/frm_overview.h"
+#include "platform/clock.h"
+#include "storage/day_file.h"
+#include "storage/file_io.h"
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+constexpr int kRuns = 15;
+constexpr int kItems = 40;
+constexpr int kNoteLength = 150; // long enough to wrap in the expanded rows
+
+// The program's clock at noon of the day the bench opens.
+class FixedClock final : public td::Clock {
+public:
+    explicit FixedClock(QDate day) : day_(day) { install(this); }
+    ~FixedClock() override { remove(this); }
+
+protected:
+    QDateTime read() const override { return QDateTime(day_, QTime(12, 0)); }
+
+private:
+    QDate day_;
+};
+
+double seconds(const std::function<void()>& work) {
+    const auto start = Steady::now();
+    work();
+    return std::chrono::duration<double>(Steady::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Opens the overview as "Day at a Glance" does: the table for today, the
+// window shown and active, its day buttons up and everything painted.
+std::unique_ptr<td::frm_overview> openOverview(td::AppState& state) {
+    td::loadOverviewTable(state.overviewTable, state.folders.dataPath, td::Clock::today());
+    auto window = std::make_unique<td::frm_overview>(state, nullptr, std::nullopt, false);
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    QTimer& timer = window->timer();
+    if (timer.isActive()) {
+        timer.start(0);
+        while (timer.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    window->repaint();
+    return window;
+}
+
+void printFigure(const char* what, double value, double bare) {
+    std::printf("%-44s %9.3f ms  %7.1f x repaint\n", what, value * 1e3, value / bare);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    td::AppState state;
+    state.folders = td::foldersFor(folder.path().toStdString());
+    td::makeFolders(state.folders.dataPath);
+    const QDate day(2030, 5, 14);
+    FixedClock clock(day);
+    std::string schedule;
+    for (int slot = 0; slot < kItems; ++slot)
+        schedule += td::encodeScheduleRecord(tdbench::makeItem(slot, kNoteLength));
+    tdbench::writePlain(td::dayFilePath(state.folders.dataPath, td::Clock::today()), schedule);
+    state.settings.calendarVisible = 0; // no small calendar beside it
+    state.settings.noteSize = -1;       // compact: the button offers "Expand"
+
+    std::vector<double> open, bare, expand, contract;
+    std::unique_ptr<td::frm_overview> window;
+    for (int run = 0; run < kRuns; ++run) {
+        if (window)
+            window->close();
+        window.reset();
+        QCoreApplication::processEvents();
+        open.push_back(seconds([&] { window = openOverview(state); }));
+    }
+    const auto* firstDay = window->findChild<QWidget*>(QStringLiteral("ssp_day(1)"));
+    if (!firstDay || !firstDay->isVisible()) {
+        std::fprintf(stderr, "the overview's day buttons did not come up\n");
+        return 1;
+    }
+    auto* textSize = window->findChild<QAbstractButton*>(QStringLiteral("cmd_textSize"));
+    if (!textSize || textSize->text() != QStringLiteral("Expand")) {
+        std::fprintf(stderr, "the overview does not offer \"Expand\"\n");
+        return 1;
+    }
+    for (int run = 0; run < kRuns; ++run) {
+        bare.push_back(seconds([&] { window->repaint(); }));
+        expand.push_back(seconds([&] {
+            textSize->click();
+            window->repaint();
+        }));
+        bare.push_back(seconds([&] { window->repaint(); }));
+        contract.push_back(seconds([&] {
+            textSize->click();
+            window->repaint();
+        }));
+    }
+    const double floor = median(bare);
+    std::printf("overview of a day with %d items, %dx%d window, median of %d runs\n",
+                state.overviewTable.count, window->width(), window->height(), kRuns);
+    std::printf("%-44s %9.3f ms\n", "bare repaint of the maximised window", floor * 1e3);
+    printFigure("opening the overview (40 items)", median(open), floor);
+    printFigure("\"Expand\" (compact to expanded, painted)", median(expand), floor);
+    printFigure("\"Contract\" (expanded to compact, painted)", median(contract), floor);
+    window->close();
+    return 0;
+}
