@@ -213,11 +213,10 @@ bool makeFolders(const std::string& path) {
     return folderExists(path);
 }
 
-std::vector<std::string> listFileNames(const std::string& folder) {
-    std::vector<std::string> names;
+void forEachFileName(const std::string& folder, const std::function<void(std::string_view)>& take) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
-        return names;
+        return;
     const int dfd = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
         const char* n = e->d_name;
@@ -229,9 +228,14 @@ std::vector<std::string> listFileNames(const std::string& folder) {
             regular = ::fstatat(dfd, n, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
         if (regular)
-            names.emplace_back(n);
+            take(n);
     }
     ::closedir(dir);
+}
+
+std::vector<std::string> listFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    forEachFileName(folder, [&names](std::string_view name) { names.emplace_back(name); });
     return names;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ bool makeFolders(const std::string& path);
 
 // Names (not paths) of the regular files in a folder, in no particular order.
 std::vector<std::string> listFileNames(const std::string& folder);
+// The same names handed one at a time, without gathering them: for looking
+// through a large folder for a few of them. The view lives for the call only.
+void forEachFileName(const std::string& folder, const std::function<void(std::string_view)>& take);
 
 // a + "/" + b, without doubling a trailing slash.
 std::string joinPath(std::string_view a, std::string_view b);

@@ -57,13 +57,13 @@ std::string carryOverFileBytes(const ToDoList& list, int toDoOption) {
 }
 
 std::optional<std::string> oldestCarryOverFile(const std::string& dataPath) {
+    // A data folder holds a file or four for every day of many years; only
+    // the few ".drk" names are kept while it is read.
     std::optional<std::string> best;
-    for (auto& name : listFileNames(dataPath)) {
-        if (!endsWithDrk(name))
-            continue;
-        if (!best || nameLess(name, *best))
-            best = std::move(name);
-    }
+    forEachFileName(dataPath, [&best](std::string_view name) {
+        if (endsWithDrk(name) && (!best || nameLess(name, *best)))
+            best = std::string(name);
+    });
     return best;
 }
 
