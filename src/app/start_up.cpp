@@ -19,6 +19,7 @@
 #include "overview/frm_destination.h"
 #include "overview/frm_overview.h"
 #include "pictures/calendar_picture_area.h"
+#include "pictures/frm_picOptions.h"
 #include "platform/clock.h"
 #include "platform/native_text.h"
 #include "platform/save_failures.h"
@@ -136,6 +137,12 @@ bool Program::start() {
     });
     hub_->smallCalendar.plug([this] { return std::make_unique<frm_genCalendar>(state_); });
     plugCalendarDialogs(*hub_, state_);
+    hub_->picOptions.plug([this] {
+        // The calendar's picture area, whose timer and picture the window sets.
+        frm_calendarMain* calendar = hub_->calendar.get();
+        auto* area = calendar ? dynamic_cast<CalendarPictureArea*>(calendar->pictures()) : nullptr;
+        return std::make_unique<frm_picOptions>(state_, area);
+    });
     hub_->loadForm1();
     QCoreApplication::processEvents();
     hub_->loadAlarmWindow();

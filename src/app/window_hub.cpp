@@ -13,6 +13,7 @@
 #include "calendar/frm_calendarMain.h"
 #include "help/help_texts.h"
 #include "overview/frm_overview.h"
+#include "pictures/frm_picOptions.h"
 #include "platform/clock.h"
 #include "platform/tray_icon.h"
 #include "smallcal/frm_genCalendar.h"
@@ -285,23 +286,41 @@ WindowSlot<QWidget>& WindowHub::calendarWindowSlot(CalendarWindow window) {
     switch (window) {
     case CalendarWindow::about:
         return about;
-    case CalendarWindow::picOptions:
-        return picOptions;
     case CalendarWindow::specialEvents:
         return specialEvents;
     case CalendarWindow::alarmSounds:
         return alarmSounds;
     case CalendarWindow::archives:
         return archives;
+    case CalendarWindow::picOptions: // a slot of its own kind, see loadPicOptions
     case CalendarWindow::help:
         break;
     }
     return help;
 }
 
+QWidget* WindowHub::loadPicOptions() {
+    const bool fresh = !picOptions.loaded();
+    frm_picOptions* window = picOptions.load();
+    if (!fresh || !window)
+        return window;
+    connect(window, &frm_picOptions::helpRequested, this, [this](int topic) { showHelp(topic); });
+    connect(window, &frm_picOptions::helpCloseRequested, this, [this] { help.unload(); });
+    // Unloaded once its closing has run to its end, unless shown again meanwhile.
+    connect(
+        window, &frm_picOptions::closed, this,
+        [this] {
+            if (picOptions.get() && !picOptions.get()->isVisible())
+                picOptions.unload();
+        },
+        Qt::QueuedConnection);
+    return window;
+}
+
 void WindowHub::openFromCalendar(CalendarWindow which) {
+    const bool pictureOptions = which == CalendarWindow::picOptions;
     WindowSlot<QWidget>& slot = calendarWindowSlot(which);
-    if (!slot.plugged())
+    if (pictureOptions ? !picOptions.plugged() : !slot.plugged())
         return;
     WaitPointer wait;
     if (frm_calendarMain* window = calendar.get())
@@ -313,7 +332,7 @@ void WindowHub::openFromCalendar(CalendarWindow which) {
         help.unload();
     if (which == CalendarWindow::help)
         state_.helpTopic = kHelpForScheduler;
-    QWidget* opened = slot.load();
+    QWidget* opened = pictureOptions ? loadPicOptions() : slot.load();
     const bool modal = which == CalendarWindow::about || which == CalendarWindow::specialEvents ||
                        which == CalendarWindow::alarmSounds || which == CalendarWindow::archives;
     if (modal)

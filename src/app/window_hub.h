@@ -22,6 +22,7 @@ class frm_calendarMain;
 enum class CalendarWindow;
 class frm_genCalendar;
 class frm_overview;
+class frm_picOptions;
 class frm_toDo;
 enum class MenuEntry;
 
@@ -86,8 +87,10 @@ public:
 
     // The windows of the calendar's menus and help button; about, the
     // special events, the alarm sounds and the archives are modal.
-    WindowSlot<QWidget> about;         // frm_about
-    WindowSlot<QWidget> picOptions;    // frm_picOptions
+    WindowSlot<QWidget> about; // frm_about
+    // Not modal; asks for help topic 3 through showHelp and closes the help
+    // window with itself.
+    WindowSlot<frm_picOptions> picOptions;
     WindowSlot<QWidget> specialEvents; // frm_specialEvents
     WindowSlot<QWidget> alarmSounds;   // frm_alarmSounds
     WindowSlot<QWidget> archives;      // frm_archives
@@ -145,6 +148,8 @@ private:
     frm_calendarMain* loadCalendar();
     void connectCalendar(frm_calendarMain* window);
     WindowSlot<QWidget>& calendarWindowSlot(CalendarWindow window);
+    // Loads the picture options unless loaded; a fresh one gets its routes.
+    QWidget* loadPicOptions();
     // The routes of a freshly loaded window.
     void connectToDo(frm_toDo* window);
     void connectSmallCalendar(frm_genCalendar* window);
