@@ -18,6 +18,7 @@ calendar_window() {
     done
     return 1
 }
+options_window() { windows_named "Picture Options" | head -n 1 | grep .; }
 collage_window() { windows_named "Water Colors by Vey" | head -n 1 | grep .; }
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
@@ -54,4 +55,20 @@ shot pictures-collage
 click_in "$w" 425 445
 wait_until 5 "collage to close" bash -c "! xdotool search --onlyvisible --name '^Water Colors by Vey\$' >/dev/null"
 wait_until 5 "calendar again" calendar_window
+
+# The picture options from "Options", "Pictures": the calendar hides while
+# they are up and comes back with Exit.
+cal=$(calendar_window)
+click_in "$cal" "${OPTIONS_X:-75}" 10
+sleep 0.5
+xdotool key p
+wait_until 10 "picture options" options_window
+sleep 1
+calendar_window >/dev/null && fail "the calendar stays visible under the picture options"
+shot pictures-options
+w=$(options_window)
+# Exit, at the top right.
+click_in "$w" 440 50
+wait_until 5 "picture options to close" bash -c "! xdotool search --onlyvisible --name '^Picture Options\$' >/dev/null"
+wait_until 5 "calendar after the picture options" calendar_window
 log "pictures: ok"
