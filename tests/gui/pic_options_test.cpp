@@ -2,8 +2,10 @@
 // to the trash, the week 1 question on Exit, the delay bar and the timed-change
 // box acting on the calendar at once, a file that is no picture in the browser.
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,17 @@ void chooseWeek(frm_picOptions& w, int k) {
                       QPoint(5, 5));
 }
 
+// Peak resident memory of the test in kB.
+long peakKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("no /proc/self/status");
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    qFatal("no VmHWM");
+}
+
 } // namespace
 
 class PicOptionsTest : public QObject {
@@ -114,6 +127,7 @@ private slots:
     void delayBarAndTimedChangeActAtOnce();
     void fileThatIsNoPictureKeepsThePreview();
     void moveMessageHidesAfterTwentyTicks();
+    void hugePictureIsDecodedScaledDown();
 };
 
 void PicOptionsTest::doubleClicksFillTheFirstEmptySlots() {
@@ -327,6 +341,33 @@ void PicOptionsTest::moveMessageHidesAfterTwentyTicks() {
     QVERIFY(message->isVisible());
     w->timer1Tick();
     QVERIFY(!message->isVisible());
+}
+
+void PicOptionsTest::hugePictureIsDecodedScaledDown() {
+    Fixture f;
+    const QString huge = f.file("browse/huge.jpg");
+    QCOMPARE(QProcess::execute(QStringLiteral(TD_MAKE_HUGE_JPEG), {huge, "20000", "20000"}), 0);
+    auto w = f.open();
+    auto* preview = control<PictureViewer>(w.get(), "fxi_picPreview");
+    QListWidgetItem* row = browseTo(*w, f.file("browse"), "huge.jpg");
+    const long before = peakKb();
+    bool eventRan = false;
+    QTimer::singleShot(0, w.get(), [&eventRan] { eventRan = true; });
+    QTest::mouseClick(control<FileList>(w.get(), "File1")->viewport(), Qt::LeftButton, {},
+                      rowCentre(*w, row));
+    // The file's own size, decoded within the viewer's bound: a full decode
+    // would take 400 MB of grey pixels alone.
+    QCOMPARE(preview->imageSize(), QSize(20000, 20000));
+    QVERIFY(preview->image().width() <= PictureViewer::kMaxDecodedSide);
+    QVERIFY(preview->image().height() <= PictureViewer::kMaxDecodedSide);
+    QVERIFY2(peakKb() - before < 150 * 1024,
+             qPrintable(QStringLiteral("peak grew by %1 kB").arg(peakKb() - before)));
+    // Fitted as a square: 1335 twips each way at (2055 - 1335) / 2 + 30 = 390 twips.
+    QCOMPARE(preview->geometry(), QRect(26, 2, 89, 89));
+    // The window goes on answering: pending events run and a week can be chosen.
+    QTRY_VERIFY(eventRan);
+    chooseWeek(*w, 3);
+    QCOMPARE(w->shownWeekOffset(), 21);
 }
 
 QTEST_MAIN(PicOptionsTest)
