@@ -453,6 +453,8 @@ void frm_calendarMain::openDayAtAGlance(int cell) {
     const int day = ssp_daysOfWeekHolder->dayOf(cell);
     if (day == 0)
         return;
+    // The sort before the save would drop an item whose times are being changed.
+    itemPanels_->giveUpTimeChange();
     DaySchedule& schedule = shown_.schedule();
     if (!rowHasTimes(schedule, 0)) {
         (void)showMessage(this, QStringLiteral("No scheduled items for the selected day."),

@@ -128,6 +128,7 @@ void ItemPanels::leaveTimePanel() {
     DaySchedule& day = shown_.schedule();
     const int editRow = panel.editRow;
     panel.changingTimes = false;
+    shown_.retimeEnded(); // the schedule as it stands now is the day's
     if (editRow == day.lastRow) {
         const ClockTime next = nextProposal(day.items[editRow].itemTimesText);
         schedule_.nextStartHour = next.hour;
@@ -285,6 +286,20 @@ bool ItemPanels::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ItemPanels::giveUpTimeChange() {
+    if (!timePanelOpen())
+        return;
+    shown_.putRetimedBack();
+    const DaySchedule& day = shown_.schedule();
+    for (int i = 0; i < shownRowCount(day); ++i) {
+        schedule_.fxl_scheduleTimes[i]->setCaption(ansiText(day.items[i].itemTimesText));
+        schedule_.refreshRowPictures(i);
+    }
+    pnl_setTimes->changingTimes = false;
+    pnl_setTimes->hide();
+    emit unlockWanted();
 }
 
 void ItemPanels::closeAll() {

@@ -38,6 +38,9 @@ public:
     void dropIcon(int row, int icon);
     // The day's rows were emptied: every panel goes without touching the day.
     void closeAll();
+    // The time panel closed without Exit: each item whose times were being
+    // changed and are still empty gets them back, nothing is sorted.
+    void giveUpTimeChange();
 
     bool timePanelOpen() const;
     bool alarmPanelOpen() const;

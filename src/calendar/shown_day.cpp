@@ -1,6 +1,7 @@
 // Loading and saving the day the schedule panel shows.
 #include "calendar/shown_day.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -28,10 +29,34 @@ void ShownDay::load(int date) {
     onFile_ = day_.items;
     filePresent_ = somethingAt(dayFilePath(dataPath_, date));
     held_ = true;
+    retimeEnded();
+}
+
+void ShownDay::keepWhileRetimed(int slot, const ScheduleItem& original) {
+    if (slot >= 0 && slot < kScheduleSlots)
+        retimed_[slot] = original;
+}
+
+void ShownDay::retimeEnded() {
+    retimed_.fill(std::nullopt);
+}
+
+void ShownDay::putRetimedBack() {
+    day_.items = itemsToWrite();
+    retimeEnded();
+}
+
+std::array<ScheduleItem, kScheduleSlots> ShownDay::itemsToWrite() const {
+    std::array<ScheduleItem, kScheduleSlots> items = day_.items;
+    for (int j = 0; j < kScheduleSlots; ++j) {
+        if (retimed_[j] && items[j].itemTimesText.empty())
+            items[j] = *retimed_[j];
+    }
+    return items;
 }
 
 bool ShownDay::edited() const {
-    return day_.items != onFile_;
+    return itemsToWrite() != onFile_;
 }
 
 bool ShownDay::save(SaveRule rule) {
@@ -41,10 +66,18 @@ bool ShownDay::save(SaveRule rule) {
         rule == SaveRule::rewrite || edited() || (rule == SaveRule::editsOrNoFile && !filePresent_);
     if (!wanted)
         return false;
+    DaySchedule all = day_;
+    all.items = itemsToWrite();
+    // An item whose times are being changed is written even where the rows
+    // have been reset meanwhile.
+    for (int j = 0; j < kScheduleSlots; ++j) {
+        if (retimed_[j])
+            all.lastRow = std::max(all.lastRow, j);
+    }
     // A failed save leaves the edits standing, so the next leaving tries again.
-    if (!dataSave(day_, dataPath_))
+    if (!dataSave(all, dataPath_))
         return false;
-    onFile_ = day_.items;
+    onFile_ = all.items;
     filePresent_ = true;
     return true;
 }
@@ -52,6 +85,7 @@ bool ShownDay::save(SaveRule rule) {
 bool ShownDay::leave(SaveRule rule) {
     const bool written = save(rule);
     held_ = false;
+    retimeEnded();
     return written;
 }
 

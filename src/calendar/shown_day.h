@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "model/schedule.h"
@@ -40,14 +41,31 @@ public:
     // schedule afterwards (emptied before the next day loads) is never saved.
     bool leave(SaveRule rule);
 
+    // The times of slot's item are being changed, so its times are empty in
+    // the schedule for a while. Until the change ends, a save writes the item
+    // as it was wherever its times are still empty: a day left meanwhile, by
+    // any road, keeps the item in its file. Ends with the loading or leaving
+    // of the day.
+    void keepWhileRetimed(int slot, const ScheduleItem& original);
+    // The change has ended (Exit): the schedule as it stands is the day's.
+    void retimeEnded();
+    // The change is given up: each such item whose times are still empty is
+    // put back as it was, and the change ends.
+    void putRetimedBack();
+
     const std::string& dataPath() const { return dataPath_; }
 
 private:
+    // The items as a save writes them: each item whose times are being changed
+    // as it was, while its times are empty.
+    std::array<ScheduleItem, kScheduleSlots> itemsToWrite() const;
+
     std::string dataPath_;
     DaySchedule day_;
     std::array<ScheduleItem, kScheduleSlots> onFile_{}; // the items as the file holds them
     bool held_ = false;
     bool filePresent_ = false; // something (a file, or anything else) is at the day's file place
+    std::array<std::optional<ScheduleItem>, kScheduleSlots> retimed_{};
 };
 
 } // namespace td

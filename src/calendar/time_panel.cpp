@@ -111,6 +111,8 @@ bool TimePanel::openFor(int row, int nextStartHour, int nextStartMinute) {
             return false;
         changingTimes = true;
         ScheduleItem& item = shown_.schedule().items[row];
+        // Until Exit, the day file keeps the item as it was.
+        shown_.keepWhileRetimed(row, item);
         setBars(startOfTimes(item.itemTimesText));
         // The alarm's on flag and time stay until its panel is opened again.
         item.alarmAdjust = 0;

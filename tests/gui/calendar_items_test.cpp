@@ -8,11 +8,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "alarms/alarm_ticker.h"
 #include "alarms/frm_alarm.h"
 #include "app/app_state.h"
+#include "app/end_program.h"
 #include "app/window_hub.h"
 #include "calendar/alarm_panel.h"
 #include "calendar/frm_calendarMain.h"
@@ -122,6 +124,8 @@ private slots:
     void iconDragOntoARow();
     void alarmTestRepetitions();
     void panelsStandAboveTheirRowAtBothScrollExtremes();
+    void leavingTheDayWhileTimesChangeKeepsTheItem_data();
+    void leavingTheDayWhileTimesChangeKeepsTheItem();
 };
 
 void CalendarItemsTest::schedulingAnItemFromBannerToAlarm() {
@@ -414,6 +418,69 @@ void CalendarItemsTest::panelsStandAboveTheirRowAtBothScrollExtremes() {
         rig.click("cmd_textExit");
         QCOMPARE(scroll->value(), c.scroll);
     }
+}
+
+using Road = std::function<void(Rig&)>;
+
+void CalendarItemsTest::leavingTheDayWhileTimesChangeKeepsTheItem_data() {
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<bool>("reset");
+    auto cell = [](Rig& rig, int day) { // December 2026 starts in the grid's third cell
+        return rig.find<QWidget>(indexedName("ssp_daysOfWeek", day + 2));
+    };
+    const Road anotherDay = [cell](Rig& rig) { Rig::clickOn(cell(rig, 20)); };
+    QTest::newRow("another day") << anotherDay << false;
+    QTest::newRow("another day after Reset") << anotherDay << true;
+    QTest::newRow("month change") << Road([](Rig& rig) {
+        rig.bar("hsc_monthChange")->setValue(11);
+    }) << false;
+    QTest::newRow("year change") << Road([](Rig& rig) {
+        rig.bar("hsc_yearChange")->setValue(2027);
+    }) << false;
+    QTest::newRow("Return To") << Road([](Rig& rig) {
+        auto* shape = rig.find<CaptionShape>("fxs_buttons");
+        QTest::mousePress(shape, Qt::LeftButton, {}, shape->rect().center());
+        QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->rect().center());
+    }) << false;
+    QTest::newRow("double click on the day")
+        << Road([cell](Rig& rig) { QTest::mouseDClick(cell(rig, 15), Qt::LeftButton); }) << false;
+    QTest::newRow("Done") << Road([](Rig& rig) { rig.click("cmd_hide"); }) << false;
+    QTest::newRow("close box") << Road([](Rig& rig) { rig.w->close(); }) << false;
+    QTest::newRow("End") << Road([](Rig& rig) {
+        queueMessageAnswer(MsgAnswer::yes);
+        rig.click("cmd_end");
+    }) << false;
+}
+
+void CalendarItemsTest::leavingTheDayWhileTimesChangeKeepsTheItem() {
+    QFETCH(Road, road);
+    QFETCH(bool, reset);
+    setStopFunction([] {}); // End runs its saves; the test goes on
+    Rig rig;
+    tdtest::DayItem first;
+    first.times = "09:00 AM";
+    tdtest::DayItem second;
+    second.times = "11:00 AM - 12:00 PM";
+    second.icon = 2;
+    second.alarmOn = true;
+    second.alarmAdjust = 15;
+    second.alarmTime = "10:45 AM";
+    second.note = "Dentist";
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {first, second});
+    const QByteArray before = rig.day(kToday);
+    QVERIFY(rig.open());
+
+    // Yes to the change of the second item: its times are empty while the panel is up.
+    queueMessageAnswer(MsgAnswer::yes);
+    rig.clickRow("fxl_scheduleTimes", 1);
+    QVERIFY(rig.panels().pnl_setTimes->isVisible());
+    QVERIFY(rig.w->daySchedule().items[1].itemTimesText.empty());
+    if (reset)
+        rig.click("cmd_reset");
+
+    road(rig);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(rig.day(kToday), before);
 }
 
 QTEST_MAIN(CalendarItemsTest)
