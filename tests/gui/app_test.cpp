@@ -145,6 +145,13 @@ private:
 };
 
 // Plugs the logged windows into the hub's slots.
+// What the logging windows write to. It outlives every window, also one whose
+// deletion was deferred past the end of its test; each test starts it empty.
+QStringList& windowLog() {
+    static QStringList log;
+    return log;
+}
+
 void plugFakes(WindowHub& hub, QStringList& log) {
     hub.calendar.plug([&hub, &log] { return std::make_unique<LoggedCalendar>(hub.state(), log); });
     hub.overview.plug([&hub, &log] {
@@ -159,7 +166,12 @@ class AppTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void init() {
+        // A window deleted later by the test before writes to the log now,
+        // not into this test's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windowLog().clear();
         recordShownMessages(true);
         clearShownMessages();
         stops = 0;
@@ -467,7 +479,7 @@ void AppTest::entryChoiceSoundColourAndPlugs() {
     tdtest::TestClock clock(kToday, 12, 0);
     tdtest::writeDayFile(fx.state.folders.dataPath, kToday, {{"09:00 AM"}});
     tdtest::writeDayFile(fx.state.folders.dataPath, kToday - 1, {{"10:00 AM"}});
-    QStringList log;
+    QStringList& log = windowLog();
     WindowHub hub(fx.state);
     plugFakes(hub, log);
     hub.loadForm1();
@@ -489,7 +501,7 @@ void AppTest::entryChoiceSoundColourAndPlugs() {
 
 void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
     Fixture fx;
-    QStringList log;
+    QStringList& log = windowLog();
     WindowHub hub(fx.state);
     hub.loadForm1();
     hub.loadAlarmWindow();
@@ -528,7 +540,7 @@ void AppTest::dayAtAGlanceUnloadsLoadedCalendar() {
                                  {{day == kToday ? "09:00 AM" : "11:00 AM"}});
         }
         tdtest::TestClock clock(kToday, 23, 59, 59);
-        QStringList log;
+        QStringList& log = windowLog();
         WindowHub hub(fx.state);
         plugFakes(hub, log);
         if (loaded)
@@ -568,7 +580,7 @@ void AppTest::overviewClosingShowsOnlyTheCalendarThatOpenedIt() {
     const int otherSerial = dateSerial(today.year, today.month, other);
     tdtest::writeDayFile(fx.state.folders.dataPath, kToday, {{"09:00 AM"}});
     tdtest::writeDayFile(fx.state.folders.dataPath, otherSerial, {{"10:00 AM"}});
-    QStringList log; // outlives the windows that write to it
+    QStringList& log = windowLog();
     WindowHub hub(fx.state);
     plugFakes(hub, log);
     QStringList expected;
@@ -613,7 +625,7 @@ void AppTest::overviewClosingShowsOnlyTheCalendarThatOpenedIt() {
 
 void AppTest::alarmWindowScheduleShowsCalendarAndKeepsMonitor() {
     Fixture fx;
-    QStringList log;
+    QStringList& log = windowLog();
     WindowHub hub(fx.state);
     hub.loadForm1();
     hub.loadAlarmWindow();
