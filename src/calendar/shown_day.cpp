@@ -66,7 +66,11 @@ bool ShownDay::save(SaveRule rule) {
         rule == SaveRule::rewrite || edited() || (rule == SaveRule::editsOrNoFile && !filePresent_);
     if (!wanted)
         return false;
+    // Every slot with times, whatever lastRow says meanwhile: rows reset before
+    // the next day loads, or Clear followed by a new time, lose no item; the
+    // slots beyond the day's rows are empty.
     DaySchedule all = day_;
+    all.lastRow = kScheduleSlots - 1;
     all.items = itemsToWrite();
     // An item whose times are being changed is written even where the rows
     // have been reset meanwhile.

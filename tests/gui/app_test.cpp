@@ -528,6 +528,8 @@ void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
     QCOMPARE(hub.calendar.get(), calendar);
     QCOMPARE(log, QStringList{"calendar"});
     hub.closeCalendar(); // "Done"
+    // The calendar goes once the event that closed it has ended, before the log does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(hub.alarmWindow());
 }
 
@@ -640,6 +642,7 @@ void AppTest::alarmWindowScheduleShowsCalendarAndKeepsMonitor() {
 
     // After "Done" the icon opens the menu again; the alarm window coming up hides it.
     hub.closeCalendar();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(hub.alarmWindow(), alarm);
     openMenu(*hub.form1());
     emit hub.alarmWindow()->becameActive();
