@@ -133,6 +133,9 @@ void AlarmPanel::beep(int times) {
     const QPointer<AlarmPanel> self(this);
     for (int k = 0; k < times; ++k) {
         systemBeep();
+        emit beeped();
+        if (!self)
+            return;
         // About one a second: until the clock shows the next second. A clock
         // that stands still (a test's) is waited for no longer than a second.
         const QTime before = Clock::timeOfDay();

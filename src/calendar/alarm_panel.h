@@ -47,6 +47,7 @@ public:
 
 signals:
     void exitPressed();
+    void beeped(); // one beep of a test that has no sound file
 
 private:
     void setAlarm(bool on);

@@ -123,6 +123,7 @@ private slots:
     void notePanelRules();
     void iconDragOntoARow();
     void alarmTestRepetitions();
+    void alarmTestBeepsWithoutSoundFile();
     void panelsStandAboveTheirRowAtBothScrollExtremes();
     void leavingTheDayWhileTimesChangeKeepsTheItem_data();
     void leavingTheDayWhileTimesChangeKeepsTheItem();
@@ -390,6 +391,25 @@ void CalendarItemsTest::alarmTestRepetitions() {
     QCOMPARE(shownMessages().last(),
              QStringLiteral("The number of Alarm repetitions is set to 0."));
     QVERIFY(player->file().endsWith(QStringLiteral("rror.wav"), Qt::CaseInsensitive));
+}
+
+void CalendarItemsTest::alarmTestBeepsWithoutSoundFile() {
+    Rig rig;
+    rig.state.alarms.alarmSound = nativePath(rig.dir.path() + "/missing.wav");
+    rig.state.settings.alarmLoops = 3;
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {tdtest::DayItem{}});
+    QVERIFY(rig.open());
+    rig.clickRow("img_action2", 0);
+    auto* panel = rig.w->findChild<AlarmPanel*>();
+    QVERIFY(panel);
+    auto* player = rig.w->findChild<WavePlayer*>(QStringLiteral("FXSnd2"));
+    QVERIFY(player);
+    QSignalSpy beeps(panel, &AlarmPanel::beeped);
+    rig.click("cmd_alarmTest");
+    QTRY_COMPARE_WITH_TIMEOUT(beeps.count(), 3, 15000);
+    QTest::qWait(1500);
+    QCOMPARE(beeps.count(), 3);
+    QVERIFY(!player->isPlaying());
 }
 
 void CalendarItemsTest::panelsStandAboveTheirRowAtBothScrollExtremes() {
