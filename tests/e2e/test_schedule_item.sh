@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Scheduling an item in the real program: the tray's "Scheduler" opens the
+# calendar; a click on the empty banner of the first row opens the time
+# panel, whose bars are moved by their arrows to a start and an end; Exit
+# opens the note, which is typed; the alarm picture opens the alarm panel,
+# set 15 minutes before the start and switched on; "Done" writes today's day
+# file, which must hold the record byte for byte. Started again with the clock
+# just before the alarm minute, the program brings the alarm window up for it.
+# A picture of the calendar with each panel up is kept for review.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+day=2026-12-21
+serial=$(date_serial $day)
+start_desktop tray
+write_settings "Splash Screen= 0" "Alarm Loops= 1"
+
+calendar_window() {
+    local id
+    for id in $(windows_named Tallyday); do
+        read -r _ _ cw _ < <(window_geometry "$id")
+        [ "$cw" -gt 400 ] && echo "$id" && return 0
+    done
+    return 1
+}
+calendar_gone() { ! calendar_window >/dev/null; }
+
+start_app "@$day 08:00:00"
+wait_until 20 "tray icon" tray_icon_geometry
+sleep 1
+click_tray_icon
+wait_until 5 "quick menu" menu_window
+# "Scheduler", the first entry of the menu panel.
+xdotool mousemove --window "$(menu_window)" 50 11 click 1
+wait_until 15 "calendar window" calendar_window
+sleep 2
+cal=$(calendar_window)
+
+# Window coordinates of a point given in twips of the client area, which
+# lies below the menu bar.
+bar=${MENU_BAR_PX:-22}
+click_at() { # X-PX Y-PX [REPEAT]: a click at client pixels
+    xdotool mousemove --window "$cal" "$1" $((bar + $2)) click --repeat "${3:-1}" --delay 30 1
+}
+panel_shot() { import -window "$cal" "$E2E_ARTEFACTS/$1.png" && log "screenshot $1.png"; }
+
+# The schedule panel stands at 3930,2130 twips of the client area and its
+# rows at 30,330 within it, a row's panel at 30 within them: the first row's
+# top is at 266,164 px. An editing panel (2955 twips wide) stands one pixel
+# above the row, its left at the schedule panel's (262 px).
+row_left=266 row_top=164 panel_left=262
+# The empty banner of row 0 (60,60 in the row, 1575 x 285 twips).
+click_at $((row_left + 4 + 52)) $((row_top + 4 + 9))
+sleep 1
+
+# The time panel, 1665 twips high: its top at 164 - 1 - 111 px. The minutes
+# bar lies at 120,570 and the hours bar at 150,1020 twips (1695 x 225 each),
+# their arrows 15 px square at both ends.
+tp=$((row_top - 1 - 111))
+minutes_left() { click_at $((panel_left + 8 + 7)) $((tp + 38 + 7)) "$1"; }
+hours_left() { click_at $((panel_left + 10 + 7)) $((tp + 68 + 7)) "$1"; }
+hours_right() { click_at $((panel_left + 10 + 113 - 7)) $((tp + 68 + 7)) "$1"; }
+set_time() { click_at $((panel_left + 68 + 28)) $((tp + 90 + 8)); }
+# The start: 09:00 AM, from both bars at their left end.
+minutes_left 60
+hours_left 24
+hours_right 9
+sleep 0.5
+panel_shot schedule-time-panel
+set_time
+sleep 0.5
+# The end: 10:00 AM.
+minutes_left 60
+hours_left 24
+hours_right 10
+set_time
+sleep 0.5
+panel_shot schedule-time-panel-set
+# Exit (1980,1350 twips).
+click_at $((panel_left + 132 + 28)) $((tp + 90 + 8))
+sleep 1
+
+# The note panel, 1665 twips high, opens for the item: its text box lies at
+# 60,240 twips (2805 x 1095).
+np=$((row_top - 1 - 111))
+click_at $((panel_left + 4 + 93)) $((np + 16 + 36))
+xdotool type --delay 40 "Dentist"
+sleep 0.5
+panel_shot schedule-note-panel
+
+# The alarm picture of row 0 (2100,30 in the row) gives the note to the item
+# and opens the alarm panel, 1695 twips high. Its bar of minutes before the
+# start lies at 1290,1050 twips (1545 x 225); fifteen clicks on its right arrow.
+click_at $((row_left + 140 + 12)) $((row_top + 2 + 12))
+sleep 1
+ap=$((row_top - 1 - 113))
+click_at $((panel_left + 86 + 103 - 7)) $((ap + 70 + 7)) 15
+sleep 0.5
+# "Alarm On" (1080,1380 twips, 855 x 255).
+click_at $((panel_left + 72 + 28)) $((ap + 92 + 8))
+sleep 0.5
+panel_shot schedule-alarm-panel
+# Exit of the alarm panel (2040,1380 twips, 795 x 255).
+click_at $((panel_left + 136 + 26)) $((ap + 92 + 8))
+sleep 0.5
+# "Done" (3930,6090 twips, 2385 x 345).
+click_at $((262 + 79)) $((406 + 11))
+wait_until 10 "calendar to close" calendar_gone
+
+file=$TALLYDAY_HOME/data/$serial.cdy
+wait_until 10 "today's day file" test -s "$file"
+day_record "09:00 AM - 10:00 AM" 0 1 "08:45 AM" 15 "Dentist" >"$E2E_WORK/expected.cdy"
+if ! cmp "$file" "$E2E_WORK/expected.cdy"; then
+    cp "$file" "$E2E_ARTEFACTS/schedule-day.cdy"
+    fail "today's day file does not hold the scheduled item as expected"
+fi
+log "the day file holds the item"
+
+# Again with the clock ten seconds before the alarm minute.
+end_program_via_tray
+start_app "@$day 08:44:50"
+wait_until 40 "alarm window" alarm_window "08:45 AM - Alarm Tallyday"
+sleep 1
+shot schedule-alarm-window
+log "schedule flow passed"
