@@ -103,6 +103,8 @@ void SchedulePanel::buildRows() {
         auto* times = makeControl<CaptionShape>(row, indexedName("fxl_scheduleTimes", i),
                                                 {60, 60, 1575, 285}, Face{8.25, true});
         times->setFillColor(kBannerColour);
+        // "09:00 AM - 10:00 AM" in the bold face is wider than the banner.
+        times->setShrinkToFit(true);
         times->setTextColor(Qt::white);
         times->installEventFilter(this);
         img_action1[i] = makePicture(row, indexedName("img_action1", i), 1710, true);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "platform/widgets/window_kit.h"
+
 namespace td {
 
 CaptionShape::CaptionShape(QWidget* parent)
@@ -31,6 +33,11 @@ void CaptionShape::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void CaptionShape::setShrinkToFit(bool on) {
+    shrinkToFit_ = on;
+    update();
+}
+
 void CaptionShape::setCornerRadius(int radius) {
     cornerRadius_ = qMax(0, radius);
     update();
@@ -52,9 +59,10 @@ void CaptionShape::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(r, radius, radius);
         if (!caption_.isEmpty()) {
             painter.setPen(textColor_);
-            painter.setFont(font());
             const int inset = cornerRadius_ / 2 + 2;
-            painter.drawText(rect().adjusted(inset, 0, -inset, 0), int(alignment_), caption_);
+            const QRect room = rect().adjusted(inset, 0, -inset, 0);
+            painter.setFont(shrinkToFit_ ? fittedFont(caption_, room.width(), font()) : font());
+            painter.drawText(room, int(alignment_), caption_);
         }
     }
     emit drawn();

@@ -24,6 +24,9 @@ public:
     Qt::Alignment alignment() const { return alignment_; }
     // Corner radius in pixels; 0 draws a plain rectangle.
     void setCornerRadius(int radius);
+    // A caption wider than the shape is drawn in a smaller face (down to 6
+    // points) instead of being cut, whoever sets it.
+    void setShrinkToFit(bool on);
 
     QSize sizeHint() const override;
 
@@ -46,6 +49,7 @@ private:
     QColor textColor_;
     Qt::Alignment alignment_ = Qt::AlignCenter;
     int cornerRadius_ = 6;
+    bool shrinkToFit_ = false;
     bool leftDown_ = false;
 };
 
