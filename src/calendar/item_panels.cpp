@@ -103,6 +103,10 @@ int ItemPanels::rowOf(const ScheduleItem& item, int fallback) const {
 // ---- Times ----------------------------------------------------------------
 
 void ItemPanels::openTimePanel(int row) {
+    // Another item's times being changed get their old value back first: left
+    // empty, that item would be dropped when the rows are sorted on Exit.
+    if (timePanelOpen() && pnl_setTimes->changingTimes && pnl_setTimes->editRow != row)
+        giveUpTimeChange();
     if (noteOpen)
         noteExit();
     if (alarmPanelOpen())

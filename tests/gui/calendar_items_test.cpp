@@ -127,6 +127,7 @@ private slots:
     void panelsStandAboveTheirRowAtBothScrollExtremes();
     void leavingTheDayWhileTimesChangeKeepsTheItem_data();
     void leavingTheDayWhileTimesChangeKeepsTheItem();
+    void changingAnotherItemsTimesKeepsTheFirst();
 };
 
 void CalendarItemsTest::schedulingAnItemFromBannerToAlarm() {
@@ -501,6 +502,30 @@ void CalendarItemsTest::leavingTheDayWhileTimesChangeKeepsTheItem() {
     road(rig);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(rig.day(kToday), before);
+}
+
+void CalendarItemsTest::changingAnotherItemsTimesKeepsTheFirst() {
+    Rig rig;
+    tdtest::DayItem first;
+    first.times = "09:00 AM";
+    tdtest::DayItem second;
+    second.times = "11:00 AM - 12:00 PM";
+    second.note = "Dentist";
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {first, second});
+    QVERIFY(rig.open());
+
+    // A change of the second item begun, then the first item's times changed instead.
+    queueMessageAnswer(MsgAnswer::yes);
+    rig.clickRow("fxl_scheduleTimes", 1);
+    queueMessageAnswer(MsgAnswer::yes);
+    rig.clickRow("fxl_scheduleTimes", 0);
+    rig.setTimes({8, 0}, ClockTime{8, 30});
+    rig.click("cmd_exitSetTime");
+    rig.click("cmd_hide");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    first.times = "08:00 AM - 08:30 AM";
+    QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes({first, second})));
 }
 
 QTEST_MAIN(CalendarItemsTest)
