@@ -164,8 +164,15 @@ tray_icon_geometry() {
 }
 
 click_tray_icon() {
-    local id x y w h
-    read -r id x y w h < <(tray_icon_geometry) || fail "no tray icon"
+    local id x y w h geometry=""
+    # A window of the program closing meanwhile (the splash, as the start-up
+    # picture begins to glide) can make one search come back empty.
+    for _ in $(seq 25); do
+        geometry=$(tray_icon_geometry) && break
+        sleep 0.2
+    done
+    [ -n "$geometry" ] || fail "no tray icon"
+    read -r id x y w h <<<"$geometry"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
 
