@@ -16,6 +16,7 @@
 #include "pictures/frm_picOptions.h"
 #include "platform/clock.h"
 #include "platform/tray_icon.h"
+#include "platform/widgets/window_kit.h"
 #include "smallcal/frm_genCalendar.h"
 #include "storage/day_file.h"
 #include "todo/frm_toDo.h"
@@ -23,15 +24,6 @@
 namespace td {
 
 namespace {
-
-// The hourglass pointer while a window loads.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
 
 void showWindow(QWidget* window) {
     window->show();

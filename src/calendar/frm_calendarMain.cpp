@@ -55,19 +55,6 @@ QString dayCaption(int day) {
     return QString::fromStdString(scheduleDayCaption(day));
 }
 
-QString shownText(const std::string& text) {
-    return ansiText(text);
-}
-
-// The hourglass while the calendar works on a double click.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
-
 } // namespace
 
 // ---- Loading --------------------------------------------------------------
@@ -486,7 +473,7 @@ void frm_calendarMain::showHoverText(int cell) {
         pictures_->hideVeyPanel();
     const int day = ssp_daysOfWeekHolder->dayOf(cell);
     if (day >= 1 && day <= static_cast<int>(hoverTexts_.size()) && !hoverTexts_[day - 1].empty())
-        pnl_dayTitle->showHoverText(shownText(hoverTexts_[day - 1]));
+        pnl_dayTitle->showHoverText(ansiText(hoverTexts_[day - 1]));
     else
         pnl_dayTitle->hideHoverText();
 }

@@ -37,15 +37,6 @@ constexpr int kSelectedColour = 2;
 constexpr int kPlainColour = 7;
 constexpr int kFilledNoteColour = 15;
 
-// The hourglass pointer while a handler works.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
-
 QSize screenPixels() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->geometry().size();

@@ -87,15 +87,6 @@ QImage initialPreviewPicture(QSize size) {
     return image;
 }
 
-// The hourglass while a picture loads.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
-
 } // namespace
 
 frm_picOptions::frm_picOptions(AppState& state, CalendarPictureArea* calendar, QWidget* parent)

@@ -3,6 +3,7 @@
 // every window does (centring, letting events run safely).
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -86,6 +87,16 @@ QString controlCaption(const QWidget* control);
 // points down to 6 points where the desktop's face is wider than the
 // narrow face the layout was made for.
 QFont fittedFont(const QString& text, int room, QFont font);
+
+// The hourglass pointer for as long as the object lives (while a window
+// loads or works on a click).
+class WaitPointer {
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
 
 // Centres the window on the primary screen.
 void centreOnScreen(QWidget* window);
