@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QWindow>
 
 #include "app/app_state.h"
@@ -29,28 +27,6 @@ namespace td {
 namespace {
 
 const char* const kEntryCaptions[4] = {"Scheduler", "Day at a Glance", "To Do List", "End Program"};
-
-// The option captions take two lines in their narrow buttons, as a plain
-// radio button cannot: the indicator is drawn by the style, the caption
-// wrapped beside it, and a click anywhere on the button counts.
-class WrappedOption : public Option3D {
-public:
-    using Option3D::Option3D;
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        painter.drawControl(QStyle::CE_RadioButton, option);
-        QRect textRect = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
-        textRect.setRight(width() - 1);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
-    }
-};
 
 } // namespace
 

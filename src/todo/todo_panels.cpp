@@ -1,9 +1,6 @@
 // The To Do window's on-demand panels.
 #include "todo/todo_panels.h"
 
-#include <QStyleOptionButton>
-#include <QStylePainter>
-
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/window_kit.h"
 #include "todo/todo_input_box.h"
@@ -20,31 +17,6 @@ const std::array<const char*, 5> kToDoOptionCaptions{
     "Move only UNCHECKED items in this To Do List to the day you next start your computer, and "
     "KEEP any items in that days list that may already exist.",
     "DON'T Move any items in this To Do List to the day you next start your computer."};
-
-namespace {
-
-// An option whose long caption wraps beside its indicator; a click anywhere
-// on it counts.
-class WrappedOption : public Option3D {
-public:
-    using Option3D::Option3D;
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        painter.drawControl(QStyle::CE_RadioButton, option);
-        QRect textRect = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
-        textRect.setRight(width() - 1);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
-    }
-};
-
-} // namespace
 
 ToDoEditDeletePanel::ToDoEditDeletePanel(QWidget* window) : Panel3D(window) {
     placeControl(this, controlRow("ssp_editDelete", {0, 0, 3765, 1245}, hidden));

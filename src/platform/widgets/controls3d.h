@@ -21,4 +21,16 @@ public:
     explicit Option3D(const QString& text, QWidget* parent = nullptr);
 };
 
+// An option whose long caption wraps beside its indicator, over as many lines
+// as its height holds; a click anywhere on it counts.
+class WrappedOption : public Option3D {
+    Q_OBJECT
+public:
+    using Option3D::Option3D;
+
+protected:
+    bool hitButton(const QPoint& pos) const override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
 } // namespace td
