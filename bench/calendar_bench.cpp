@@ -32,37 +32,16 @@
 #include "platform/clock.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
+#include "window_bench_support.h"
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
 constexpr int kRuns = 15;
 constexpr int kItems = 10; // each day of the months shown: ten items
 constexpr int kNoteLength = 120;
 
-// The program's clock at ten in the morning of the day the bench opens.
-class FixedClock final : public td::Clock {
-public:
-    explicit FixedClock(QDate day) : day_(day) { install(this); }
-    ~FixedClock() override { remove(this); }
-
-protected:
-    QDateTime read() const override { return QDateTime(day_, QTime(10, 0)); }
-
-private:
-    QDate day_;
-};
-
-double seconds(const std::function<void()>& work) {
-    const auto start = Steady::now();
-    work();
-    return std::chrono::duration<double>(Steady::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using tdbench::median;
+using tdbench::seconds;
 
 long rssKb() {
     std::ifstream status("/proc/self/status");
@@ -111,7 +90,7 @@ int main(int argc, char** argv) {
     td::makeFolders(state.folders.dataPath);
     state.settings.nowWhat = -1; // the guidance panel stays away
     const QDate day(2030, 5, 14);
-    FixedClock clock(day);
+    tdbench::FixedClock clock(day, QTime(10, 0));
     // Every day of the months the bench moves through has its schedule.
     std::string schedule;
     for (int slot = 0; slot < kItems; ++slot)

@@ -23,37 +23,16 @@
 #include "platform/clock.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
+#include "window_bench_support.h"
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
 constexpr int kRuns = 15;
 constexpr int kItems = 40;
 constexpr int kNoteLength = 150; // long enough to wrap in the expanded rows
 
-// The program's clock at noon of the day the bench opens.
-class FixedClock final : public td::Clock {
-public:
-    explicit FixedClock(QDate day) : day_(day) { install(this); }
-    ~FixedClock() override { remove(this); }
-
-protected:
-    QDateTime read() const override { return QDateTime(day_, QTime(12, 0)); }
-
-private:
-    QDate day_;
-};
-
-double seconds(const std::function<void()>& work) {
-    const auto start = Steady::now();
-    work();
-    return std::chrono::duration<double>(Steady::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using tdbench::median;
+using tdbench::seconds;
 
 // Opens the overview as "Day at a Glance" does: the table for today, the
 // window shown and active, its day buttons up and everything painted.
@@ -88,7 +67,7 @@ int main(int argc, char** argv) {
     state.folders = td::foldersFor(folder.path().toStdString());
     td::makeFolders(state.folders.dataPath);
     const QDate day(2030, 5, 14);
-    FixedClock clock(day);
+    tdbench::FixedClock clock(day, QTime(12, 0));
     std::string schedule;
     for (int slot = 0; slot < kItems; ++slot)
         schedule += td::encodeScheduleRecord(tdbench::makeItem(slot, kNoteLength));

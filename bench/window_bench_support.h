@@ -1,0 +1,42 @@
+// What the window timing programs share: the program's clock held at one
+// moment, and the timing of a piece of work.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace tdbench {
+
+// The program's clock at the given time of the day while this object lives.
+class FixedClock final : public td::Clock {
+public:
+    FixedClock(QDate day, QTime time) : moment_(day, time) { install(this); }
+    ~FixedClock() override { remove(this); }
+
+protected:
+    QDateTime read() const override { return moment_; }
+
+private:
+    QDateTime moment_;
+};
+
+inline double seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace tdbench
