@@ -210,6 +210,20 @@ void frm_calendarMain::buildControls() {
     ssp_nowWhat = new GuidancePanel(client_, state_.settings);
     ssp_iconTitle->raise();
 
+    // The pointer over the navigation or the schedule (its title bar, rows and
+    // start help) takes the watercolour panel away, as the window's background
+    // does. Only the control under the pointer hears of the move, and only
+    // when it tracks the pointer, so each of them does.
+    for (QWidget* part :
+         {static_cast<QWidget*>(pnl_controls), static_cast<QWidget*>(pnl_schedule)}) {
+        QList<QWidget*> watched = part->findChildren<QWidget*>();
+        watched.append(part);
+        for (QWidget* control : watched) {
+            control->setMouseTracking(true);
+            control->installEventFilter(this);
+        }
+    }
+
     FXSnd1 = new WavePlayer(this);
     FXSnd1->setObjectName(QStringLiteral("FXSnd1"));
 }
@@ -479,9 +493,11 @@ void frm_calendarMain::showHoverText(int cell) {
 }
 
 bool frm_calendarMain::eventFilter(QObject* watched, QEvent* event) {
-    // The pointer over the window's background takes the hover text away.
-    if (watched == client_ && event->type() == QEvent::MouseMove) {
-        pnl_dayTitle->hideHoverText();
+    // The pointer over the window's background takes the hover text away;
+    // over it and the parts that watch the pointer, the watercolour panel.
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == client_)
+            pnl_dayTitle->hideHoverText();
         if (pictures_)
             pictures_->hideVeyPanel();
     }

@@ -18,6 +18,7 @@
 #include "app/app_state.h"
 #include "app/folders.h"
 #include "calendar/frm_calendarMain.h"
+#include "calendar/schedule_panel.h"
 #include "model/dates.h"
 #include "model/names_and_colours.h"
 #include "pictures/calendar_picture_area.h"
@@ -351,6 +352,24 @@ void PicturesTest::veyPanelOpensOverTheLeftHalf() {
     // The pointer over a day cell takes it away.
     c.window->showHoverText(10);
     QVERIFY(!panel->isVisible());
+
+    // So does the pointer over the navigation, the schedule and its start help.
+    auto* schedule = control<SchedulePanel>(c.window.get(), "pnl_schedule");
+    auto movingOverHides = [&](const char* name, QWidget* part) {
+        menuEntry()->trigger();
+        QVERIFY2(panel->isVisible(), name);
+        // A spot where nothing else lies over the part.
+        const QPoint spot = part->rect().center();
+        QVERIFY2(c.window->childAt(part->mapTo(c.window.get(), spot)) == part, name);
+        QTest::mouseMove(part, spot);
+        QVERIFY2(!panel->isVisible(), name);
+    };
+    movingOverHides("pnl_controls", control<QWidget>(c.window.get(), "fxs_showYearMonth(0)"));
+    movingOverHides("fxs_buttons", control<QWidget>(c.window.get(), "fxs_buttons"));
+    movingOverHides("schedule title bar", schedule->fxs_schedDay);
+    movingOverHides("first row", schedule->fxl_scheduleTimes[0]);
+    schedule->setStartInfoShown(true);
+    movingOverHides("start help", control<QLabel>(schedule->ssp_startInfo, "lbl_startInfo(0)"));
 }
 
 // A point of the viewer that no other picture of the collage covers.
