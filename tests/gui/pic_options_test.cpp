@@ -2,6 +2,7 @@
 // to the trash, the week 1 question on Exit, the delay bar and the timed-change
 // box acting on the calendar at once, a file that is no picture in the browser.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -128,6 +129,7 @@ private slots:
     void fileThatIsNoPictureKeepsThePreview();
     void moveMessageHidesAfterTwentyTicks();
     void hugePictureIsDecodedScaledDown();
+    void folderOfThousandsOfFiles();
 };
 
 void PicOptionsTest::doubleClicksFillTheFirstEmptySlots() {
@@ -368,6 +370,30 @@ void PicOptionsTest::hugePictureIsDecodedScaledDown() {
     QTRY_VERIFY(eventRan);
     chooseWeek(*w, 3);
     QCOMPARE(w->shownWeekOffset(), 21);
+}
+
+void PicOptionsTest::folderOfThousandsOfFiles() {
+    Fixture f;
+    constexpr int kFiles = 3000;
+    QVERIFY(QDir().mkpath(f.file("many")));
+    for (int i = 0; i < kFiles; ++i)
+        tdtest::writeBytes(f.file(QStringLiteral("many/p%1.jpg").arg(i, 4, 10, QLatin1Char('0'))),
+                           "not decoded until chosen");
+    const QString chosen = f.picture("many/p1500.jpg", 320, 240);
+    auto w = f.open();
+    auto* files = control<FileList>(w.get(), "File1");
+    auto* preview = control<PictureViewer>(w.get(), "fxi_picPreview");
+    QListWidgetItem* row = browseTo(*w, f.file("many"), "p1500.jpg");
+    // Every file listed by name, none of them opened.
+    QCOMPARE(files->count(), kFiles);
+    QCOMPARE(files->item(0)->text(), QStringLiteral("p0000.jpg"));
+    QCOMPARE(files->item(kFiles - 1)->text(), QStringLiteral("p2999.jpg"));
+    QVERIFY(preview->fileName().isEmpty() || !preview->fileName().contains("many"));
+    // Only the chosen one is loaded; the double-click stores it in the first slot.
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCentre(*w, row));
+    QCOMPARE(preview->imageSize(), QSize(320, 240));
+    QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, rowCentre(*w, row));
+    QCOMPARE(fromNativePath(f.entry(0)), chosen);
 }
 
 QTEST_MAIN(PicOptionsTest)
