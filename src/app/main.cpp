@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/start_up.h"
+#include "platform/resident_memory.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    td::keepLargeBuffersApart();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tallyday");
     QApplication::setDesktopFileName("org.tallyday.Tallyday");

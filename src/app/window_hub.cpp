@@ -15,6 +15,7 @@
 #include "overview/frm_overview.h"
 #include "pictures/frm_picOptions.h"
 #include "platform/clock.h"
+#include "platform/resident_memory.h"
 #include "platform/tray_icon.h"
 #include "platform/widgets/window_kit.h"
 #include "smallcal/frm_genCalendar.h"
@@ -136,8 +137,10 @@ void WindowHub::connectOverview(frm_overview* window) {
     // Out of its slot once its closing has run, deleted once the click that
     // closed it has been handled; the calendar that opened it comes back.
     connect(window, &frm_overview::closed, this, [this](bool fromCalendar) {
-        if (std::unique_ptr<frm_overview> closed = overview.take())
+        if (std::unique_ptr<frm_overview> closed = overview.take()) {
+            releaseMemoryAfter(closed.get());
             closed.release()->deleteLater();
+        }
         if (!fromCalendar)
             return;
         if (frm_calendarMain* shown = calendar.get()) {
@@ -267,6 +270,7 @@ void WindowHub::closeCalendar() {
     help.unload();
     // Out of its slot at once (a "Scheduler" now makes a new one), deleted
     // once the click that closed it has been handled.
+    releaseMemoryAfter(window);
     calendar.take().release()->deleteLater();
     if (frm_Alarm* alarm = alarm_.get())
         alarm->alarmTableReloaded();

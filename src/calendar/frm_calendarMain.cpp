@@ -210,19 +210,20 @@ void frm_calendarMain::buildControls() {
     ssp_nowWhat = new GuidancePanel(client_, state_.settings);
     ssp_iconTitle->raise();
 
-    // The pointer over the navigation or the schedule (its title bar, rows and
-    // start help) takes the watercolour panel away, as the window's background
-    // does. Only the control under the pointer hears of the move, and only
-    // when it tracks the pointer, so each of them does.
-    for (QWidget* part :
-         {static_cast<QWidget*>(pnl_controls), static_cast<QWidget*>(pnl_schedule)}) {
-        QList<QWidget*> watched = part->findChildren<QWidget*>();
-        watched.append(part);
-        for (QWidget* control : watched) {
-            control->setMouseTracking(true);
-            control->installEventFilter(this);
-        }
+    // The pointer over the navigation panel or the schedule (its title bar,
+    // rows and start help) takes the watercolour panel away, as the window's
+    // background does. Only the control under the pointer hears of the move,
+    // and only when it tracks the pointer, so each of them does.
+    QList<QWidget*> navigation = pnl_controls->findChildren<QWidget*>();
+    navigation.append(pnl_controls);
+    for (QWidget* control : navigation) {
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
     }
+    connect(pnl_schedule, &SchedulePanel::pointerMoved, this, [this] {
+        if (pictures_)
+            pictures_->hideVeyPanel();
+    });
 
     FXSnd1 = new WavePlayer(this);
     FXSnd1->setObjectName(QStringLiteral("FXSnd1"));
@@ -554,7 +555,10 @@ void frm_calendarMain::onYearChange(int year) {
     fxs_titleBar->setCaption(show[0]->text() + QLatin1Char(' ') + QString::number(year));
     shownYear_ = year;
     enterNoDayState();
-    fillCalendar();
+    // While the window loads, the month's change handling follows at once and
+    // fills the grid for both.
+    if (!loading_)
+        fillCalendar();
     checkGuidanceMessage();
     if (!loading_)
         (void)letEventsRun(this); // the last step

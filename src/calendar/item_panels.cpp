@@ -47,8 +47,10 @@ ItemPanels::ItemPanels(QWidget* client, SchedulePanel& schedule, IconBar& icons,
     connect(pnl_note, &NotePanel::exitPressed, this, &ItemPanels::noteExit);
 
     drag_ = new DragHelper(client->window());
-    for (QLabel* square : schedule_.img_action1)
-        drag_->addDropTarget(square);
+    for (int row = 0; row < schedule_.builtRows(); ++row)
+        drag_->addDropTarget(schedule_.img_action1[row]);
+    connect(&schedule_, &SchedulePanel::rowBuilt, this,
+            [this](int row) { drag_->addDropTarget(schedule_.img_action1[row]); });
     for (int n = 1; n < kToolIcons; ++n)
         icons_.tool(n)->installEventFilter(this);
     connect(drag_, &DragHelper::dropped, this, [this](QWidget* target, QWidget* source, QPoint) {
@@ -57,7 +59,7 @@ ItemPanels::ItemPanels(QWidget* client, SchedulePanel& schedule, IconBar& icons,
             if (source == icons_.tool(n))
                 icon = n;
         }
-        for (int row = 0; row < kScheduleRows; ++row) {
+        for (int row = 0; row < schedule_.builtRows(); ++row) {
             if (target == schedule_.img_action1[row] && icon > 0)
                 dropIcon(row, icon);
         }
@@ -147,10 +149,7 @@ void ItemPanels::leaveTimePanel() {
         shown_.date() == Clock::today() ? state_.alarms.alarmMarks.snoozeMinutes : scratch;
     arrangeTimePanels(day, last, snoozes);
     day.lastRow = last;
-    for (int i = 0; i < shownRowCount(day); ++i) {
-        schedule_.fxl_scheduleTimes[i]->setCaption(ansiText(day.items[i].itemTimesText));
-        schedule_.refreshRowPictures(i);
-    }
+    schedule_.showRowTexts(shownRowCount(day));
 
     panel.hide();
     emit unlockWanted();
@@ -297,10 +296,7 @@ void ItemPanels::giveUpTimeChange() {
         return;
     shown_.putRetimedBack();
     const DaySchedule& day = shown_.schedule();
-    for (int i = 0; i < shownRowCount(day); ++i) {
-        schedule_.fxl_scheduleTimes[i]->setCaption(ansiText(day.items[i].itemTimesText));
-        schedule_.refreshRowPictures(i);
-    }
+    schedule_.showRowTexts(shownRowCount(day));
     pnl_setTimes->changingTimes = false;
     pnl_setTimes->hide();
     emit unlockWanted();

@@ -1,6 +1,8 @@
 // The day schedule panel.
 #include "calendar/schedule_panel.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -57,9 +59,8 @@ SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client)
     QPalette grey = pic_scrollSchedule->palette();
     grey.setColor(QPalette::Window, qbColor(7));
     pic_scrollSchedule->setPalette(grey);
-    pic_scrollSchedule->setMouseTracking(true);
-    pic_scrollSchedule->installEventFilter(this);
-    buildRows();
+    // The first row at once: the icon pictures take their size from it.
+    buildRowsUpTo(1);
 
     ssp_schedName = makeControl<Panel3D>(this, "ssp_schedName", {30, 0, 2955, 345});
     fxs_schedDay = makeControl<CaptionShape>(ssp_schedName, "fxs_schedDay", {60, 45, 1215, 255},
@@ -93,10 +94,22 @@ SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client)
                                            {0, 0, kPictureSide, kPictureSide}, hidden);
         img_alarm[k]->setPixmap(k == 0 ? alarmOn_ : alarmOff_);
     }
+
+    // Every control here tells of the pointer moving over it.
+    QList<QWidget*> controls = findChildren<QWidget*>();
+    controls.append(this);
+    for (QWidget* control : controls)
+        watchControl(control);
 }
 
-void SchedulePanel::buildRows() {
-    for (int i = 0; i < kScheduleRows; ++i) {
+void SchedulePanel::watchControl(QWidget* control) {
+    control->setMouseTracking(true);
+    control->installEventFilter(this);
+}
+
+void SchedulePanel::buildRowsUpTo(int count) {
+    count = std::min(count, kScheduleRows);
+    for (int i = builtRows_; i < count; ++i) {
         auto* row = makeControl<Panel3D>(
             pic_scrollSchedule, indexedName("pnl_scheduleItems", i),
             {30, i * kScheduleRowHeight, kRowWidth, kScheduleRowHeight}, hidden);
@@ -106,14 +119,20 @@ void SchedulePanel::buildRows() {
         // "09:00 AM - 10:00 AM" in the bold face is wider than the banner.
         times->setShrinkToFit(true);
         times->setTextColor(Qt::white);
-        times->installEventFilter(this);
         img_action1[i] = makePicture(row, indexedName("img_action1", i), 1710, true);
         img_action2[i] = makePicture(row, indexedName("img_action2", i), 2100, false);
         img_action3[i] = makePicture(row, indexedName("img_action3", i), 2490, false);
-        for (QLabel* picture : {img_action1[i], img_action2[i], img_action3[i]})
-            picture->installEventFilter(this);
+        img_action2[i]->setPixmap(alarmOff_);
+        img_action3[i]->setPixmap(note_);
+        for (QWidget* control :
+             {static_cast<QWidget*>(row), static_cast<QWidget*>(times),
+              static_cast<QWidget*>(img_action1[i]), static_cast<QWidget*>(img_action2[i]),
+              static_cast<QWidget*>(img_action3[i])})
+            watchControl(control);
         pnl_scheduleItems[i] = row;
         fxl_scheduleTimes[i] = times;
+        builtRows_ = i + 1;
+        emit rowBuilt(i);
     }
 }
 
@@ -169,7 +188,7 @@ void SchedulePanel::emptyRow(int row) {
 }
 
 void SchedulePanel::resetVariables() {
-    for (int i = 0; i < kScheduleRows; ++i) {
+    for (int i = 0; i < builtRows_; ++i) {
         pnl_scheduleItems[i]->hide();
         pnl_scheduleItems[i]->move(twips(30), twips(i * kScheduleRowHeight));
         emptyRow(i);
@@ -185,14 +204,26 @@ void SchedulePanel::resetVariables() {
 void SchedulePanel::refreshRowPictures(int row) {
     if (row < 0 || row >= kScheduleRows)
         return;
+    buildRowsUpTo(row + 1);
     const ScheduleItem& item = shown_.schedule().items[row];
     img_action1[row]->setPixmap(iconPixmap(item.iconIndex));
     img_action2[row]->setPixmap(item.alarmOn == -1 ? img_alarm[0]->pixmap()
                                                    : img_alarm[1]->pixmap());
 }
 
+void SchedulePanel::showRowTexts(int count) {
+    const DaySchedule& day = shown_.schedule();
+    count = std::min(count, kScheduleRows);
+    buildRowsUpTo(count);
+    for (int i = 0; i < count; ++i) {
+        fxl_scheduleTimes[i]->setCaption(ansiText(day.items[i].itemTimesText));
+        refreshRowPictures(i);
+    }
+}
+
 void SchedulePanel::showRows(int count) {
-    for (int i = 0; i < kScheduleRows; ++i)
+    buildRowsUpTo(count);
+    for (int i = 0; i < builtRows_; ++i)
         pnl_scheduleItems[i]->setVisible(i < count);
 }
 
@@ -200,10 +231,7 @@ void SchedulePanel::dataScheduleFill() {
     pic_scrollSchedule->move(pic_scrollSchedule->x(), twips(kScheduleRowsTop));
     const DaySchedule& day = shown_.schedule();
     const int count = shownRowCount(day);
-    for (int i = 0; i < count; ++i) {
-        fxl_scheduleTimes[i]->setCaption(ansiText(day.items[i].itemTimesText));
-        refreshRowPictures(i);
-    }
+    showRowTexts(count);
     // The rows of the day before that this day does not have go.
     showRows(count);
 
@@ -217,7 +245,7 @@ void SchedulePanel::dataScheduleFill() {
 }
 
 void SchedulePanel::resetValuesDay() {
-    for (int i = 0; i < kScheduleRows; ++i) {
+    for (int i = 0; i < builtRows_; ++i) {
         pnl_scheduleItems[i]->hide();
         emptyRow(i);
         img_action2[i]->setPixmap(img_alarm[1]->pixmap());
@@ -227,7 +255,7 @@ void SchedulePanel::resetValuesDay() {
 }
 
 void SchedulePanel::resetValues() {
-    for (int i = 1; i < kScheduleRows; ++i) {
+    for (int i = 1; i < builtRows_; ++i) {
         pnl_scheduleItems[i]->hide();
         emptyRow(i);
     }
@@ -251,6 +279,7 @@ void SchedulePanel::addScheduleRow() {
     if (added.scrollValue)
         VScroll1->setValue(*added.scrollValue);
     if (added.shownRow >= 0) {
+        buildRowsUpTo(added.shownRow + 1);
         pnl_scheduleItems[added.shownRow]->show();
         img_action1[added.shownRow]->setEnabled(true);
     }
@@ -311,7 +340,7 @@ void SchedulePanel::refuseWithoutDay() {
 }
 
 void SchedulePanel::rowClicked(QObject* control) {
-    for (int i = 0; i < kScheduleRows; ++i) {
+    for (int i = 0; i < builtRows_; ++i) {
         if (control == fxl_scheduleTimes[i]) {
             if (noDaySelected)
                 refuseWithoutDay();
@@ -342,12 +371,12 @@ void SchedulePanel::rowClicked(QObject* control) {
 }
 
 bool SchedulePanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pic_scrollSchedule) {
-        if (event->type() == QEvent::MouseMove)
+    if (event->type() == QEvent::MouseMove) {
+        emit pointerMoved();
+        if (watched == pic_scrollSchedule)
             emit pointerOverRows();
-        return Panel3D::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched != pic_scrollSchedule) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* control = qobject_cast<QWidget*>(watched);
         if (control && mouse->button() == Qt::LeftButton &&

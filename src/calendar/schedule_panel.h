@@ -39,6 +39,12 @@ public:
     // Offers a new empty row after the last one.
     void addScheduleRow();
     void refreshRowPictures(int row);
+    // The times and pictures of rows 0..count-1 from the day in memory.
+    void showRowTexts(int count);
+    // Rows are made when first needed, each once, and from then on only
+    // shown or hidden; the arrays below hold null for rows not yet made.
+    void buildRowsUpTo(int count);
+    int builtRows() const { return builtRows_; }
     // The rows back at the top of the view.
     void scrollToTop();
     // "Day 12" or "Select Day".
@@ -84,8 +90,12 @@ signals:
     void timesLabelClicked(int row);
     void alarmPictureClicked(int row);
     void notePictureClicked(int row);
-    // The mouse is over the rows: the calendar's hover text goes.
+    // The mouse is over the rows' box: the calendar's hover text goes.
     void pointerOverRows();
+    // The mouse moved over any part of the panel.
+    void pointerMoved();
+    // Row was made (its controls exist from now on).
+    void rowBuilt(int row);
     // The rows were emptied for another day or none: the editing panels go.
     void rowsReset();
 
@@ -93,7 +103,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildRows();
+    void watchControl(QWidget* control);
     void buildStartInfo();
     void showRows(int count);
     void emptyRow(int row);
@@ -102,6 +112,7 @@ private:
     QPixmap iconPixmap(int index) const;
 
     ShownDay& shown_;
+    int builtRows_ = 0;
     QPixmap alarmOn_, alarmOff_, note_;
 };
 

@@ -9,15 +9,18 @@
 namespace td {
 
 QFont wrappedFont(const QString& text, QSize box, QFont font) {
-    constexpr double kSmallest = 6.0;
-    const QRect room(QPoint(0, 0), box);
-    while (font.pointSizeF() > kSmallest) {
-        const QRect needed = QFontMetrics(font).boundingRect(room, Qt::TextWordWrap, text);
-        if (needed.height() <= box.height() && needed.width() <= box.width())
-            break;
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    }
-    return font;
+    const QString roomText = QStringLiteral("wrapped %1x%2").arg(box.width()).arg(box.height());
+    return rememberedFit(text, roomText, font, [&] {
+        constexpr double kSmallest = 6.0;
+        const QRect room(QPoint(0, 0), box);
+        while (font.pointSizeF() > kSmallest) {
+            const QRect needed = QFontMetrics(font).boundingRect(room, Qt::TextWordWrap, text);
+            if (needed.height() <= box.height() && needed.width() <= box.width())
+                break;
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        }
+        return font;
+    });
 }
 
 void fitCaption(QWidget* control, int margin, bool wrap, const QFont& font) {

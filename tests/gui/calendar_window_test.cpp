@@ -151,8 +151,9 @@ void showMonth(frm_calendarMain* w, int year, int month) {
 }
 int visibleRows(frm_calendarMain* w) {
     int n = 0;
-    for (int i = 0; i < 40; ++i)
-        n += control<Panel3D>(w, indexedName("pnl_scheduleItems", i))->isVisibleTo(w);
+    // A row not made yet is not shown either.
+    for (Panel3D* row : w->schedulePanel().pnl_scheduleItems)
+        n += row && row->isVisibleTo(w);
     return n;
 }
 QString rowTimes(frm_calendarMain* w, int row) {
@@ -337,6 +338,7 @@ void CalendarWindowTest::layoutFromItsTable() {
     QFETCH(QRect, box);
     Rig rig;
     frm_calendarMain w(rig.state);
+    w.schedulePanel().buildRowsUpTo(kScheduleRows); // rows are made when first needed
     const QWidget* c = control<QWidget>(&w, name);
     QCOMPARE(c->geometry(), twipsRect(box.x(), box.y(), box.width(), box.height()));
     // The client area is 7185 x 6495 twips under the menu bar; "End" lies below it.
@@ -775,10 +777,17 @@ void CalendarWindowTest::rowsAndScrollForItemCounts() {
         QCOMPARE(rowTimes(w, items - 1), QString("09:00 AM"));
         QVERIFY(!control<QLabel>(w, indexedName("img_action1", 0))->pixmap().isNull());
     }
+    // The rows are made when the day first needs them, once: another day and
+    // back shows and hides the same rows.
+    const SchedulePanel& panel = w->schedulePanel();
+    QCOMPARE(panel.builtRows(), std::min(items + 1, 40));
+    const auto rows = panel.pnl_scheduleItems;
     // A click on the day scrolls to the top before the rows are filled in.
     click(cell(w, kTodayCell - 1));
     click(cell(w, kTodayCell));
     QCOMPARE(bar->value(), items > 7 ? value : 0);
+    QCOMPARE(panel.builtRows(), std::min(items + 1, 40));
+    QVERIFY(panel.pnl_scheduleItems == rows);
 }
 
 void CalendarWindowTest::scrollingMovesHalfRows() {

@@ -19,26 +19,36 @@ void CaptionShape::setCaption(const QString& caption) {
 }
 
 void CaptionShape::setFillColor(QColor color) {
+    if (fillColor_ == color)
+        return;
     fillColor_ = color;
     update();
 }
 
 void CaptionShape::setTextColor(QColor color) {
+    if (textColor_ == color)
+        return;
     textColor_ = color;
     update();
 }
 
 void CaptionShape::setAlignment(Qt::Alignment alignment) {
+    if (alignment_ == alignment)
+        return;
     alignment_ = alignment;
     update();
 }
 
 void CaptionShape::setShrinkToFit(bool on) {
+    if (shrinkToFit_ == on)
+        return;
     shrinkToFit_ = on;
     update();
 }
 
 void CaptionShape::setCornerRadius(int radius) {
+    if (cornerRadius_ == qMax(0, radius))
+        return;
     cornerRadius_ = qMax(0, radius);
     update();
 }
@@ -51,21 +61,40 @@ QSize CaptionShape::sizeHint() const {
 void CaptionShape::paintEvent(QPaintEvent*) {
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(fillColor_.darker(160), 1));
-        painter.setBrush(fillColor_);
-        const qreal radius = qMin<qreal>(cornerRadius_, qMin(r.width(), r.height()) / 2);
-        painter.drawRoundedRect(r, radius, radius);
+        const QColor edge = fillColor_.darker(160);
+        const qreal radius = qMin<qreal>(cornerRadius_, qMin(width() - 1, height() - 1) / 2.0);
+        if (radius <= 0) {
+            // A square shape needs no smoothing: the same pixels, filled.
+            const QRect r = rect();
+            painter.fillRect(r, fillColor_);
+            painter.fillRect(r.left(), r.top(), r.width(), 1, edge);
+            painter.fillRect(r.left(), r.bottom(), r.width(), 1, edge);
+            painter.fillRect(r.left(), r.top(), 1, r.height(), edge);
+            painter.fillRect(r.right(), r.top(), 1, r.height(), edge);
+        } else {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(edge, 1));
+            painter.setBrush(fillColor_);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        }
         if (!caption_.isEmpty()) {
             painter.setPen(textColor_);
             const int inset = cornerRadius_ / 2 + 2;
             const QRect room = rect().adjusted(inset, 0, -inset, 0);
-            painter.setFont(shrinkToFit_ ? fittedFont(caption_, room.width(), font()) : font());
+            painter.setFont(shrinkToFit_ ? fittedFontFor(room.width()) : font());
             painter.drawText(room, int(alignment_), caption_);
         }
     }
     emit drawn();
+}
+
+// The smaller face is worked out again only when the caption, the room or the
+// font has changed since the last paint.
+const QFont& CaptionShape::fittedFontFor(int room) const {
+    if (!fitted_ || fitted_->caption != caption_ || fitted_->room != room ||
+        fitted_->base != font())
+        fitted_ = FittedFont{caption_, room, font(), fittedFont(caption_, room, font())};
+    return fitted_->font;
 }
 
 void CaptionShape::mousePressEvent(QMouseEvent* event) {

@@ -7,21 +7,28 @@ namespace td {
 namespace {
 
 // The classic bevel: a light edge on the top and left, a dark one on the bottom and right
-// (swapped for an inset panel), two pixels deep.
+// (swapped for an inset panel), two pixels deep. Filled rather than stroked: a
+// window holds hundreds of these and fills are the painter's quickest work.
 void drawBevel(QPainter& painter, QRect r, bool raised) {
     const QColor light(255, 255, 255);
     const QColor shade(128, 128, 128);
     const QColor topLeft = raised ? light : shade;
     const QColor bottomRight = raised ? shade : light;
-    for (int i = 0; i < 2; ++i) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.left(), r.top(), r.right(), r.top());
-        painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    for (int i = 0; i < 2 && r.width() > 0 && r.height() > 0; ++i) {
+        painter.fillRect(r.left(), r.top(), r.width(), 1, topLeft);
+        painter.fillRect(r.left(), r.top(), 1, r.height(), topLeft);
+        painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
+        painter.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
         r.adjust(1, 1, -1, -1);
     }
+}
+
+// A one-pixel frame just inside r.
+void drawOutline(QPainter& painter, const QRect& r, const QColor& colour) {
+    painter.fillRect(r.left(), r.top(), r.width(), 1, colour);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
+    painter.fillRect(r.left(), r.top(), 1, r.height(), colour);
+    painter.fillRect(r.right(), r.top(), 1, r.height(), colour);
 }
 
 } // namespace
@@ -38,21 +45,29 @@ void Panel3D::setCaption(const QString& caption) {
 }
 
 void Panel3D::setBackColor(QColor color) {
+    if (backColor_ == color)
+        return;
     backColor_ = color;
     update();
 }
 
 void Panel3D::setBevel(Bevel bevel) {
+    if (bevel_ == bevel)
+        return;
     bevel_ = bevel;
     update();
 }
 
 void Panel3D::setOutline(bool on) {
+    if (outline_ == on)
+        return;
     outline_ = on;
     update();
 }
 
 void Panel3D::setCaptionAlignment(Qt::Alignment alignment) {
+    if (alignment_ == alignment)
+        return;
     alignment_ = alignment;
     update();
 }
@@ -62,8 +77,7 @@ void Panel3D::paintEvent(QPaintEvent*) {
     QRect r = rect();
     painter.fillRect(r, backColor_);
     if (outline_) {
-        painter.setPen(Qt::black);
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        drawOutline(painter, r, Qt::black);
         r.adjust(1, 1, -1, -1);
     }
     if (bevel_ != Bevel::none)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,11 +54,28 @@ QString controlCaption(const QWidget* control) {
     return {};
 }
 
+QFont rememberedFit(const QString& text, const QString& room, const QFont& font,
+                    const std::function<QFont()>& fit) {
+    // The program's texts are few; a text the user typed may come once and
+    // never again, so the memory is bounded.
+    constexpr qsizetype kMostRemembered = 512;
+    static QHash<QString, QFont> remembered;
+    const QString key = text + QChar(0x1f) + room + QChar(0x1f) + font.key() + QChar(0x1f) +
+                        QString::number(font.resolveMask());
+    if (const auto found = remembered.constFind(key); found != remembered.constEnd())
+        return *found;
+    if (remembered.size() >= kMostRemembered)
+        remembered.clear();
+    return *remembered.insert(key, fit());
+}
+
 QFont fittedFont(const QString& text, int room, QFont font) {
-    constexpr double kSmallest = 6.0;
-    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > kSmallest)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
+    return rememberedFit(text, QString::number(room), font, [&] {
+        constexpr double kSmallest = 6.0;
+        while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > kSmallest)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        return font;
+    });
 }
 
 void placeControl(QWidget* control, const ControlRow& row) {

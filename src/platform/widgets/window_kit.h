@@ -3,6 +3,8 @@
 // every window does (centring, letting events run safely).
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
 #include <QString>
 #include <QWidget>
@@ -87,6 +89,11 @@ QString controlCaption(const QWidget* control);
 // points down to 6 points where the desktop's face is wider than the
 // narrow face the layout was made for.
 QFont fittedFont(const QString& text, int room, QFont font);
+// The face fit made for the text in the room, remembered: the same text in
+// the same room and face always fits the same way, and a window fits its
+// fixed texts again each time it opens. room is any text that tells the room.
+QFont rememberedFit(const QString& text, const QString& room, const QFont& font,
+                    const std::function<QFont()>& fit);
 
 // The hourglass pointer for as long as the object lives (while a window
 // loads or works on a click).

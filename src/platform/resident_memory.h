@@ -1,0 +1,25 @@
+// The resident program's memory between windows. The program waits in the
+// notification area for days, opening and closing its large windows many
+// times; what a closed window used should go back to the system.
+#pragma once
+
+class QObject;
+
+namespace td {
+
+// At start-up: buffers of 128 kB and more (window backing stores, decoded
+// pictures) each get a mapping of their own. The C library would otherwise
+// raise that bound after the first such buffer was freed and serve the next
+// ones from the heap, whose holes it never hands back.
+void keepLargeBuffersApart();
+
+// Once window is gone (with everything it owned): the toolkit's cache of
+// painted style pieces is emptied, whose entries are keyed by the palettes of
+// the closed window's controls and so would never be used again, and the
+// heap's free pages go back to the system.
+void releaseMemoryAfter(QObject* window);
+
+// The same at once.
+void releaseFreedMemory();
+
+} // namespace td
