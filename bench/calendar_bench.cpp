@@ -3,14 +3,19 @@
 //   - a month change (grid fill, day load, panel fill) beside a bare repaint
 //     of the window (goal: no more than two repaints);
 //   - opening the calendar from the quick menu's "Scheduler" to its first
-//     complete paint beside showing a bare window of the same size
+//     complete paint beside showing a bare window of the same size, each
+//     until the desktop has exposed it and it is painted whole
 //     (goal: at most 1.5 times);
 //   - the resident RSS after the calendar was opened and closed with "Done"
-//     beside the RSS before it was opened (goal: within 2 MB).
-// Usage: bench_calendar (run offscreen by run_calendar_bench.sh).
+//     beside the RSS before it was opened (goal: within 2 MB), split into
+//     private pages and pages of mapped files, and again after many openings.
+// Usage: bench_calendar (run offscreen by run_calendar_bench.sh; with
+// QT_QPA_PLATFORM=xcb under a desktop with its window manager, the opening
+// includes the desktop's own work, as the user sees it).
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -30,27 +35,51 @@
 #include "data_folder.h"
 #include "model/dates.h"
 #include "platform/clock.h"
+#include "platform/resident_memory.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
 #include "window_bench_support.h"
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 25;
 constexpr int kItems = 10; // each day of the months shown: ten items
 constexpr int kNoteLength = 120;
 
 using tdbench::median;
 using tdbench::seconds;
 
-long rssKb() {
+// The resident memory of this process in kB: all of it, the private part
+// (heap and other anonymous pages) and the pages of mapped files (program and
+// library code, fonts), which are shared and which the system drops first.
+struct Resident {
+    long all = -1;
+    long anon = -1;
+    long file = -1;
+};
+
+Resident resident() {
+    Resident r;
     std::ifstream status("/proc/self/status");
     std::string line;
+    auto value = [&line](const char* key, long& into) {
+        const std::string prefix = std::string(key) + ":";
+        if (line.rfind(prefix, 0) == 0)
+            into = std::stol(line.substr(prefix.size()));
+    };
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        value("VmRSS", r.all);
+        value("RssAnon", r.anon);
+        value("RssFile", r.file);
     }
-    return -1;
+    return r;
+}
+
+void printResident(const char* what, const Resident& after, const Resident& before,
+                   const char* goal) {
+    std::printf("%-52s %+9ld kB%s\n", what, after.all - before.all, goal);
+    std::printf("%-52s %+9ld kB\n", "  of it private (RssAnon)", after.anon - before.anon);
+    std::printf("%-52s %+9ld kB\n", "  of it mapped files (RssFile)", after.file - before.file);
 }
 
 // Lets the events run until nothing is left, as the idle program does.
@@ -60,6 +89,15 @@ void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Until the window is on the screen and painted whole: the desktop has
+// exposed it (the toolkit paints every control on that exposure) and the
+// updates asked for meanwhile are painted too.
+void waitUntilPainted(QWidget& window) {
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::processEvents();
+}
+
 // "Scheduler" to the first complete paint: the window loaded, shown, become
 // active with its panels up, and painted whole.
 td::frm_calendarMain* openCalendar(td::WindowHub& hub) {
@@ -67,8 +105,7 @@ td::frm_calendarMain* openCalendar(td::WindowHub& hub) {
     td::frm_calendarMain* window = hub.calendar.get();
     while (!window->schedulePanel().isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    QCoreApplication::processEvents();
-    (void)window->grab();
+    waitUntilPainted(*window);
     return window;
 }
 
@@ -82,6 +119,7 @@ void printRatio(const char* what, double value, double bare, const char* unit, d
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    td::keepLargeBuffersApart(); // as the program does
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QTemporaryDir folder;
@@ -104,12 +142,12 @@ int main(int argc, char** argv) {
     hub.loadForm1();
     hub.loadAlarmWindow();
     settle();
-    const long rssBefore = rssKb();
+    const Resident before = resident();
 
     // Opening beside a bare window of the same size.
     std::vector<double> open, bareOpen;
     QSize size;
-    long rssAfterFirst = -1;
+    Resident afterFirst;
     for (int run = 0; run < kRuns; ++run) {
         td::frm_calendarMain* window = nullptr;
         open.push_back(seconds([&] { window = openCalendar(hub); }));
@@ -117,17 +155,16 @@ int main(int argc, char** argv) {
         hub.closeCalendar();
         settle();
         if (run == 0)
-            rssAfterFirst = rssKb();
+            afterFirst = resident();
         bareOpen.push_back(seconds([&] {
             QWidget bare;
             bare.resize(size);
             bare.show();
-            QCoreApplication::processEvents();
-            (void)bare.grab();
+            waitUntilPainted(bare);
         }));
         settle();
     }
-    const long rssAfterAll = rssKb();
+    const Resident afterAll = resident();
 
     // A month change beside a bare repaint, in the open window.
     td::frm_calendarMain* window = openCalendar(hub);
@@ -165,9 +202,10 @@ int main(int argc, char** argv) {
                 bareShow * 1e3);
     printRatio("Scheduler to the calendar's first complete paint", median(open), bareShow,
                "bare window", 1.5);
-    std::printf("%-52s %9ld kB\n", "resident RSS before the calendar", rssBefore);
-    std::printf("%-52s %+9ld kB (goal within 2048)\n", "after it was opened and closed with Done",
-                rssAfterFirst - rssBefore);
-    std::printf("%-52s %+9ld kB\n", "after 15 openings and Done", rssAfterAll - rssBefore);
+    std::printf("%-52s %9ld kB\n", "resident RSS before the calendar", before.all);
+    printResident("after it was opened and closed with Done", afterFirst, before,
+                  " (goal within 2048)");
+    const std::string many = "after " + std::to_string(kRuns) + " openings and Done";
+    printResident(many.c_str(), afterAll, before, "");
     return 0;
 }

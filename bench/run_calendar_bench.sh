@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the calendar window's timing program with optimisation and runs it
-# offscreen. Usage: bench/run_calendar_bench.sh
+# offscreen, or on the display QT_QPA_PLATFORM names (xcb under a desktop).
+# Usage: bench/run_calendar_bench.sh
 # BUILD_DIR chooses the build directory (default: build-bench-gui).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$top/build-bench-gui}"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYDAY_TESTS=OFF
 cmake --build "$build" --target bench_calendar
-QT_QPA_PLATFORM=offscreen exec "$build/bench/bench_calendar" "$@"
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" exec "$build/bench/bench_calendar" "$@"

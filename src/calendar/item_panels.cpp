@@ -39,13 +39,6 @@ ItemPanels::ItemPanels(QWidget* client, SchedulePanel& schedule, IconBar& icons,
                        AppState& state)
     : QObject(client), client_(client), schedule_(schedule), icons_(icons), shown_(shown),
       state_(state) {
-    pnl_setTimes = new TimePanel(client, schedule, shown);
-    ssp_alarmSet = new AlarmPanel(client, schedule, shown, state);
-    pnl_note = new NotePanel(client);
-    connect(pnl_setTimes, &TimePanel::exitPressed, this, &ItemPanels::leaveTimePanel);
-    connect(ssp_alarmSet, &AlarmPanel::exitPressed, this, &ItemPanels::alarmExit);
-    connect(pnl_note, &NotePanel::exitPressed, this, &ItemPanels::noteExit);
-
     drag_ = new DragHelper(client->window());
     for (int row = 0; row < schedule_.builtRows(); ++row)
         drag_->addDropTarget(schedule_.img_action1[row]);
@@ -67,11 +60,36 @@ ItemPanels::ItemPanels(QWidget* client, SchedulePanel& schedule, IconBar& icons,
 }
 
 bool ItemPanels::timePanelOpen() const {
-    return pnl_setTimes->isVisible();
+    return pnl_setTimes && pnl_setTimes->isVisible();
 }
 
 bool ItemPanels::alarmPanelOpen() const {
-    return ssp_alarmSet->isVisible();
+    return ssp_alarmSet && ssp_alarmSet->isVisible();
+}
+
+// The editing panels are made when first opened, each once.
+TimePanel& ItemPanels::timePanel() {
+    if (!pnl_setTimes) {
+        pnl_setTimes = new TimePanel(client_, schedule_, shown_);
+        connect(pnl_setTimes, &TimePanel::exitPressed, this, &ItemPanels::leaveTimePanel);
+    }
+    return *pnl_setTimes;
+}
+
+AlarmPanel& ItemPanels::alarmPanel() {
+    if (!ssp_alarmSet) {
+        ssp_alarmSet = new AlarmPanel(client_, schedule_, shown_, state_);
+        connect(ssp_alarmSet, &AlarmPanel::exitPressed, this, &ItemPanels::alarmExit);
+    }
+    return *ssp_alarmSet;
+}
+
+NotePanel& ItemPanels::notePanel() {
+    if (!pnl_note) {
+        pnl_note = new NotePanel(client_);
+        connect(pnl_note, &NotePanel::exitPressed, this, &ItemPanels::noteExit);
+    }
+    return *pnl_note;
 }
 
 bool ItemPanels::letEventsRun() {
@@ -84,7 +102,7 @@ void ItemPanels::placeAboveRow(QWidget* panel, int row) {
 }
 
 bool ItemPanels::refuseWhileChangingTimes() {
-    if (!pnl_setTimes->changingTimes)
+    if (!pnl_setTimes || !pnl_setTimes->changingTimes)
         return false;
     (void)showMessage(client_->window(),
                       QStringLiteral("Click the Exit button in the Set Time feature before "
@@ -120,17 +138,17 @@ void ItemPanels::openTimePanel(int row) {
         (void)showMessage(client_->window(), noDayMessage(), MsgButtons::ok, MsgIcon::critical);
         return;
     }
-    if (!pnl_setTimes->openFor(row, schedule_.nextStartHour, schedule_.nextStartMinute))
+    if (!timePanel().openFor(row, schedule_.nextStartHour, schedule_.nextStartMinute))
         return;
-    placeAboveRow(pnl_setTimes, row);
-    pnl_setTimes->raise();
-    pnl_setTimes->show();
+    placeAboveRow(&timePanel(), row);
+    timePanel().raise();
+    timePanel().show();
     emit lockWanted();
-    pnl_setTimes->displayHome();
+    timePanel().displayHome();
 }
 
 void ItemPanels::leaveTimePanel() {
-    TimePanel& panel = *pnl_setTimes;
+    TimePanel& panel = timePanel();
     DaySchedule& day = shown_.schedule();
     const int editRow = panel.editRow;
     panel.changingTimes = false;
@@ -168,7 +186,7 @@ void ItemPanels::leaveTimePanel() {
 void ItemPanels::openAlarmPanel(int row) {
     if (refuseWhileChangingTimes())
         return;
-    ssp_alarmSet->editRow = row;
+    alarmPanel().editRow = row;
     alarmClicked = true;
     if (schedule_.noDaySelected) {
         (void)showMessage(client_->window(), noDayMessage(), MsgButtons::ok, MsgIcon::critical);
@@ -193,23 +211,23 @@ void ItemPanels::openAlarmPanel(int row) {
         const ScheduleItem clicked = shown_.schedule().items[row];
         leaveTimePanel();
         row = rowOf(clicked, row);
-        ssp_alarmSet->editRow = row;
+        alarmPanel().editRow = row;
     }
-    ssp_alarmSet->showStartOf(row);
-    placeAboveRow(ssp_alarmSet, row);
-    ssp_alarmSet->raise();
-    if (alarmPanelOpen() && ssp_alarmSet->alarmPanelRow == row)
+    alarmPanel().showStartOf(row);
+    placeAboveRow(&alarmPanel(), row);
+    alarmPanel().raise();
+    if (alarmPanelOpen() && alarmPanel().alarmPanelRow == row)
         return;
     const bool wasOpen = alarmPanelOpen();
-    ssp_alarmSet->show();
-    ssp_alarmSet->openFor(row);
+    alarmPanel().show();
+    alarmPanel().openFor(row);
     if (!wasOpen)
         emit lockWanted();
 }
 
 void ItemPanels::alarmExit() {
     alarmClicked = false;
-    ssp_alarmSet->hide();
+    alarmPanel().hide();
     emit unlockWanted();
 }
 
@@ -246,25 +264,25 @@ void ItemPanels::openNotePanel(int row) {
         return;
     }
     noteOpen = true;
-    placeAboveRow(pnl_note, row);
+    placeAboveRow(&notePanel(), row);
     emit lockWanted();
-    pnl_note->raise();
+    notePanel().raise();
     // The day file pads a note with blanks; the box shows the note without them,
     // so typing goes on right after its last character.
     std::string note = shown_.schedule().items[row].noteText;
     note.erase(note.find_last_not_of(' ') + 1);
-    pnl_note->txt_note->setPlainText(QString::fromStdString(ansiToUtf8(note)));
-    pnl_note->txt_note->moveCursor(QTextCursor::End);
-    pnl_note->show();
-    pnl_note->txt_note->setFocus();
+    notePanel().txt_note->setPlainText(QString::fromStdString(ansiToUtf8(note)));
+    notePanel().txt_note->moveCursor(QTextCursor::End);
+    notePanel().show();
+    notePanel().txt_note->setFocus();
 }
 
 void ItemPanels::noteExit() {
     // The whole text goes to the item; the day file keeps its first 200 characters.
     shown_.schedule().items[noteRow].noteText =
-        utf8ToAnsi(pnl_note->txt_note->toPlainText().toStdString());
+        utf8ToAnsi(notePanel().txt_note->toPlainText().toStdString());
     noteOpen = false;
-    pnl_note->hide();
+    notePanel().hide();
     emit unlockWanted();
 }
 
@@ -297,18 +315,22 @@ void ItemPanels::giveUpTimeChange() {
     shown_.putRetimedBack();
     const DaySchedule& day = shown_.schedule();
     schedule_.showRowTexts(shownRowCount(day));
-    pnl_setTimes->changingTimes = false;
-    pnl_setTimes->hide();
+    timePanel().changingTimes = false;
+    timePanel().hide();
     emit unlockWanted();
 }
 
 void ItemPanels::closeAll() {
     const bool wasOpen = timePanelOpen() || alarmPanelOpen() || noteOpen;
-    pnl_setTimes->hide();
-    pnl_setTimes->changingTimes = false;
-    ssp_alarmSet->hide();
+    if (pnl_setTimes) {
+        pnl_setTimes->hide();
+        pnl_setTimes->changingTimes = false;
+    }
+    if (ssp_alarmSet)
+        ssp_alarmSet->hide();
     alarmClicked = false;
-    pnl_note->hide();
+    if (pnl_note)
+        pnl_note->hide();
     noteOpen = false;
     if (wasOpen)
         emit unlockWanted();

@@ -48,9 +48,13 @@ public:
     int noteRow = 0;
     bool alarmClicked = false;
 
+    // Null until first opened.
     TimePanel* pnl_setTimes = nullptr;
     AlarmPanel* ssp_alarmSet = nullptr;
     NotePanel* pnl_note = nullptr;
+    TimePanel& timePanel();
+    AlarmPanel& alarmPanel();
+    NotePanel& notePanel();
     DragHelper& dragHelper() { return *drag_; }
 
 signals:

@@ -27,7 +27,8 @@ void releaseFreedMemory() {
 void releaseMemoryAfter(QObject* window) {
     // "destroyed" comes while the window's own object is still being taken
     // apart; the release waits until that has finished.
-    QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, releaseFreedMemory); });
+    QObject::connect(window, &QObject::destroyed,
+                     [] { QTimer::singleShot(0, releaseFreedMemory); });
 }
 
 } // namespace td

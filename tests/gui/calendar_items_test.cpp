@@ -306,11 +306,11 @@ void CalendarItemsTest::notePanelRules() {
     Rig rig;
     tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {tdtest::DayItem{}});
     QVERIFY(rig.open());
-    auto* text = rig.find<QPlainTextEdit>("txt_note");
 
     // A second click on the same note picture closes the panel and keeps the text.
     rig.clickRow("img_action3", 0);
     QVERIFY(rig.panels().noteOpen);
+    auto* text = rig.find<QPlainTextEdit>("txt_note");
     QTest::keyClicks(text, QStringLiteral("Bring the slides"));
     rig.clickRow("img_action3", 0);
     QVERIFY(!rig.panels().noteOpen);
