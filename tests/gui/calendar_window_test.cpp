@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -1162,8 +1163,14 @@ void CalendarWindowTest::schedulerRoadAndDone() {
     QCOMPARE(rig.state.alarms.alarmTable.count, 1);
     QVERIFY(QString::fromStdString(rig.state.alarms.alarmTable.entries[0].noteText)
                 .startsWith("changed"));
+    // Once the calendar is gone its painted style pieces are given up too.
+    QPixmap piece(8, 8);
+    piece.fill(Qt::red);
+    QVERIFY(QPixmapCache::insert(QStringLiteral("td-test-piece"), piece));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(calendar.isNull());
+    QPixmap found;
+    QTRY_VERIFY(!QPixmapCache::find(QStringLiteral("td-test-piece"), &found));
     // The icon opens the menu again.
     tray.iconMessage(kLeftButtonDown);
     QVERIFY(QTest::qWaitForWindowActive(&tray));
