@@ -202,6 +202,13 @@ int main(int argc, char** argv) {
                 bareShow * 1e3);
     printRatio("Scheduler to the calendar's first complete paint", median(open), bareShow,
                "bare window", 1.5);
+    // Each opening beside the bare window shown right after it: a busy
+    // machine slows both of a pair alike.
+    std::vector<double> paired;
+    for (std::size_t run = 0; run < open.size(); ++run)
+        paired.push_back(open[run] / bareOpen[run]);
+    std::printf("%-52s %9s     %6.2f x bare window (goal 1.5)\n", "  the median of the pairs", "",
+                median(paired));
     std::printf("%-52s %9ld kB\n", "resident RSS before the calendar", before.all);
     printResident("after it was opened and closed with Done", afterFirst, before,
                   " (goal within 2048)");
