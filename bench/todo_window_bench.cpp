@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -15,43 +14,26 @@
 #include "app/app_state.h"
 #include "data_folder.h"
 #include "model/dates.h"
-#include "platform/clock.h"
 #include "storage/file_io.h"
 #include "todo/frm_toDo.h"
+#include "window_bench_support.h"
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
+using tdbench::median;
+using tdbench::seconds;
 constexpr int kRuns = 9;
-
-// The program's clock on 1 January 1897: no carry-over file of the folder is
-// older than that day, so opening takes none and the folder stays as it is,
-// while the search for the oldest one still lists the whole folder.
-class FirstDayClock final : public td::Clock {
-public:
-    FirstDayClock() { install(this); }
-    ~FirstDayClock() override { remove(this); }
-
-protected:
-    QDateTime read() const override { return QDateTime(QDate(1897, 1, 1), QTime(12, 0)); }
-};
 
 double openWindowSeconds(const std::string& appPath) {
     td::AppState state;
     state.folders = td::foldersFor(appPath);
-    const auto start = Steady::now();
-    {
+    return seconds([&state] {
         td::frm_toDo window(state);
         window.show();
         QCoreApplication::processEvents();
         window.close();
-    }
-    return std::chrono::duration<double>(Steady::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    });
 }
 
 void printFigure(const char* what, double value, const char* unit, const char* goal) {
@@ -79,7 +61,10 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double>(Steady::now() - start).count());
     }
     td::makeFolders(td::joinPath(empty.path().toStdString(), "data"));
-    FirstDayClock clock;
+    // The program's clock on 1 January 1897: no carry-over file of the folder
+    // is older than that day, so opening takes none and the folder stays as it
+    // is, while the search for the oldest one still lists the whole folder.
+    tdbench::FixedClock clock(QDate(1897, 1, 1), QTime(12, 0));
 
     // In turn, so that a drift of the machine's speed weighs on all alike.
     std::vector<double> onEmpty, onFull, listings;
@@ -88,9 +73,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kRuns; ++i) {
         onEmpty.push_back(openWindowSeconds(empty.path().toStdString()));
         onFull.push_back(openWindowSeconds(full));
-        const auto start = Steady::now();
-        listed = td::listFileNames(fullData).size();
-        listings.push_back(std::chrono::duration<double>(Steady::now() - start).count());
+        listings.push_back(seconds([&] { listed = td::listFileNames(fullData).size(); }));
     }
     const double e = median(onEmpty), f = median(onFull), l = median(listings);
     std::printf("full folder: %zu files\n", listed);
