@@ -144,6 +144,22 @@ app_running() { [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; }
 
 # Visible top-level windows of the program with the given title, as X ids.
 windows_named() { xdotool search --onlyvisible --pid "$E2E_APP_PID" --name "^$1\$" 2>/dev/null || true; }
+# The calendar window: the program's visible window of the calendar's fixed
+# width (7185 twips).
+calendar_window() {
+    local id w
+    for id in $(windows_named Tallyday); do
+        read -r _ _ w _ < <(window_geometry "$id")
+        [ "$w" = 479 ] && echo "$id" && return 0
+    done
+    return 1
+}
+calendar_gone() { ! calendar_window >/dev/null; }
+# window_titled TITLE: the program's visible window of that title.
+window_titled() { windows_named "$1" | head -n 1 | grep .; }
+window_gone() { ! window_titled "$1" >/dev/null; }
+# click_in ID X Y: a click at a point of the window's client area.
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 # The tray icon: the program's small window embedded in the tray host.
 tray_icon_geometry() {

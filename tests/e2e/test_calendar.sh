@@ -20,17 +20,6 @@ day_record "10:00 AM - 11:00 AM" 1 1 "10:00 AM" 0 "Dentist appointment" \
     >"$TALLYDAY_HOME/data/$serial.cdy"
 cp "$TALLYDAY_HOME/data/$serial.cdy" "$E2E_WORK/today.cdy"
 
-# The calendar: the program's visible window titled Tallyday, 479 px wide.
-calendar_window() {
-    local id
-    for id in $(windows_named Tallyday); do
-        read -r _ _ w _ < <(window_geometry "$id")
-        [ "$w" = 479 ] && echo "$id" && return 0
-    done
-    return 1
-}
-calendar_gone() { ! calendar_window >/dev/null; }
-
 # Client-area pixels of the calendar: the client area (433 px high) lies
 # under the menu bar, whose height is what the window has beyond it.
 menu_bar() {

@@ -17,22 +17,6 @@ old=$(date_serial 2028-01-10)
 printf 'x' >"$data/$old.cdy"
 printf 'x' >"$data/$old.dta"
 
-# The calendar: the program's visible window wider than 400 px.
-calendar_window() {
-    local id
-    for id in $(windows_named Tallyday); do
-        read -r _ _ w _ < <(window_geometry "$id")
-        [ "$w" -gt 400 ] && echo "$id" && return 0
-    done
-    return 1
-}
-# window_titled TITLE: the program's visible window of that title.
-window_titled() { windows_named "$1" | head -n 1 | grep .; }
-window_gone() { ! window_titled "$1" >/dev/null; }
-
-# click_in ID X Y: a click at a point of the window's client area.
-click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-
 # boxes_offered ID: which of minimise, maximise and close the frame offers.
 boxes_offered() {
     { window_actions "$1" | grep -E '^(MINIMIZE|MAXIMIZE_HORZ|CLOSE)$' || true; } | sort | tr '\n' ' '

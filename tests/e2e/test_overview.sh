@@ -88,14 +88,6 @@ log "WP.bmp written twice, the second newer"
 xdotool mousemove --window "$w" 567 34 click 1
 overview_gone() { ! overview_window; }
 wait_until 5 "the overview closed" overview_gone
-calendar_window() {
-    local id
-    for id in $(windows_named Tallyday); do
-        read -r _ _ cw _ < <(window_geometry "$id")
-        [ "$cw" -gt 400 ] && echo "$id" && return 0
-    done
-    return 1
-}
 sleep 1
 calendar_window >/dev/null && fail "closing the overview opened from the tray showed a calendar"
 

@@ -10,17 +10,8 @@ today=2030-05-14
 start_desktop tray
 write_settings "Splash Screen= 0" "Now What=-1"
 
-calendar_window() {
-    local id
-    for id in $(windows_named Tallyday); do
-        read -r _ _ w _ < <(window_geometry "$id")
-        [ "$w" -gt 400 ] && echo "$id" && return 0
-    done
-    return 1
-}
 options_window() { windows_named "Picture Options" | head -n 1 | grep .; }
 collage_window() { windows_named "Water Colors by Vey" | head -n 1 | grep .; }
-click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 start_app "@$today 10:00:00"
 wait_until 20 "tray icon" tray_icon_geometry

@@ -15,16 +15,6 @@ serial=$(date_serial $day)
 start_desktop tray
 write_settings "Splash Screen= 0" "Alarm Loops= 1"
 
-calendar_window() {
-    local id
-    for id in $(windows_named Tallyday); do
-        read -r _ _ cw _ < <(window_geometry "$id")
-        [ "$cw" -gt 400 ] && echo "$id" && return 0
-    done
-    return 1
-}
-calendar_gone() { ! calendar_window >/dev/null; }
-
 start_app "@$day 08:00:00"
 wait_until 20 "tray icon" tray_icon_geometry
 sleep 1

@@ -16,10 +16,7 @@ E2E_WM=metacity start_desktop tray
 write_settings "Splash Screen= 0"
 
 todo_window() { windows_named "To Do List" | head -n 1 | grep .; }
-calendar_window() { windows_named "May 2030" | head -n 1 | grep .; }
-
-# click_in ID X Y: a click at a point of the window, in pixels of its client area.
-click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+small_calendar_window() { windows_named "May 2030" | head -n 1 | grep .; }
 
 open_todo() {
     sleep 1 # a second click on the icon within the double-click time opens nothing
@@ -82,9 +79,9 @@ expect_bytes "$data/$serial1.drk" '"Buy milk"\r\n"Post letter"\r\n'
 
 # The small calendar on the To Do window's month, above the other windows.
 click_in "$w" 48 250
-wait_until 10 "small calendar" calendar_window
+wait_until 10 "small calendar" small_calendar_window
 sleep 0.5
-c=$(calendar_window)
+c=$(small_calendar_window)
 has_state_above "$c" || fail "the small calendar is not kept on top"
 actions=$(window_actions "$c")
 log "small calendar offers: $(echo $actions)"
