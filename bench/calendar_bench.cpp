@@ -36,6 +36,7 @@
 #include "model/dates.h"
 #include "platform/clock.h"
 #include "platform/resident_memory.h"
+#include "platform/resident_style.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
 #include "window_bench_support.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     td::keepLargeBuffersApart(); // as the program does
     QApplication app(argc, argv);
+    td::useResidentStyle(); // as the program does
     QApplication::setQuitOnLastWindowClosed(false);
     QTemporaryDir folder;
     td::AppState state;

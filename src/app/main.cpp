@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/start_up.h"
 #include "platform/resident_memory.h"
+#include "platform/resident_style.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     }
     td::keepLargeBuffersApart();
     QApplication app(argc, argv);
+    td::useResidentStyle();
     QApplication::setApplicationName("Tallyday");
     QApplication::setDesktopFileName("org.tallyday.Tallyday");
     // Closing any window never ends the program; only "End Program" does.

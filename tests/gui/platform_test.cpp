@@ -3,6 +3,7 @@
 // the pictures and the topmost switch.
 #include "platform/icons.h"
 #include "platform/message_box.h"
+#include "platform/resident_style.h"
 #include "platform/save_failures.h"
 #include "platform/single_instance.h"
 #include "platform/sound_files.h"
@@ -137,6 +138,7 @@ private slots:
     void captionShapeDrawn();
     void panelBevel_data();
     void panelBevel();
+    void residentStyleMakesStandardIconsOnce();
 
     void trayFallbackIndicator_data();
     void trayFallbackIndicator();
@@ -801,6 +803,24 @@ void PlatformTest::stopSignalsAskToStop() {
     td::StopSignals second;
     QVERIFY(first.catching());
     QVERIFY(!second.catching());
+}
+
+void PlatformTest::residentStyleMakesStandardIconsOnce() {
+    td::ResidentStyle style;
+    const QIcon warning = style.standardIcon(QStyle::SP_MessageBoxWarning);
+    QVERIFY(!warning.isNull());
+    QCOMPARE(style.standardIcon(QStyle::SP_MessageBoxWarning).cacheKey(), warning.cacheKey());
+    // The chevrons a menu bar asks for when it is made are drawn here.
+    const QImage chevron =
+        style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16, 16).toImage();
+    int inked = 0;
+    for (int y = 0; y < chevron.height(); ++y)
+        for (int x = 0; x < chevron.width(); ++x)
+            inked += qAlpha(chevron.pixel(x, y)) > 0;
+    QVERIFY(inked > 10);
+    QVERIFY(inked < 16 * 16 / 2);
+    // The style it stands for draws as before.
+    QCOMPARE(style.baseStyle()->name(), QApplication::style()->name());
 }
 
 QTEST_MAIN(PlatformTest)
