@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "alarms/frm_alarm.h"
+#include "app/app_paths.h"
 #include "app/app_state.h"
 #include "app/folders.h"
 #include "app/window_hub.h"
@@ -34,6 +35,7 @@
 #include "calendar/schedule_panel.h"
 #include "data_folder.h"
 #include "model/dates.h"
+#include "pictures/calendar_picture_area.h"
 #include "platform/clock.h"
 #include "platform/resident_memory.h"
 #include "platform/resident_style.h"
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QTemporaryDir folder;
     td::AppState state;
+    // The data folder with the shipped files, as the program lays it out.
+    td::prepareAppFolder(folder.path(), {QStringLiteral(TD_RUNTIME_DIR)});
     state.folders = td::foldersFor(folder.path().toStdString());
     td::makeFolders(state.folders.dataPath);
     state.settings.nowWhat = -1; // the guidance panel stays away
@@ -140,7 +144,13 @@ int main(int argc, char** argv) {
 
     // The resident program: the tray window and the alarm window loaded.
     td::WindowHub hub(state);
-    hub.calendar.plug([&state] { return std::make_unique<td::frm_calendarMain>(state); });
+    // The calendar as the program makes it, with its picture area.
+    hub.calendar.plug([&state] {
+        auto window = std::make_unique<td::frm_calendarMain>(state);
+        window->setPictures(
+            new td::CalendarPictureArea(state, window->pictureHolder(), window->clientArea()));
+        return window;
+    });
     hub.loadForm1();
     hub.loadAlarmWindow();
     settle();
