@@ -157,23 +157,29 @@ int main(int argc, char** argv) {
     const Resident before = resident();
 
     // Opening beside a bare window of the same size.
-    std::vector<double> open, bareOpen;
+    std::vector<double> open, bareOpen, openCpu, bareCpu;
     QSize size;
     Resident afterFirst;
     for (int run = 0; run < kRuns; ++run) {
         td::frm_calendarMain* window = nullptr;
-        open.push_back(seconds([&] { window = openCalendar(hub); }));
+        double cpu = 0;
+        open.push_back(
+            seconds([&] { cpu = tdbench::cpuSeconds([&] { window = openCalendar(hub); }); }));
+        openCpu.push_back(cpu);
         size = window->size();
         hub.closeCalendar();
         settle();
         if (run == 0)
             afterFirst = resident();
         bareOpen.push_back(seconds([&] {
-            QWidget bare;
-            bare.resize(size);
-            bare.show();
-            waitUntilPainted(bare);
+            cpu = tdbench::cpuSeconds([&] {
+                QWidget bare;
+                bare.resize(size);
+                bare.show();
+                waitUntilPainted(bare);
+            });
         }));
+        bareCpu.push_back(cpu);
         settle();
     }
     const Resident afterAll = resident();
@@ -221,6 +227,9 @@ int main(int argc, char** argv) {
         paired.push_back(open[run] / bareOpen[run]);
     std::printf("%-52s %9s     %6.2f x bare window (goal 1.5)\n", "  the median of the pairs", "",
                 median(paired));
+    std::printf("%-52s %9.3f ms  beside %.3f ms of the bare window\n",
+                "  of it the program's own processor time", median(openCpu) * 1e3,
+                median(bareCpu) * 1e3);
     std::printf("%-52s %9ld kB\n", "resident RSS before the calendar", before.all);
     printResident("after it was opened and closed with Done", afterFirst, before,
                   " (goal within 2048)");

@@ -39,7 +39,7 @@ bool fileExists(const QString& path) {
 } // namespace
 
 CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidget* client)
-    : QObject(holder), state_(state), holder_(holder) {
+    : QObject(holder), state_(state), holder_(holder), client_(client) {
     fxi_calendarPicture = makeControl<PictureViewer>(holder, "fxi_calendarPicture",
                                                      {0, kPictureTop, kBoxWidth, kBoxHeight});
     fxi_calendarPicture->setMouseTracking(true);
@@ -57,9 +57,6 @@ CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidg
     tmr_changePics = timer("tmr_changePics", 500, &CalendarPictureArea::changePicsTick);
     tmr_yourPic = timer("tmr_yourPic", 500, &CalendarPictureArea::yourPicTick);
     tmr_autoChange = timer("tmr_autoChange", 1000, &CalendarPictureArea::autoChangeTick);
-
-    ssp_vey = new VeyPanel(client, state_.settings);
-    connect(ssp_vey, &VeyPanel::collageWanted, this, &CalendarPictureArea::openCollage);
 
     // The calendar loaded.
     PicturePaths& paths = state_.pictures.picturePaths;
@@ -132,12 +129,21 @@ void CalendarPictureArea::overviewOpening() {
     tmr_yourPic->stop();
 }
 
+// The watercolour panel is made, with its text, when it is first shown.
+VeyPanel& CalendarPictureArea::veyPanel() {
+    if (!ssp_vey) {
+        ssp_vey = new VeyPanel(client_, state_.settings);
+        connect(ssp_vey, &VeyPanel::collageWanted, this, &CalendarPictureArea::openCollage);
+    }
+    return *ssp_vey;
+}
+
 void CalendarPictureArea::showVeyPanel() {
-    ssp_vey->showPanel();
+    veyPanel().showPanel();
 }
 
 void CalendarPictureArea::hideVeyPanel() {
-    if (ssp_vey->isVisible())
+    if (ssp_vey && ssp_vey->isVisible())
         ssp_vey->hidePanel();
 }
 
@@ -147,8 +153,8 @@ bool CalendarPictureArea::eventFilter(QObject* watched, QEvent* event) {
         const auto* move = static_cast<QMouseEvent*>(event);
         if (move->position().x() < fxi_calendarPicture->width() / 2.0 &&
             state_.settings.typePictures == 0 && state_.settings.veyPanel != -1 &&
-            !ssp_vey->isVisible())
-            ssp_vey->showPanel();
+            !(ssp_vey && ssp_vey->isVisible()))
+            showVeyPanel();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -56,7 +56,8 @@ public:
     QTimer* tmr_changePics = nullptr;
     QTimer* tmr_yourPic = nullptr;
     QTimer* tmr_autoChange = nullptr;
-    VeyPanel* ssp_vey = nullptr;
+    VeyPanel* ssp_vey = nullptr; // null until first shown
+    VeyPanel& veyPanel();
 
     int ownPicturePosition() const { return ownPicturePosition_; }
     int rotationIndex() const { return rotationIndex_; }
@@ -80,6 +81,7 @@ private:
 
     AppState& state_;
     QWidget* holder_;
+    QWidget* client_;
     int shownMonth_ = 0;
     int ownPicturePosition_ = 1;
     QString lastOwnPicture_;

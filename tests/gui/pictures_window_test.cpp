@@ -311,7 +311,7 @@ void PicturesTest::veyPanelOpensOverTheLeftHalf() {
     c.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(c.window.get()));
     PictureViewer* picture = c.picture();
-    QWidget* panel = c.area->ssp_vey;
+    QWidget* panel = &c.area->veyPanel();
     const QPoint left(picture->width() / 4, picture->height() / 2);
     const QPoint right(picture->width() * 3 / 4, picture->height() / 2);
     auto menuEntry = [&] {
