@@ -9,7 +9,7 @@
 //   - the resident RSS after the calendar was opened and closed with "Done"
 //     beside the RSS before it was opened (goal: within 2 MB), split into
 //     private pages and pages of mapped files, and again after many openings.
-// Usage: bench_calendar (run offscreen by run_calendar_bench.sh; with
+// Usage: bench_calendar [--without-pictures] (run offscreen by run_calendar_bench.sh; with
 // QT_QPA_PLATFORM=xcb under a desktop with its window manager, the opening
 // includes the desktop's own work, as the user sees it).
 #include <QApplication>
@@ -144,11 +144,14 @@ int main(int argc, char** argv) {
 
     // The resident program: the tray window and the alarm window loaded.
     td::WindowHub hub(state);
-    // The calendar as the program makes it, with its picture area.
-    hub.calendar.plug([&state] {
+    // The calendar as the program makes it, with its picture area, unless
+    // asked for without it.
+    const bool withPictures = !(argc > 1 && std::string(argv[1]) == "--without-pictures");
+    hub.calendar.plug([&state, withPictures] {
         auto window = std::make_unique<td::frm_calendarMain>(state);
-        window->setPictures(
-            new td::CalendarPictureArea(state, window->pictureHolder(), window->clientArea()));
+        if (withPictures)
+            window->setPictures(
+                new td::CalendarPictureArea(state, window->pictureHolder(), window->clientArea()));
         return window;
     });
     hub.loadForm1();
@@ -208,7 +211,8 @@ int main(int argc, char** argv) {
     hub.closeCalendar();
     settle();
 
-    std::printf("calendar window, median of %d runs (%s)\n", kRuns,
+    std::printf("calendar window%s, median of %d runs (%s)\n",
+                withPictures ? "" : " without its picture area", kRuns,
                 qPrintable(QGuiApplication::platformName()));
     const double bare = median(repaint);
     std::printf("%-52s %9.3f ms\n", "bare repaint of the window (grab)", bare * 1e3);
