@@ -212,14 +212,8 @@ void frm_calendarMain::buildControls() {
 
     // The pointer over the navigation panel or the schedule (its title bar,
     // rows and start help) takes the watercolour panel away, as the window's
-    // background does. Only the control under the pointer hears of the move,
-    // and only when it tracks the pointer, so each of them does.
-    QList<QWidget*> navigation = pnl_controls->findChildren<QWidget*>();
-    navigation.append(pnl_controls);
-    for (QWidget* control : navigation) {
-        control->setMouseTracking(true);
-        control->installEventFilter(this);
-    }
+    // background does.
+    watchPointerOver(pnl_controls, this);
     connect(pnl_schedule, &SchedulePanel::pointerMoved, this, [this] {
         if (pictures_)
             pictures_->hideVeyPanel();

@@ -96,15 +96,7 @@ SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client)
     }
 
     // Every control here tells of the pointer moving over it.
-    QList<QWidget*> controls = findChildren<QWidget*>();
-    controls.append(this);
-    for (QWidget* control : controls)
-        watchControl(control);
-}
-
-void SchedulePanel::watchControl(QWidget* control) {
-    control->setMouseTracking(true);
-    control->installEventFilter(this);
+    watchPointerOver(this, this);
 }
 
 void SchedulePanel::buildRowsUpTo(int count) {
@@ -124,11 +116,7 @@ void SchedulePanel::buildRowsUpTo(int count) {
         img_action3[i] = makePicture(row, indexedName("img_action3", i), 2490, false);
         img_action2[i]->setPixmap(alarmOff_);
         img_action3[i]->setPixmap(note_);
-        for (QWidget* control :
-             {static_cast<QWidget*>(row), static_cast<QWidget*>(times),
-              static_cast<QWidget*>(img_action1[i]), static_cast<QWidget*>(img_action2[i]),
-              static_cast<QWidget*>(img_action3[i])})
-            watchControl(control);
+        watchPointerOver(row, this);
         pnl_scheduleItems[i] = row;
         fxl_scheduleTimes[i] = times;
         builtRows_ = i + 1;

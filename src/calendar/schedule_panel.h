@@ -103,7 +103,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watchControl(QWidget* control);
     void buildStartInfo();
     void showRows(int count);
     void emptyRow(int row);

@@ -81,20 +81,11 @@ void CaptionShape::paintEvent(QPaintEvent*) {
             painter.setPen(textColor_);
             const int inset = cornerRadius_ / 2 + 2;
             const QRect room = rect().adjusted(inset, 0, -inset, 0);
-            painter.setFont(shrinkToFit_ ? fittedFontFor(room.width()) : font());
+            painter.setFont(shrinkToFit_ ? fittedFont(caption_, room.width(), font()) : font());
             painter.drawText(room, int(alignment_), caption_);
         }
     }
     emit drawn();
-}
-
-// The smaller face is worked out again only when the caption, the room or the
-// font has changed since the last paint.
-const QFont& CaptionShape::fittedFontFor(int room) const {
-    if (!fitted_ || fitted_->caption != caption_ || fitted_->room != room ||
-        fitted_->base != font())
-        fitted_ = FittedFont{caption_, room, font(), fittedFont(caption_, room, font())};
-    return fitted_->font;
 }
 
 void CaptionShape::mousePressEvent(QMouseEvent* event) {

@@ -3,12 +3,9 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-
-#include <optional>
 
 namespace td {
 
@@ -47,14 +44,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct FittedFont {
-        QString caption;
-        int room = 0;
-        QFont base;
-        QFont font;
-    };
-    const QFont& fittedFontFor(int room) const;
-
     QString caption_;
     QColor fillColor_;
     QColor textColor_;
@@ -62,7 +51,6 @@ private:
     int cornerRadius_ = 6;
     bool shrinkToFit_ = false;
     bool leftDown_ = false;
-    mutable std::optional<FittedFont> fitted_;
 };
 
 } // namespace td

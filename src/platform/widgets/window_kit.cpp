@@ -108,6 +108,15 @@ void centreOnScreen(QWidget* window) {
                  area.top() + (area.height() - window->height()) / 2);
 }
 
+void watchPointerOver(QWidget* part, QObject* watcher) {
+    QList<QWidget*> controls = part->findChildren<QWidget*>();
+    controls.append(part);
+    for (QWidget* control : controls) {
+        control->setMouseTracking(true);
+        control->installEventFilter(watcher);
+    }
+}
+
 bool letEventsRun(const QObject* window) {
     const QPointer<const QObject> guard(window);
     QCoreApplication::processEvents();

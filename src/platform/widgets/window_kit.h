@@ -113,4 +113,10 @@ void centreOnScreen(QWidget* window);
 // then return at once without touching anything of it.
 [[nodiscard]] bool letEventsRun(const QObject* window);
 
+// The watcher's event filter hears of the pointer moving over part and every
+// control in it: only the control under the pointer hears of a move, and only
+// when it tracks the pointer, so each of them does. Controls made later are
+// watched by calling this for them.
+void watchPointerOver(QWidget* part, QObject* watcher);
+
 } // namespace td
