@@ -1,19 +1,17 @@
 // The alarm panel.
 #include "calendar/alarm_panel.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
-#include <QThread>
 
+#include "alarms/alarm_sound_run.h"
 #include "app/app_state.h"
 #include "calendar/item_times.h"
 #include "calendar/schedule_panel.h"
 #include "calendar/shown_day.h"
 #include "platform/beep.h"
-#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/sound_files.h"
@@ -112,19 +110,25 @@ void AlarmPanel::alarmTest() {
         return;
     }
     const QString sound = fromNativePath(state_.alarms.alarmSound);
-    if (!sound.isEmpty() && QFileInfo(sound).isFile())
+    const SoundStart start =
+        startAlarmSound(true, loops, !sound.isEmpty() && QFileInfo(sound).isFile());
+    switch (start.kind) {
+    case SoundStart::Kind::nothing:
+        break;
+    case SoundStart::Kind::play:
         FXSnd2->setFile(sound);
-    else
-        beep(loops);
+        break;
+    case SoundStart::Kind::beep:
+        beep(start.beeps);
+        break;
+    }
 }
 
 void AlarmPanel::onPlayFinished() {
     // The error sound of a test with no repetitions ends here too; it is never repeated.
-    const int loops = state_.settings.alarmLoops;
-    if (loops <= 0 || FXSnd2->file() != fromNativePath(state_.alarms.alarmSound))
+    if (FXSnd2->file() != fromNativePath(state_.alarms.alarmSound))
         return;
-    ++state_.alarms.repeatCount;
-    if (state_.alarms.repeatCount < loops)
+    if (soundFinished(state_.alarms.repeatCount, state_.settings.alarmLoops))
         FXSnd2->setFile(fromNativePath(state_.alarms.alarmSound));
 }
 
@@ -134,18 +138,8 @@ void AlarmPanel::beep(int times) {
     for (int k = 0; k < times; ++k) {
         systemBeep();
         emit beeped();
-        if (!self)
+        if (!self || !waitForNextSecond(this))
             return;
-        // About one a second: until the clock shows the next second. A clock
-        // that stands still (a test's) is waited for no longer than a second.
-        const QTime before = Clock::timeOfDay();
-        QElapsedTimer waited;
-        waited.start();
-        while (Clock::timeOfDay().second() == before.second() && waited.elapsed() < 1000) {
-            if (!letEventsRun(window()) || !self)
-                return;
-            QThread::msleep(5); // no busy wait between the looks at the clock
-        }
     }
     beeping_ = false;
 }

@@ -385,6 +385,8 @@ void CalendarItemsTest::alarmTestRepetitions() {
     QTest::qWait(400);
     QCOMPARE(ends.count(), 3);
     QVERIFY(!player->isPlaying());
+    // The run is over: the tray icon, which waits while a sound repeats, answers again.
+    QCOMPARE(rig.state.alarms.repeatCount, 0);
 
     rig.state.settings.alarmLoops = 0;
     queueMessageAnswer(MsgAnswer::ok);
