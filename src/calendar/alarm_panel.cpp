@@ -67,7 +67,6 @@ void AlarmPanel::showStartOf(int row) {
 }
 
 void AlarmPanel::openFor(int row) {
-    alarmPanelRow = row;
     editRow = row;
     const int adjust = shown_.schedule().items[row].alarmAdjust;
     // The bar set without its change handling: the time is computed once, below.
@@ -75,8 +74,6 @@ void AlarmPanel::openFor(int row) {
     hsc_alarmSet->setValue(adjust >= 0 && adjust <= 59 ? adjust : 0);
     settingBar_ = false;
     computeAlarmTime();
-    ssp_alarmAdjust->move(twips(180), twips(540));
-    ssp_alarmAdjust->setBevel(Bevel::raised);
 }
 
 void AlarmPanel::computeAlarmTime() {

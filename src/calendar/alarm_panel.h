@@ -32,8 +32,7 @@ public:
     // refused when it would fall on the day before.
     void computeAlarmTime();
 
-    int editRow = 0;
-    int alarmPanelRow = -1;
+    int editRow = 0; // the row the panel was opened for
 
     CaptionShape* fxl_alarmTime = nullptr;
     Panel3D* ssp_alarmAdjust = nullptr;

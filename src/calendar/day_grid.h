@@ -33,7 +33,6 @@ class DayGrid : public Panel3D {
 public:
     explicit DayGrid(QWidget* client);
 
-    Panel3D* cell(int index) const { return ssp_daysOfWeek[index]; }
     // Captions, colours, alignments, outlines and visibility of every cell.
     void showGrid(const MonthGrid& grid);
     // The day a cell shows, read from its caption; 0 when it shows none.

@@ -97,8 +97,7 @@ frm_calendarMain::frm_calendarMain(AppState& state, QWidget* parent)
     shownYear_ = today.year;
     shownMonth_ = today.month;
     highlightDay_ = today.day;
-    pnl_controls->hsc_yearChange->setValue(shownYear_);
-    setMonth(shownMonth_);
+    setYearThenMonth(shownYear_, shownMonth_);
 
     // 6. "Return To:" keeps today's date for as long as the window is loaded.
     pnl_controls->fxs_buttons->setCaption(QString::fromStdString(returnToCaption(today)));
@@ -369,19 +368,19 @@ void frm_calendarMain::fillCalendar() {
     request.referenceMonth = sampleMode_ ? kSampleMonth : today.month;
 
     const std::vector<DayEvents> events = monthEvents(state_.events, shownYear_, shownMonth_);
-    marks_.assign(events.size(), EventMark::none);
+    std::vector<EventMark> marks(events.size(), EventMark::none);
     hoverTexts_.assign(events.size(), std::string());
     for (std::size_t d = 0; d < events.size(); ++d) {
         if (!events[d].specialEvent.empty()) {
-            marks_[d] = EventMark::specialEvent;
+            marks[d] = EventMark::specialEvent;
             hoverTexts_[d] = eventText(events[d].specialEvent);
         } else if (!events[d].holiday.empty()) {
-            marks_[d] = EventMark::holiday;
+            marks[d] = EventMark::holiday;
             hoverTexts_[d] = eventText(events[d].holiday);
         }
     }
 
-    grid_ = fillMonthGrid(request, marks_);
+    grid_ = fillMonthGrid(request, marks);
     ssp_daysOfWeekHolder->showGrid(grid_);
     selectedDateSerial_ = grid_.selectedDateSerial;
     if (grid_.highlightCell > 0) {
@@ -549,13 +548,20 @@ void frm_calendarMain::onYearChange(int year) {
     fxs_titleBar->setCaption(show[0]->text() + QLatin1Char(' ') + QString::number(year));
     shownYear_ = year;
     enterNoDayState();
-    // While the window loads, the month's change handling follows at once and
-    // fills the grid for both.
-    if (!loading_)
-        fillCalendar();
+    // When the month's change handling follows at once, it fills the grid
+    // and lets events run for both.
+    if (monthChangeFollows_)
+        return;
+    fillCalendar();
     checkGuidanceMessage();
-    if (!loading_)
-        (void)letEventsRun(this); // the last step
+    (void)letEventsRun(this); // the last step
+}
+
+void frm_calendarMain::setYearThenMonth(int year, int month) {
+    monthChangeFollows_ = true;
+    pnl_controls->hsc_yearChange->setValue(year);
+    monthChangeFollows_ = false;
+    setMonth(month);
 }
 
 // ---- Return To ------------------------------------------------------------
@@ -599,9 +605,7 @@ void frm_calendarMain::returnToDate() {
     if (!letEventsRun(this))
         return;
     monthChangeSuppressed_ = false;
-    const int month = shownMonth_;
-    pnl_controls->hsc_yearChange->setValue(shownYear_);
-    pnl_controls->hsc_monthChange->setValue(month);
+    setYearThenMonth(shownYear_, shownMonth_);
     if (!letEventsRun(this))
         return;
     pnl_schedule->noDaySelected = false;

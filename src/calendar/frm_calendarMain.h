@@ -78,7 +78,6 @@ public:
     int selectedDateSerial() const { return selectedDateSerial_; }
     int selectedCell() const { return selectedCell_; }
     bool sampleMode() const { return sampleMode_; }
-    const MonthGrid& grid() const { return grid_; }
     ShownDay& shownDay() { return shown_; }
     DaySchedule& daySchedule() { return shown_.schedule(); }
     SchedulePanel& schedulePanel() { return *pnl_schedule; }
@@ -114,6 +113,8 @@ private:
     // The month bar set to a value with its change handling run even when
     // the bar holds the value already.
     void setMonth(int month);
+    // The year bar, then the month bar, whose change handling fills the grid once.
+    void setYearThenMonth(int year, int month);
     void enterNoDayState();
     void checkGuidanceMessage();
     void onReturnPressed(Qt::MouseButton button);
@@ -132,7 +133,6 @@ private:
     AppState& state_;
     ShownDay shown_;
     MonthGrid grid_;
-    std::vector<EventMark> marks_;
     std::vector<std::string> hoverTexts_; // per day of the shown month
 
     int shownYear_ = kFirstCalendarYear;
@@ -144,6 +144,7 @@ private:
     int clickedColour_ = plainDayColor;
     bool sampleMode_ = false;
     bool monthChangeSuppressed_ = false;
+    bool monthChangeFollows_ = false; // the year bar is set just before the month bar
 
     bool loading_ = true;
     bool unloading_ = false;

@@ -15,25 +15,13 @@
 #include "calendar/schedule_rows.h"
 #include "calendar/shown_day.h"
 #include "calendar/time_panel.h"
-#include "model/dates.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
-#include "platform/native_text.h"
-#include "platform/widgets/caption_shape.h"
 #include "platform/widgets/drag_helper.h"
 #include "platform/widgets/window_kit.h"
 #include "storage/text_codec.h"
 
 namespace td {
-
-namespace {
-
-QString noDayMessage() {
-    return QStringLiteral(
-        "Click a day in the calendar at the bottom left to set the day for this schedule.");
-}
-
-} // namespace
 
 ItemPanels::ItemPanels(QWidget* client, SchedulePanel& schedule, IconBar& icons, ShownDay& shown,
                        AppState& state)
@@ -135,7 +123,7 @@ void ItemPanels::openTimePanel(int row) {
     if (!letEventsRun() || !self)
         return;
     if (schedule_.noDaySelected) {
-        (void)showMessage(client_->window(), noDayMessage(), MsgButtons::ok, MsgIcon::critical);
+        schedule_.refuseWithoutDay();
         return;
     }
     if (!timePanel().openFor(row, schedule_.nextStartHour, schedule_.nextStartMinute))
@@ -186,10 +174,9 @@ void ItemPanels::leaveTimePanel() {
 void ItemPanels::openAlarmPanel(int row) {
     if (refuseWhileChangingTimes())
         return;
-    alarmPanel().editRow = row;
     alarmClicked = true;
     if (schedule_.noDaySelected) {
-        (void)showMessage(client_->window(), noDayMessage(), MsgButtons::ok, MsgIcon::critical);
+        schedule_.refuseWithoutDay();
         return;
     }
     if (!rowHasTimes(shown_.schedule(), row)) {
@@ -211,12 +198,11 @@ void ItemPanels::openAlarmPanel(int row) {
         const ScheduleItem clicked = shown_.schedule().items[row];
         leaveTimePanel();
         row = rowOf(clicked, row);
-        alarmPanel().editRow = row;
     }
     alarmPanel().showStartOf(row);
     placeAboveRow(&alarmPanel(), row);
     alarmPanel().raise();
-    if (alarmPanelOpen() && alarmPanel().alarmPanelRow == row)
+    if (alarmPanelOpen() && alarmPanel().editRow == row)
         return;
     const bool wasOpen = alarmPanelOpen();
     alarmPanel().show();

@@ -7,7 +7,6 @@
 #include "calendar/text_fit.h"
 #include "model/dates.h"
 #include "platform/widgets/caption_shape.h"
-#include "platform/widgets/fonts.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/window_kit.h"
 

@@ -67,9 +67,7 @@ SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client)
                                              Face{8.25, true});
     fxs_schedDay->setCornerRadius(0);
     fxs_schedDay->setFillColor(ssp_schedName->backColor());
-    connect(fxs_schedDay, &CaptionShape::clicked, this, [this] {
-        (void)showMessage(window(), noDayMessage(), MsgButtons::ok, MsgIcon::critical);
-    });
+    connect(fxs_schedDay, &CaptionShape::clicked, this, &SchedulePanel::refuseWithoutDay);
     cmd_ClearSchedule =
         makeControl<Button3D>(ssp_schedName, "cmd_ClearSchedule", {1320, 30, 1230, 285}, "Clear");
     connect(cmd_ClearSchedule, &QAbstractButton::clicked, this, &SchedulePanel::clearSchedule);

@@ -56,6 +56,8 @@ public:
 
     // Clear: asks, then empties the day and saves it.
     void clearSchedule();
+    // The message for a click that needs a day while none is selected.
+    void refuseWithoutDay();
     // "?": the start help panel comes or goes.
     void toggleStartInfo();
     void setStartInfoShown(bool shown);
@@ -107,7 +109,6 @@ private:
     void showRows(int count);
     void emptyRow(int row);
     void rowClicked(QObject* control);
-    void refuseWithoutDay();
     QPixmap iconPixmap(int index) const;
 
     ShownDay& shown_;

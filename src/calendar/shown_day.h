@@ -26,8 +26,6 @@ public:
     const DaySchedule& schedule() const { return day_; }
     // The day loaded last; its file is the only one a save writes.
     int date() const { return day_.date; }
-    // A day is held from its loading until it is left.
-    bool holdsDay() const { return held_; }
 
     // Loads the day file of date (dataGet). A day still held is saved first
     // when it was edited, so no edit is lost whichever road loads another day.
@@ -52,8 +50,6 @@ public:
     // The change is given up: each such item whose times are still empty is
     // put back as it was, and the change ends.
     void putRetimedBack();
-
-    const std::string& dataPath() const { return dataPath_; }
 
 private:
     // The items as a save writes them: each item whose times are being changed

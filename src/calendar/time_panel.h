@@ -31,7 +31,6 @@ public:
     // The display back at its home place with a raised bevel.
     void displayHome();
 
-    TimePrompt prompt() const { return prompt_; }
     ClockTime start() const { return {startHour, startMinute}; }
     ClockTime end() const { return {endHour, endMinute}; }
 
