@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <array>
 
-#include "calendar/month_grid.h"
+#include "model/month_grid.h"
 #include "platform/widgets/panel3d.h"
 
 class QLabel;

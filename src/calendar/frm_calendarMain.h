@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "calendar/month_grid.h"
+#include "model/month_grid.h"
 #include "calendar/shown_day.h"
 #include "model/dates.h"
 #include "pictures/calendar_pictures.h"

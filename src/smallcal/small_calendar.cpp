@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "model/dates.h"
+#include "model/month_grid.h"
 #include "model/names_and_colours.h"
 
 namespace td {
@@ -27,34 +28,25 @@ int cellOfDay(ShownMonth shown, int day) {
 
 std::array<DayCell, kMonthCells + 1> smallCalendarCells(ShownMonth shown, int today,
                                                         const std::vector<DayMark>& marks) {
+    // Laid out as the calendar window's grid, with today as the highlighted day.
+    const CivilDate now = civilFromSerial(today);
+    MonthGridRequest request;
+    request.shownYear = shown.year;
+    request.shownMonth = shown.month;
+    request.highlightDay = now.day;
+    request.referenceYear = now.year;
+    request.referenceMonth = now.month;
+    std::vector<EventMark> eventMarks;
+    eventMarks.reserve(marks.size());
+    for (const DayMark& mark : marks)
+        eventMarks.push_back(mark.specialEvent ? EventMark::specialEvent
+                             : mark.holiday    ? EventMark::holiday
+                                               : EventMark::none);
+    const MonthGrid grid = fillMonthGrid(request, eventMarks);
     std::array<DayCell, kMonthCells + 1> cells{};
     for (int c = 1; c <= kMonthCells; ++c) {
-        const int column = (c - 1) % 7;
-        cells[c].colour = column == 0 || column == 6 ? 8 : plainDayColor;
-        cells[c].visible = c <= 35;
-    }
-    const int days = daysInMonth(shown.year, shown.month);
-    for (int d = 1; d <= days; ++d) {
-        const int c = cellOfDay(shown, d);
-        cells[c].day = d;
-        if (c > 35) {
-            cells[c].visible = true;
-            cells[c - 7].alignTop = true;
-        }
-    }
-    const CivilDate now = civilFromSerial(today);
-    if (now.year == shown.year && now.month == shown.month) {
-        DayCell& cell = cells[cellOfDay(shown, now.day)];
-        cell.colour = todayColor;
-        cell.outline = true;
-    }
-    for (int d = 1; d <= days && d <= static_cast<int>(marks.size()); ++d) {
-        const DayMark& mark = marks[static_cast<std::size_t>(d - 1)];
-        DayCell& cell = cells[cellOfDay(shown, d)];
-        if (mark.specialEvent)
-            cell.colour = specialEventColor;
-        else if (mark.holiday)
-            cell.colour = holidayColor;
+        const GridCell& g = grid.cells[c];
+        cells[c] = {g.day, g.colour, g.outline, g.alignment == CellAlignment::top, g.visible};
     }
     return cells;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/month_grid.h"
+
 namespace td {
 
 // The month the overview asks the small calendar to show; 0 means the current
@@ -30,7 +32,7 @@ struct ShownMonth {
 ShownMonth smallCalendarMonth(SmallCalendarState& state, ShownMonth current, bool toDoReady,
                               ShownMonth toDoMonth);
 
-inline constexpr int kMonthCells = 42;
+inline constexpr int kMonthCells = kGridCells;
 
 struct DayCell {
     int day = 0;           // 0: an empty cell

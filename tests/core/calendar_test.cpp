@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "calendar/month_grid.h"
+#include "model/month_grid.h"
 #include "calendar/schedule_rows.h"
 #include "calendar/shown_day.h"
 #include "model/dates.h"

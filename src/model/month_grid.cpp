@@ -1,5 +1,5 @@
 // Laying out and colouring the month grid.
-#include "calendar/month_grid.h"
+#include "model/month_grid.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
-// The month grid of the calendar window without its widgets: which of the 42
-// day cells shows which day, in which colour, alignment and visibility, and
-// which day the schedule panel loads with it.
+// The month grid of the calendars without their widgets: which of the 42 day
+// cells shows which day, in which colour, alignment and visibility, and which
+// day the calendar window's schedule panel loads with it. The calendar window
+// and the small calendar clock lay out their months with it.
 #pragma once
 
 #include <array>
