@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/icons.h"
 #include "platform/message_box.h"
+#include "platform/native_text.h"
 #include "platform/taskbar.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
@@ -25,10 +26,6 @@ namespace {
 constexpr int kFewestYears = 1;
 constexpr int kMostYears = 10;
 
-QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 } // namespace
 
 frm_archives::frm_archives(AppState& state, QWidget* parent)
@@ -44,10 +41,7 @@ frm_archives::frm_archives(AppState& state, QWidget* parent)
     centreOnScreen(this);
 
     VScroll1->setValue(kFewestYears);
-    Label2->setText(QString::number(kFewestYears));
-    Label3->setText(latin1(archiveYearsText(kFewestYears)));
-    refreshFileList();
-    getArchiveNumber(kFewestYears);
+    onYearsChanged(kFewestYears);
     // Connected once the first count is shown, so loading counts once.
     connect(VScroll1, &QScrollBar::valueChanged, this, &frm_archives::onYearsChanged);
 }
@@ -79,21 +73,17 @@ void frm_archives::buildControls() {
     connect(cmd_exit, &QAbstractButton::clicked, this, &QWidget::close);
 }
 
-void frm_archives::refreshFileList() {
-    fileList_ = listFileNames(state_.folders.dataPath);
-}
-
 void frm_archives::getArchiveNumber(int years) {
-    filesFound_ = td::getArchiveNumber(fileList_, state_.folders.dataPath, years, Clock::today(),
+    const std::string& dataPath = state_.folders.dataPath;
+    filesFound_ = td::getArchiveNumber(listFileNames(dataPath), dataPath, years, Clock::today(),
                                        deleteRequest_);
-    refreshFileList();
     deleteRequest_ = false;
-    Label4->setText(latin1(archiveResultText(filesFound_, years)));
+    Label4->setText(ansiText(archiveResultText(filesFound_, years)));
 }
 
 void frm_archives::onYearsChanged(int years) {
     Label2->setText(QString::number(years));
-    Label3->setText(latin1(archiveYearsText(years)));
+    Label3->setText(ansiText(archiveYearsText(years)));
     getArchiveNumber(years);
 }
 
@@ -107,7 +97,7 @@ void frm_archives::onDeleteFiles() {
         MsgButtons::okCancel, MsgIcon::critical);
     if (answer != MsgAnswer::ok)
         return;
-    const int years = Label2->text().toInt();
+    const int years = VScroll1->value();
     // The first pass deletes (its count is what it found); the second shows
     // what is left, which a file that could not be deleted is part of.
     deleteRequest_ = true;

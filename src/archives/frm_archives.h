@@ -2,9 +2,6 @@
 // and deletes them on request.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QWidget>
 
 class QLabel;
@@ -36,13 +33,10 @@ protected:
 
 private:
     void buildControls();
-    void refreshFileList();
     void onYearsChanged(int years);
     void onDeleteFiles();
 
     AppState& state_;
-    // The data folder's listing as last refreshed (at loading and after each count).
-    std::vector<std::string> fileList_;
     int filesFound_ = 0;
     bool deleteRequest_ = false;
 

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "help/help_texts.h"
 #include "platform/icons.h"
+#include "platform/native_text.h"
 #include "platform/taskbar.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/twips.h"
@@ -44,11 +45,10 @@ void frm_help::loadTopic() {
     topic_ = state_.helpTopic;
     const std::string_view title = helpTitle(topic_);
     if (!title.empty()) {
-        setWindowTitle(QString::fromLatin1(title.data(), qsizetype(title.size())));
+        setWindowTitle(ansiText(std::string(title)));
         // The box shows each CR LF as one line break.
-        const std::string text = helpText(topic_);
-        Text1->setPlainText(QString::fromLatin1(text.data(), qsizetype(text.size()))
-                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        Text1->setPlainText(
+            ansiText(helpText(topic_)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         Text1->moveCursor(QTextCursor::Start);
     }
     placedInFrame_ = false;
