@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <vector>
 
+#include "model/dates.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/palette.h"
@@ -82,9 +83,8 @@ DayOfMonthPanel::DayOfMonthPanel(QWidget* parent) : EventCalendarPanel(parent) {
 }
 
 void DayOfMonthPanel::calendarAdjustColors(int month, int year) {
-    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     // February has 29 days in a year divisible by 4, as the window has always counted.
-    const int days = month == 2 && year % 4 == 0 ? 29 : kDays[month];
+    const int days = daysInMonthFourYearLeap(year, month);
     for (int day = 29; day <= 31; ++day)
         shape(day)->setFillColor(day <= days ? kShapeBlue : qbColor(kRedColour));
 }

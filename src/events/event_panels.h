@@ -29,7 +29,6 @@ public:
     void selectThisMonthOnly();
     // Shows or hides "Apply to all months".
     void offerAllMonths(bool offer);
-    Option3D* option(int k) const { return options_[k]; }
 
 protected:
     explicit EventCalendarPanel(QWidget* parent) : Panel3D(parent) {}

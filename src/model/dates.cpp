@@ -46,4 +46,12 @@ int daysInMonth(int y, int m) {
     return dateSerial(y, m + 1, 1) - dateSerial(y, m, 1);
 }
 
+int daysInMonthFourYearLeap(int y, int m) {
+    if (m == 2)
+        return y % 4 == 0 ? 29 : 28;
+    if (m < 1 || m > 12)
+        return 31;
+    return daysInMonth(2001, m);
+}
+
 } // namespace td

@@ -20,6 +20,11 @@ CivilDate civilFromSerial(int serial);
 int weekdayOf(int serial);
 bool isLeapYear(int year);
 int daysInMonth(int year, int month);
+// Days of a month as the To Do window's day slider and the special events
+// window's day-of-month calendar count them: February has 29 days in every
+// year divisible by 4 (1900 included) and 28 otherwise; a month outside 1..12
+// has 31.
+int daysInMonthFourYearLeap(int year, int month);
 
 // The range of days the calendar offers: 1 January 1897 .. 31 December 2097.
 inline constexpr int kFirstCalendarYear = 1897;

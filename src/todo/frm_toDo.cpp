@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "help/help_texts.h"
+#include "model/dates.h"
 #include "platform/clock.h"
 #include "platform/icons.h"
 #include "platform/message_box.h"
@@ -103,7 +105,6 @@ frm_toDo::frm_toDo(AppState& state, QWidget* parent)
     toDo_.toDoYear = today.year;
     toDo_.toDoMonth = today.month;
     toDo_.toDoDay = today.day;
-    daysInMonth_[2] = toDoDaysInMonth(toDo_.toDoYear, 2);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s != Qt::ApplicationActive)
@@ -178,7 +179,7 @@ void frm_toDo::connectControls() {
     connect(strip->hsc_toDoYear, &QScrollBar::valueChanged, this, &frm_toDo::onYearMoved);
     connect(strip->ssc_button, &QAbstractButton::clicked, this, &frm_toDo::onToday);
     connect(strip->ssc_help, &QAbstractButton::clicked, this,
-            [this] { emit helpRequested(kToDoHelpTopic); });
+            [this] { emit helpRequested(kHelpForToDo); });
     for (int k = 0; k < 6; ++k)
         connect(strip->fxs_arrow[k], &CaptionShape::clicked, this,
                 [this, k] { setHint(QString::fromLatin1(sliderHint(k / 2))); });
@@ -303,36 +304,25 @@ void frm_toDo::becomeActive() {
         return;
     inActivation_ = true;
     deactivated_ = false;
-    setFixedSize(twipsSize(kWindowWidth, kWindowHeight));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{ssc_ToDo[0], ssc_ToDo[1], txt_inputToDo, ssp_todoInfo})
-        w->show();
     // An edit or a panel under way ends here, since the list comes back as
     // saved: no control stays frozen and the chosen option is kept.
-    if (optionsShown_ || ssp_toDoListOptions->isVisible()) {
+    if (!ssp_toDoListOptions->isHidden()) {
         ssp_toDoListOptions->hide();
-        optionsShown_ = false;
         // The option holds for this run even when NOTE.INI cannot be written;
         // the failure is told by the save reporter.
         (void)saveSettings(state_.settings, state_.settingsFile());
     }
     ssp_fullText->hide();
 
-    for (int month = 1; month <= 12; ++month)
-        daysInMonth_[month] = toDoDaysInMonth(toDo_.toDoYear, month);
     ToDoDateStrip::setQuietly(ssp_toDoOptions->hsc_toDoMonth, toDo_.toDoMonth);
     ToDoDateStrip::setQuietly(ssp_toDoOptions->hsc_toDoYear, toDo_.toDoYear);
-    ssp_toDoOptions->setDayMaximum(daysInMonth_[toDo_.toDoMonth]);
+    ssp_toDoOptions->setDayMaximum(daysInMonthFourYearLeap(toDo_.toDoYear, toDo_.toDoMonth));
     ToDoDateStrip::setQuietly(ssp_toDoOptions->hsc_toDoDay, toDo_.toDoDay);
     toDo_.toDoDay = ssp_toDoOptions->hsc_toDoDay->value();
     showDateCaption();
-    for (QWidget* w : std::initializer_list<QWidget*>{places_->column(0), places_->column(1),
-                                                      ssp_toDoOptions, ssp_toDoButtons})
-        w->show();
     txt_inputToDo->setText(QString::fromLatin1(kToDoPrompt));
     if (!letEventsRun(this))
         return;
-    optionsShown_ = false;
     editing_ = false;
     fullTextFocused_ = false;
     ssp_editDelete->hide();
@@ -357,13 +347,11 @@ bool frm_toDo::isTodaysList() const {
 }
 
 void frm_toDo::loadList() {
-    listLoading_ = true;
     applyEditingRules();
     const ToDoLoadResult result =
         loadToDoList(toDo_.list, state_.folders.dataPath, toDo_.toDoDate(), Clock::today(),
                      state_.settings.toDoOption);
     showList();
-    listLoading_ = false;
     // The merged list of a carry-over is already saved with the load.
     if (result.carried && !letEventsRun(this))
         return;
@@ -477,15 +465,14 @@ void frm_toDo::onDayMoved(int day) {
 void frm_toDo::onMonthMoved(int month) {
     toDo_.toDoMonth = month;
     // A day the month lacks is clamped before any list is loaded.
-    toDo_.toDoDay = ssp_toDoOptions->setDayMaximum(daysInMonth_[month]);
+    toDo_.toDoDay = ssp_toDoOptions->setDayMaximum(daysInMonthFourYearLeap(toDo_.toDoYear, month));
     dateMoved();
 }
 
 void frm_toDo::onYearMoved(int year) {
     toDo_.toDoYear = year;
-    daysInMonth_[2] = toDoDaysInMonth(year, 2);
     if (toDo_.toDoMonth == 2)
-        toDo_.toDoDay = ssp_toDoOptions->setDayMaximum(daysInMonth_[2]);
+        toDo_.toDoDay = ssp_toDoOptions->setDayMaximum(daysInMonthFourYearLeap(year, 2));
     dateMoved();
 }
 
@@ -496,10 +483,9 @@ void frm_toDo::onToday() {
     toDo_.toDoYear = today.year;
     toDo_.toDoMonth = today.month;
     toDo_.toDoDay = today.day;
-    daysInMonth_[2] = toDoDaysInMonth(today.year, 2);
     ToDoDateStrip::setQuietly(ssp_toDoOptions->hsc_toDoMonth, today.month);
     ToDoDateStrip::setQuietly(ssp_toDoOptions->hsc_toDoYear, today.year);
-    ssp_toDoOptions->setDayMaximum(daysInMonth_[today.month]);
+    ssp_toDoOptions->setDayMaximum(daysInMonthFourYearLeap(today.year, today.month));
     ToDoDateStrip::setQuietly(ssp_toDoOptions->hsc_toDoDay, today.day);
     showDateCaption();
     loadList();
@@ -711,7 +697,7 @@ void frm_toDo::onCheckClicked(int place, bool checked) {
         return;
     }
     toDo_.list.places[place].checked = checked;
-    if (toDo_.toDoReady && !listLoading_)
+    if (toDo_.toDoReady)
         saveList();
 }
 
@@ -757,7 +743,6 @@ void frm_toDo::onListOptions() {
     freeze();
     ssp_toDoListOptions->showOption(state_.settings.toDoOption);
     play(QStringLiteral("enter.wav"));
-    optionsShown_ = true;
     ssp_toDoListOptions->raise();
     ssp_toDoListOptions->show();
 }
@@ -768,7 +753,6 @@ void frm_toDo::onOptionChosen(int option) {
 
 void frm_toDo::onListOptionsExit() {
     thaw();
-    optionsShown_ = false;
     ssp_toDoListOptions->hide();
     if (!letEventsRun(this))
         return;

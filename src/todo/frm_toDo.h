@@ -29,7 +29,6 @@ class WavePlayer;
 
 // The prompt the input box shows until the user types (eight blanks in front).
 inline constexpr const char* kToDoPrompt = "        Input To Do Items Here.";
-inline constexpr int kToDoHelpTopic = 4;
 
 class frm_toDo : public QWidget {
     Q_OBJECT
@@ -123,13 +122,10 @@ private:
     bool editing_ = false;
     int selectedPlace_ = 1;
     bool fullTextFocused_ = false;
-    bool optionsShown_ = false;
     int hoverPlace_ = 0;
     int hoverTicks_ = 0;
     int lastHover_ = 0;
     int dismissedPlace_ = 0;
-    std::array<int, 13> daysInMonth_{};
-    bool listLoading_ = false;
 
     // Becoming active.
     bool inActivation_ = false;

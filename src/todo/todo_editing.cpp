@@ -1,18 +1,9 @@
 // The To Do window's list rules.
 #include "todo/todo_editing.h"
 
-#include "model/dates.h"
 #include "model/names_and_colours.h"
 
 namespace td {
-
-int toDoDaysInMonth(int year, int month) {
-    if (month == 2)
-        return year % 4 == 0 ? 29 : 28;
-    if (month < 1 || month > 12)
-        return 31;
-    return daysInMonth(2001, month);
-}
 
 std::string toDoDateCaption(int year, int month, int day) {
     const std::string& name = month >= 1 && month <= 12 ? monthAbbrevs[month] : monthAbbrevs[0];

@@ -1,6 +1,6 @@
-// The To Do window's rules that need no window: the days of the date sliders,
-// where an item goes, deleting and swapping places, the date caption, where
-// the panels open beside an item, and what a typed text may hold.
+// The To Do window's rules that need no window: where an item goes, deleting
+// and swapping places, the date caption, where the panels open beside an item,
+// and what a typed text may hold.
 #pragma once
 
 #include <string>
@@ -9,10 +9,6 @@
 #include "todo/todo_list.h"
 
 namespace td {
-
-// Days of the month as the day slider offers them: February has 29 days in
-// every year divisible by 4 (1900 included) and 28 otherwise.
-int toDoDaysInMonth(int year, int month);
 
 // "Dec 19, 2026": the month's three-letter name, the day, ", " and the year.
 std::string toDoDateCaption(int year, int month, int day);

@@ -103,9 +103,4 @@ void ToDoInputBox::keyPressEvent(QKeyEvent* event) {
         emit enterPressed();
 }
 
-void ToDoInputBox::enterEvent(QEnterEvent* event) {
-    QPlainTextEdit::enterEvent(event);
-    emit entered();
-}
-
 } // namespace td

@@ -20,14 +20,12 @@ signals:
     void pressed();      // a mouse button went down in the box
     void enterPressed(); // after Enter has started a new line
     void refused();      // a typed or pasted text was cut to the longest item
-    void entered();      // the pointer came over the box
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
-    void enterEvent(QEnterEvent* event) override;
 
 private:
     // Straight double quotes become curly ones and the text is cut to the

@@ -2,6 +2,7 @@
 // swapping, the date caption, panel sides, and quotes kept out of the files.
 #include <gtest/gtest.h>
 
+#include "model/dates.h"
 #include "todo/todo_editing.h"
 #include "todo/todo_files.h"
 
@@ -23,7 +24,7 @@ struct MonthCase {
 };
 class ToDoMonthLength : public testing::TestWithParam<MonthCase> {};
 TEST_P(ToDoMonthLength, EveryFourthYearHasA29thFebruary) {
-    EXPECT_EQ(td::toDoDaysInMonth(GetParam().year, GetParam().month), GetParam().days);
+    EXPECT_EQ(td::daysInMonthFourYearLeap(GetParam().year, GetParam().month), GetParam().days);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ToDoMonthLength,
                          testing::Values(MonthCase{1996, 2, 29}, MonthCase{2000, 2, 29},
