@@ -26,14 +26,12 @@ bool storeLine(EventTables& tables, EventList list, const std::string& line) {
     EventGrid& shown = shownTable(tables, list);
     EventGrid& file = fileTable(tables, list);
     if (monthCode == kEveryMonth) {
-        for (int m = 1; m <= 12; ++m) {
+        for (int m = 1; m <= 12; ++m)
             shown[slot][m] = line;
-            // An every-month record the window put at the month it showed is
-            // this one once saved and read back: it moves to month 1 rather
-            // than being written twice at the next save.
-            if (m > 1 && recordMonthCode(file[slot][m]) == kEveryMonth)
-                file[slot][m].clear();
-        }
+        // An every-month record the window put at the month it showed is this
+        // one once saved and read back: it moves to month 1 rather than being
+        // written twice at the next save.
+        clearEveryMonthRecords(file, slot);
         file[slot][1] = line;
     } else {
         shown[slot][monthCode] = line;

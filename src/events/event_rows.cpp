@@ -76,12 +76,8 @@ void EventRows::renumber() {
 
 std::string addEventEntry(EventTables& tables, EventList list, EventKind kind, int slot,
                           int monthCode, std::string_view text, int shownMonth) {
-    if (monthCode == kEveryMonth && slot >= 1 && slot <= kEventSlots) {
-        EventGrid& file = fileTable(tables, list);
-        for (int m = 1; m <= 12; ++m)
-            if (recordMonthCode(file[slot][m]) == kEveryMonth)
-                file[slot][m].clear();
-    }
+    if (monthCode == kEveryMonth)
+        clearEveryMonthRecords(fileTable(tables, list), slot);
     return addEventRecord(tables, list, kind, slot, monthCode, text, shownMonth);
 }
 

@@ -96,10 +96,15 @@ void removeEventRecord(EventTables& tables, EventList list, int monthCode, int s
     }
     for (int m = 1; m <= 12; ++m)
         shown[slot][m].clear();
-    const int lastMonth = list == EventList::holidays ? 1 : 12;
-    for (int m = 1; m <= lastMonth; ++m)
-        if (recordMonthCode(file[slot][m]) == kEveryMonth)
-            file[slot][m].clear();
+    clearEveryMonthRecords(file, slot, list == EventList::holidays ? 1 : 12);
+}
+
+void clearEveryMonthRecords(EventGrid& table, int slot, int lastMonth) {
+    if (!validSlot(slot))
+        return;
+    for (int m = 1; m <= lastMonth && m <= 12; ++m)
+        if (recordMonthCode(table[slot][m]) == kEveryMonth)
+            table[slot][m].clear();
 }
 
 int recordMonthCode(std::string_view record) {

@@ -55,6 +55,11 @@ std::string addEventRecord(EventTables& tables, EventList list, EventKind kind, 
 // sharing the slot is not deleted with it.
 void removeEventRecord(EventTables& tables, EventList list, int monthCode, int slot);
 
+// Clears the cells of the slot, months 1..lastMonth, that hold an every-month
+// record; the slot's one-month records stay. A new every-month record of the
+// slot takes the place of all of them, and removing one removes them.
+void clearEveryMonthRecords(EventGrid& table, int slot, int lastMonth = 12);
+
 // Fields read back from a record (or any text holding its "^" part): the
 // month code is the two characters before the first "^", the slot the two
 // after it, each read as a number with one leading blank ignored; 0 when

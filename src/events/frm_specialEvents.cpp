@@ -378,10 +378,9 @@ void frm_specialEvents::playError() {
 // ---- Closing ----------------------------------------------------------------
 
 void frm_specialEvents::closeEvent(QCloseEvent* event) {
-    // Both files saved and read at once, holidays first.
-    (void)saveHolidays(state_.events, state_.folders.appPath); // a failure has been told
+    // Both files saved and read again at once, holidays first.
+    saveBoth();
     (void)loadHolidays(state_.events, state_.folders.appPath);
-    (void)saveSpecialEvents(state_.events, state_.folders.appPath); // a failure has been told
     (void)loadSpecialEvents(state_.events, state_.folders.appPath);
     activated_ = false;
     QWidget::closeEvent(event);

@@ -36,7 +36,6 @@ public:
 
     bool holidayMode() const { return holidayMode_; }
     int chosenMonth() const { return chosenMonth_; }
-    const EventRows& rows() const { return rows_; }
     WavePlayer& player() { return *FXSnd1; }
 
 signals:
