@@ -131,16 +131,19 @@ void frm_genCalendar::buildControls() {
 
 void frm_genCalendar::placeWindow() {
     SettingsBlock& s = state_.settings;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     // A place left on a screen that is gone no longer counts as a place.
     bool onScreen = false;
     const QRect stored(twips(s.genCalLeft), twips(s.genCalTop), width(), height());
     for (const QScreen* each : QGuiApplication::screens())
         onScreen = onScreen || each->geometry().intersects(stored);
     if (s.genCalLeft == 0 || !onScreen) {
-        s.genCalLeft = settingTwips(area.left() + (area.width() - width()) / 2);
-        s.genCalTop = settingTwips(area.top() + (area.height() - height()) / 2);
+        // Centred on the screen; without one, on a screen of 1024 by 768.
+        if (QGuiApplication::primaryScreen())
+            centreOnScreen(this);
+        else
+            move((1024 - width()) / 2, (768 - height()) / 2);
+        s.genCalLeft = settingTwips(x());
+        s.genCalTop = settingTwips(y());
     }
     move(twips(s.genCalLeft), twips(s.genCalTop));
 }
