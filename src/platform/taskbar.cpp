@@ -3,13 +3,10 @@
 
 #include "platform/x11_atoms.h"
 
-#include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace td {
@@ -43,24 +40,11 @@ void addSkipStates(QWidget* window) {
     xcb_flush(c);
 }
 
-class SkipTaskbarFilter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // Show reaches the widget before its native window is mapped; the
-        // window manager reads the state when it maps the window.
-        if (event->type() == QEvent::Show)
-            addSkipStates(static_cast<QWidget*>(watched));
-        return false;
-    }
-};
-
 } // namespace
 
 void keepOutOfTaskbar(QWidget* window) {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    window->installEventFilter(new SkipTaskbarFilter(window));
+    // The window manager reads the state when it maps the window.
+    onEveryShow(window, addSkipStates);
 }
 
 } // namespace td

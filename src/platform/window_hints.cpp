@@ -3,14 +3,10 @@
 
 #include "platform/x11_atoms.h"
 
-#include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 namespace td {
 namespace {
@@ -51,29 +47,11 @@ void writeMotifHints(QWidget* window, FrameResize resize, CloseBox close) {
     xcb_flush(c);
 }
 
-class MotifHintsFilter : public QObject {
-public:
-    MotifHintsFilter(FrameResize resize, CloseBox close, QObject* parent)
-        : QObject(parent), resize_(resize), close_(close) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // Show reaches the widget before its native window is mapped, and
-        // after any change of flags that made Qt write its own hints.
-        if (event->type() == QEvent::Show)
-            writeMotifHints(static_cast<QWidget*>(watched), resize_, close_);
-        return false;
-    }
-
-private:
-    FrameResize resize_;
-    CloseBox close_;
-};
-
 } // namespace
 
 void dropTitleBarBoxes(QWidget* window, FrameResize resize, CloseBox close) {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    window->installEventFilter(new MotifHintsFilter(resize, close, window));
+    // Written again after any change of flags that made Qt write its own hints.
+    onEveryShow(window, [resize, close](QWidget* shown) { writeMotifHints(shown, resize, close); });
 }
 
 } // namespace td
