@@ -1,8 +1,6 @@
 // The loading splash.
 #include "app/frm_dummy.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
 

@@ -2,7 +2,6 @@
 #include "app/frm_startup.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>

@@ -11,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-class QDBusMessage;
-
 namespace td {
 
 struct DesktopNotice {

@@ -10,17 +10,22 @@
 
 namespace td {
 
-void keepLargeBuffersApart() {
-#if defined(__GLIBC__)
-    constexpr int kOwnMappingFrom = 128 * 1024; // the library's own first bound
-    (void)mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-#endif
-}
+namespace {
 
+// The style pieces and the heap's free pages, given back at once.
 void releaseFreedMemory() {
     QPixmapCache::clear();
 #if defined(__GLIBC__)
     (void)malloc_trim(0);
+#endif
+}
+
+} // namespace
+
+void keepLargeBuffersApart() {
+#if defined(__GLIBC__)
+    constexpr int kOwnMappingFrom = 128 * 1024; // the library's own first bound
+    (void)mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
 #endif
 }
 

@@ -19,7 +19,4 @@ void keepLargeBuffersApart();
 // heap's free pages go back to the system.
 void releaseMemoryAfter(QObject* window);
 
-// The same at once.
-void releaseFreedMemory();
-
 } // namespace td

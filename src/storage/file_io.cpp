@@ -165,10 +165,13 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, SaveReport
 }
 
 int removeStaleSaveFiles(const std::string& folder) {
+    // Only the name just read is removed, which leaves the rest of the listing
+    // as it was; the folder's other names are never gathered.
     int removed = 0;
-    for (const std::string& name : listFileNames(folder))
+    forEachFileName(folder, [&](std::string_view name) {
         if (isSaveTempName(name) && ::unlink(joinPath(folder, name).c_str()) == 0)
             ++removed;
+    });
     return removed;
 }
 
@@ -198,13 +201,13 @@ bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-bool copyFile(const std::string& from, const std::string& to, SaveReport report) {
+bool copyFile(const std::string& from, const std::string& to) {
     // Sample and shipped files are small; the bound only guards against a
     // special file posing as one.
     auto bytes = readFile(from, 64u << 20);
     if (!bytes)
         return false;
-    return writeFileAtomic(to, *bytes, report);
+    return writeFileAtomic(to, *bytes);
 }
 
 bool makeFolders(const std::string& path) {

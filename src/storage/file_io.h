@@ -57,8 +57,7 @@ std::optional<std::uintmax_t> fileSize(const std::string& path);
 // Deletes a regular file; true when it is gone afterwards (also when it never existed).
 bool removeFile(const std::string& path);
 // Copies a regular file over another, atomically; false when the source is missing.
-[[nodiscard]] bool copyFile(const std::string& from, const std::string& to,
-                            SaveReport report = SaveReport::failures);
+[[nodiscard]] bool copyFile(const std::string& from, const std::string& to);
 bool makeFolders(const std::string& path);
 
 // Names (not paths) of the regular files in a folder, in no particular order.
