@@ -362,9 +362,7 @@ void frm_Alarm::alarmItemsFill(int slot) {
         // Showing the hidden window is its becoming active, whether or not
         // the window manager hands it the focus at once.
         activationDone_ = true;
-        show();
-        raise();
-        activateWindow();
+        showWindow(this);
         becomeActive();
         if (!goOn())
             return;

@@ -22,13 +22,7 @@ template <class W, class Make>
 void plugClosable(WindowHub& hub, WindowSlot<QWidget>& slot, Make make) {
     slot.plug([&hub, &slot, make]() -> std::unique_ptr<QWidget> {
         std::unique_ptr<W> window = make();
-        QObject::connect(
-            window.get(), &W::closed, &hub,
-            [&slot] {
-                if (slot.get() && !slot.get()->isVisible())
-                    slot.unload();
-            },
-            Qt::QueuedConnection);
+        unloadOnceClosed(slot, window.get(), &W::closed, &hub);
         return window;
     });
 }

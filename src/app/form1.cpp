@@ -124,9 +124,7 @@ void Form1::iconMessage(int message) {
     }
     if (clickMode() && !press)
         return;
-    show();
-    raise();
-    activateWindow();
+    showWindow(this);
 }
 
 void Form1::showEvent(QShowEvent* event) {

@@ -1,8 +1,6 @@
 // Opening and closing the program's windows from the quick menu.
 #include "app/window_hub.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,16 +21,6 @@
 #include "todo/frm_toDo.h"
 
 namespace td {
-
-namespace {
-
-void showWindow(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
 
 WindowHub::WindowHub(AppState& state, QObject* parent) : QObject(parent), state_(state) {
     form1_.plug([this] {
@@ -173,13 +161,7 @@ void WindowHub::connectToDo(frm_toDo* window) {
     });
     // Unloaded once its closing has run to its end; a window shown again
     // meanwhile stays.
-    connect(
-        window, &frm_toDo::closed, this,
-        [this] {
-            if (toDo.get() && !toDo.get()->isVisible())
-                toDo.unload();
-        },
-        Qt::QueuedConnection);
+    unloadOnceClosed(toDo, window, &frm_toDo::closed, this);
 }
 
 void WindowHub::showHelp(int topic, bool onlyIfHidden) {
@@ -202,13 +184,7 @@ void WindowHub::showSmallCalendar() {
 }
 
 void WindowHub::connectSmallCalendar(frm_genCalendar* window) {
-    connect(
-        window, &frm_genCalendar::closed, this,
-        [this] {
-            if (smallCalendar.get() && !smallCalendar.get()->isVisible())
-                smallCalendar.unload();
-        },
-        Qt::QueuedConnection);
+    unloadOnceClosed(smallCalendar, window, &frm_genCalendar::closed, this);
 }
 
 void WindowHub::chooseEndProgram() {
@@ -303,13 +279,7 @@ QWidget* WindowHub::loadPicOptions() {
     connect(window, &frm_picOptions::helpRequested, this, [this](int topic) { showHelp(topic); });
     connect(window, &frm_picOptions::helpCloseRequested, this, [this] { help.unload(); });
     // Unloaded once its closing has run to its end, unless shown again meanwhile.
-    connect(
-        window, &frm_picOptions::closed, this,
-        [this] {
-            if (picOptions.get() && !picOptions.get()->isVisible())
-                picOptions.unload();
-        },
-        Qt::QueuedConnection);
+    unloadOnceClosed(picOptions, window, &frm_picOptions::closed, this);
     return window;
 }
 

@@ -54,6 +54,21 @@ private:
     std::unique_ptr<W> window_;
 };
 
+// Unloads the slot's window once the window's closing, told by its signal
+// closed, has run to its end (the signal is heard queued), unless it was
+// shown again meanwhile. The route lasts as long as context.
+template <class W, class Sender, class Signal>
+void unloadOnceClosed(WindowSlot<W>& slot, const Sender* window, Signal closed,
+                      const QObject* context) {
+    QObject::connect(
+        window, closed, context,
+        [&slot] {
+            if (slot.get() && !slot.get()->isVisible())
+                slot.unload();
+        },
+        Qt::QueuedConnection);
+}
+
 class WindowHub : public QObject {
     Q_OBJECT
 public:

@@ -569,9 +569,7 @@ void frm_picOptions::closeEvent(QCloseEvent* event) {
     (void)saveSettings(state_.settings, state_.settingsFile());
     QWidget::closeEvent(event);
     if (QWidget* calendar = calendarWindow()) {
-        calendar->show();
-        calendar->raise();
-        calendar->activateWindow();
+        showWindow(calendar);
     }
     emit closed();
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "platform/widgets/panel3d.h"
 #include "platform/widgets/window_kit.h"
 
 namespace td {
@@ -67,10 +68,7 @@ void CaptionShape::paintEvent(QPaintEvent*) {
             // A square shape needs no smoothing: the same pixels, filled.
             const QRect r = rect();
             painter.fillRect(r, fillColor_);
-            painter.fillRect(r.left(), r.top(), r.width(), 1, edge);
-            painter.fillRect(r.left(), r.bottom(), r.width(), 1, edge);
-            painter.fillRect(r.left(), r.top(), 1, r.height(), edge);
-            painter.fillRect(r.right(), r.top(), 1, r.height(), edge);
+            drawOutline(painter, r, edge);
         } else {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(QPen(edge, 1));

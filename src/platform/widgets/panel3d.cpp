@@ -23,15 +23,14 @@ void drawBevel(QPainter& painter, QRect r, bool raised) {
     }
 }
 
-// A one-pixel frame just inside r.
+} // namespace
+
 void drawOutline(QPainter& painter, const QRect& r, const QColor& colour) {
     painter.fillRect(r.left(), r.top(), r.width(), 1, colour);
     painter.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
     painter.fillRect(r.left(), r.top(), 1, r.height(), colour);
     painter.fillRect(r.right(), r.top(), 1, r.height(), colour);
 }
-
-} // namespace
 
 Panel3D::Panel3D(QWidget* parent) : QFrame(parent), backColor_(192, 192, 192) {
     setFrameStyle(QFrame::NoFrame);

@@ -6,7 +6,14 @@
 #include <QFrame>
 #include <QString>
 
+class QPainter;
+class QRect;
+
 namespace td {
+
+// A one-pixel frame just inside r, filled rather than stroked (a panel's
+// outline, the edge of a square caption shape).
+void drawOutline(QPainter& painter, const QRect& r, const QColor& colour);
 
 class Panel3D : public QFrame {
     Q_OBJECT

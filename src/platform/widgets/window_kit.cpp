@@ -108,6 +108,12 @@ void centreOnScreen(QWidget* window) {
                  area.top() + (area.height() - window->height()) / 2);
 }
 
+void showWindow(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void watchPointerOver(QWidget* part, QObject* watcher) {
     QList<QWidget*> controls = part->findChildren<QWidget*>();
     controls.append(part);

@@ -107,6 +107,8 @@ public:
 
 // Centres the window on the primary screen.
 void centreOnScreen(QWidget* window);
+// Shows the window, raised above the others and active.
+void showWindow(QWidget* window);
 
 // Lets pending window events run. False when the window was deleted
 // meanwhile (by a click, a timer or a close that ran inside): the caller must
