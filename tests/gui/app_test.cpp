@@ -50,6 +50,7 @@ namespace {
 
 constexpr int kToday = 45000;
 
+using tdtest::control;
 using tdtest::readBytes;
 using tdtest::silentWav;
 using tdtest::writeBytes;
@@ -72,12 +73,8 @@ struct Fixture {
     }
 };
 
-template <typename T> T* child(QWidget* w, const QString& name) {
-    return tdtest::control<T>(w, name);
-}
-
 CaptionShape* entry(Form1& f, int i) {
-    return child<CaptionShape>(&f, QString("fxs_choose(%1)").arg(i));
+    return control<CaptionShape>(&f, QString("fxs_choose(%1)").arg(i));
 }
 
 void openMenu(Form1& f) {
@@ -286,11 +283,11 @@ void AppTest::menuLoadsHiddenWithItsControls() {
         QCOMPARE(entry(f, i)->caption(), captions[i]);
         QCOMPARE(entry(f, i)->geometry(), twipsRect(30, 30 + 240 * i, 1515, 225));
     }
-    QCOMPARE(child<Option3D>(&f, "opt_options(0)")->text(), QString("Movement shows menu"));
-    QCOMPARE(child<Option3D>(&f, "opt_options(1)")->text(), QString("Click shows menu"));
-    QCOMPARE(child<Button3D>(&f, "Command3")->text(), QString("x"));
-    QCOMPARE(child<Button3D>(&f, "cmd_hide")->text(), QString("Hide"));
-    QCOMPARE(child<Button3D>(&f, "Command2")->text(), QString("Mouse"));
+    QCOMPARE(control<Option3D>(&f, "opt_options(0)")->text(), QString("Movement shows menu"));
+    QCOMPARE(control<Option3D>(&f, "opt_options(1)")->text(), QString("Click shows menu"));
+    QCOMPARE(control<Button3D>(&f, "Command3")->text(), QString("x"));
+    QCOMPARE(control<Button3D>(&f, "cmd_hide")->text(), QString("Hide"));
+    QCOMPARE(control<Button3D>(&f, "Command2")->text(), QString("Mouse"));
     QVERIFY(f.findChild<WavePlayer*>("FXSnd1"));
     QVERIFY(f.trayIcon().isAdded());
     QCOMPARE(f.trayIcon().tip(), QString(kClickTip));
@@ -341,10 +338,10 @@ void AppTest::openingPaintsEntriesAndClearsTip() {
     openMenu(f);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(entry(f, i)->textColor(), qbColor(kEntryColour));
-    QVERIFY(child<QWidget>(&f, "ssp_icon")->isVisible());
-    QVERIFY(child<QWidget>(&f, "ssp_choose")->isVisible());
-    QVERIFY(!child<QWidget>(&f, "ssp_options")->isVisible());
-    QVERIFY(child<Option3D>(&f, "opt_options(1)")->isChecked());
+    QVERIFY(control<QWidget>(&f, "ssp_icon")->isVisible());
+    QVERIFY(control<QWidget>(&f, "ssp_choose")->isVisible());
+    QVERIFY(!control<QWidget>(&f, "ssp_options")->isVisible());
+    QVERIFY(control<Option3D>(&f, "opt_options(1)")->isChecked());
     QCOMPARE(f.trayIcon().tip(), QString());
 }
 
@@ -352,19 +349,19 @@ void AppTest::optionsOpenAndClose() {
     Fixture fx(0);
     Form1 f(fx.state);
     openMenu(f);
-    QVERIFY(child<Option3D>(&f, "opt_options(0)")->isChecked());
-    auto* options = child<QWidget>(&f, "ssp_options");
-    const QImage closedPicture = child<QLabel>(&f, "Image1")->pixmap().toImage();
-    QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
+    QVERIFY(control<Option3D>(&f, "opt_options(0)")->isChecked());
+    auto* options = control<QWidget>(&f, "ssp_options");
+    const QImage closedPicture = control<QLabel>(&f, "Image1")->pixmap().toImage();
+    QTest::mouseClick(control<Button3D>(&f, "Command2"), Qt::LeftButton);
     QVERIFY(options->isVisible());
     QVERIFY(f.optionsOpen());
-    QVERIFY(child<QLabel>(&f, "Image1")->pixmap().toImage() != closedPicture);
-    QTest::mouseClick(child<Button3D>(&f, "Command3"), Qt::LeftButton);
+    QVERIFY(control<QLabel>(&f, "Image1")->pixmap().toImage() != closedPicture);
+    QTest::mouseClick(control<Button3D>(&f, "Command3"), Qt::LeftButton);
     QVERIFY(!options->isVisible());
     QVERIFY(!f.optionsOpen());
-    QCOMPARE(child<QLabel>(&f, "Image1")->pixmap().toImage(), closedPicture);
-    QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
-    QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(&f, "Image1")->pixmap().toImage(), closedPicture);
+    QTest::mouseClick(control<Button3D>(&f, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(control<Button3D>(&f, "Command2"), Qt::LeftButton);
     QVERIFY(!options->isVisible());
 }
 
@@ -389,9 +386,9 @@ void AppTest::optionChoiceIsSavedAtOnce() {
     Form1 f(fx.state);
     if (menuOpen) {
         openMenu(f);
-        QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
+        QTest::mouseClick(control<Button3D>(&f, "Command2"), Qt::LeftButton);
     }
-    child<Option3D>(&f, QString("opt_options(%1)").arg(option))->click();
+    control<Option3D>(&f, QString("opt_options(%1)").arg(option))->click();
     QCOMPARE(int(fx.state.settings.mouseActivation), after);
     QCOMPARE(int(fx.savedSettings().mouseActivation), after);
     QCOMPARE(f.trayIcon().tip(), tip);
@@ -410,8 +407,8 @@ void AppTest::hideSetsTipOnlyInClickMode() {
     Fixture fx(mouseActivation);
     Form1 f(fx.state);
     openMenu(f);
-    QTest::mouseClick(child<Button3D>(&f, "Command2"), Qt::LeftButton);
-    QTest::mouseClick(child<Button3D>(&f, "cmd_hide"), Qt::LeftButton);
+    QTest::mouseClick(control<Button3D>(&f, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(control<Button3D>(&f, "cmd_hide"), Qt::LeftButton);
     QVERIFY(!f.isVisible());
     QVERIFY(!f.optionsOpen());
     QCOMPARE(f.trayIcon().tip(), tip);
@@ -427,7 +424,7 @@ void AppTest::focusLossClosesMenuAndLeavesTipEmpty() {
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(!f.isVisible());
-    QVERIFY(!child<QWidget>(&f, "ssp_choose")->isVisibleTo(&f));
+    QVERIFY(!control<QWidget>(&f, "ssp_choose")->isVisibleTo(&f));
     QCOMPARE(f.trayIcon().tip(), QString());
 }
 
@@ -593,7 +590,7 @@ void AppTest::overviewClosingShowsOnlyTheCalendarThatOpenedIt() {
         QVERIFY(QTest::qWaitFor([calendar] { return calendar->schedulePanel().isVisible(); }));
         const int firstCell = weekdayOf(dateSerial(today.year, today.month, 1)) - 1;
         QTest::mouseDClick(
-            child<QWidget>(calendar, indexedName("ssp_daysOfWeek", firstCell + other)),
+            control<QWidget>(calendar, indexedName("ssp_daysOfWeek", firstCell + other)),
             Qt::LeftButton);
         QVERIFY(!calendar->isVisible());
         expected << "calendar"
@@ -612,7 +609,7 @@ void AppTest::overviewClosingShowsOnlyTheCalendarThatOpenedIt() {
     QCOMPARE(overview->shownDate(), opened);
 
     if (byExit)
-        child<Button3D>(overview, "cmd_exitOverview")->click();
+        control<Button3D>(overview, "cmd_exitOverview")->click();
     else
         overview->close();
     QVERIFY(!hub.overview.loaded());
@@ -843,9 +840,9 @@ void AppTest::splashReleasesStartUpAndPictureGlides() {
     QCOMPARE(splash.size(), twipsSize(1845, 1470));
     QSignalSpy ready(&splash, &frm_dummy::ready);
     splash.show();
-    QTRY_VERIFY(child<QWidget>(&splash, "FXLabel2")->isVisible());
-    QCOMPARE(child<CaptionShape>(&splash, "FXLabel1")->caption(), QString("Tallyday"));
-    QTRY_VERIFY(child<QWidget>(&splash, "Picture1")->isVisible());
+    QTRY_VERIFY(control<QWidget>(&splash, "FXLabel2")->isVisible());
+    QCOMPARE(control<CaptionShape>(&splash, "FXLabel1")->caption(), QString("Tallyday"));
+    QTRY_VERIFY(control<QWidget>(&splash, "Picture1")->isVisible());
     QVERIFY(ready.wait(5000));
     QVERIFY(state.splashReady);
 

@@ -30,6 +30,7 @@
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/drag_helper.h"
 #include "platform/widgets/window_kit.h"
+#include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
@@ -68,7 +69,7 @@ struct Rig {
                QTest::qWaitFor([this] { return w->schedulePanel().isVisible(); });
     }
     QByteArray day(int date) const {
-        return tdtest::readBytes(dir.path() + "/data/" + QString::number(date) + ".cdy");
+        return tdtest::readBytes(fromNativePath(dayFilePath(state.folders.dataPath, date)));
     }
     template <typename T> T* find(const QString& name) const { return control<T>(w, name); }
     ItemPanels& panels() const { return w->itemPanels(); }

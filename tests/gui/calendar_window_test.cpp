@@ -66,10 +66,6 @@ int december(int day) {
     return dateSerial(2026, 12, day);
 }
 
-QString dayFileName(int date) {
-    return QString::number(date) + QStringLiteral(".cdy");
-}
-
 // A program folder, the clock on a day, and the calendar opened on its own
 // or through the hub's "Scheduler".
 struct Rig {
@@ -84,7 +80,9 @@ struct Rig {
         state.folders = foldersFor(nativePath(dir.path()));
         state.settings.nowWhat = static_cast<std::int16_t>(nowWhat);
     }
-    QString dataFile(int date) const { return dir.path() + "/data/" + dayFileName(date); }
+    QString dataFile(int date) const {
+        return fromNativePath(dayFilePath(state.folders.dataPath, date));
+    }
     QByteArray day(int date) const { return tdtest::readBytes(dataFile(date)); }
     void writeDay(int date, const std::vector<tdtest::DayItem>& items) {
         tdtest::writeDayFile(state.folders.dataPath, date, items);

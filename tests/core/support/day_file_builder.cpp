@@ -25,7 +25,7 @@ std::string dayFileBytes(const std::vector<DayItem>& items) {
 }
 
 void writeDayFile(const std::string& dataPath, int date, const std::vector<DayItem>& items) {
-    std::ofstream out(dataPath + "/" + std::to_string(date) + ".cdy", std::ios::binary);
+    std::ofstream out(td::dayFilePath(dataPath, date), std::ios::binary);
     out << dayFileBytes(items);
 }
 
