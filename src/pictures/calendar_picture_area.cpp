@@ -1,14 +1,13 @@
 #include "pictures/calendar_picture_area.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTimer>
-#include <cmath>
+#include <memory>
 
 #include "app/app_state.h"
 #include "pictures/frm_veyThumbs.h"
+#include "pictures/picture_handover.h"
 #include "pictures/picture_logic.h"
 #include "pictures/picture_paths_file.h"
 #include "pictures/vey_panel.h"
@@ -17,31 +16,25 @@
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
+#include "storage/file_io.h"
 
 namespace td {
 
 namespace {
 
-constexpr int kBoxWidth = 3795;
-constexpr int kBoxHeight = 2505;
 constexpr int kPictureTop = 30;
-constexpr int kTimedChangeEffect = 22;
-
-int pixels(double twipsValue) {
-    return int(std::lround(twipsValue / kTwipsPerPixel));
-}
 
 // A regular file: a folder or a device in a picture's place counts as missing.
-bool fileExists(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+bool pictureFileExists(const QString& path) {
+    return fileExists(nativePath(path));
 }
 
 } // namespace
 
 CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidget* client)
     : QObject(holder), state_(state), holder_(holder), client_(client) {
-    fxi_calendarPicture = makeControl<PictureViewer>(holder, "fxi_calendarPicture",
-                                                     {0, kPictureTop, kBoxWidth, kBoxHeight});
+    fxi_calendarPicture = makeControl<PictureViewer>(
+        holder, "fxi_calendarPicture", {0, kPictureTop, kCalendarBoxWidth, kCalendarBoxHeight});
     fxi_calendarPicture->setMouseTracking(true);
     fxi_calendarPicture->installEventFilter(this);
     FXImage1 = makeControl<PictureViewer>(client, "FXImage1", {0, 0, 15, 15}, hidden);
@@ -61,16 +54,13 @@ CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidg
     // The calendar loaded.
     PicturePaths& paths = state_.pictures.picturePaths;
     loadPicturePaths(paths, state_.folders.appPath);
+    // A file that is missing or no picture: none shown.
     if (state_.settings.typePictures == 1) {
         dayCellChosen(1);
-        if (FXImage1->loadFile(fromNativePath(paths[0])))
-            fitCalendarPicture();
-    } else {
-        (void)FXImage1->loadFile(
-            fromNativePath(monthPictureFile(state_.folders.picsPath, 1))); // missing: none shown
-    }
-    if (!FXImage1->image().isNull())
+        (void)showThroughLoader(fromNativePath(paths[0]));
+    } else if (FXImage1->loadFile(fromNativePath(monthPictureFile(state_.folders.picsPath, 1)))) {
         FXImage1->handTo(*fxi_calendarPicture);
+    }
     fxi_calendarPicture->show();
     if (state_.settings.timedPictureChange != 0)
         tmr_autoChange->start();
@@ -161,29 +151,13 @@ bool CalendarPictureArea::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- The pictures -------------------------------------------------------------
 
-void CalendarPictureArea::fitCalendarPicture() {
-    const QSize size = FXImage1->imageSize();
-    const PictureFit fit = td::fitCalendarPicture(size.width(), size.height());
-    PictureViewer* viewer = fxi_calendarPicture;
-    viewer->hide();
-    const int effect = viewer->transitionEffect();
-    viewer->setTransitionEffect(PictureViewer::kNoTransition);
-    viewer->setGeometry(pixels(fit.left), viewer->y(), pixels(fit.width), pixels(fit.height));
-    viewer->setTransitionEffect(effect);
-}
-
 bool CalendarPictureArea::showThroughLoader(const QString& path) {
     // A file that is no picture (or too large to read) leaves the last good picture up.
-    if (!FXImage1->loadFile(path))
-        return false;
-    fitCalendarPicture();
-    FXImage1->handTo(*fxi_calendarPicture);
-    fxi_calendarPicture->show();
-    return true;
+    return td::showThroughLoader(*FXImage1, *fxi_calendarPicture, path, fitCalendarPicture);
 }
 
 bool CalendarPictureArea::loadByName(const QString& path) {
-    return fileExists(path) && fxi_calendarPicture->loadFile(path);
+    return pictureFileExists(path) && fxi_calendarPicture->loadFile(path);
 }
 
 void CalendarPictureArea::changePicsTick() {
@@ -192,8 +166,8 @@ void CalendarPictureArea::changePicsTick() {
         tmr_changePics->stop();
         return;
     }
-    fxi_calendarPicture->setGeometry(0, fxi_calendarPicture->y(), twips(kBoxWidth),
-                                     twips(kBoxHeight));
+    fxi_calendarPicture->setGeometry(0, fxi_calendarPicture->y(), twips(kCalendarBoxWidth),
+                                     twips(kCalendarBoxHeight));
     const QString path = fromNativePath(monthPictureFile(state_.folders.picsPath, shownMonth_));
     if (path != lastMonthPicture_) {
         fxi_calendarPicture->setTransitionEffect(monthPictureTransition(lastMonth_, shownMonth_));
@@ -214,7 +188,7 @@ void CalendarPictureArea::yourPicTick() {
     const QString path = fromNativePath(paths[static_cast<std::size_t>(ownPicturePosition_ - 1)]);
     if (path != lastOwnPicture_) {
         fxi_calendarPicture->setTransitionEffect(ownPictureTransition(ownPicturePosition_));
-        if (fileExists(path) && showThroughLoader(path))
+        if (pictureFileExists(path) && showThroughLoader(path))
             yourPicLoaded_ = true;
     }
     lastOwnPicture_ = path;
@@ -224,7 +198,7 @@ bool CalendarPictureArea::rotationShows(int entry) {
     const bool own = state_.settings.typePictures == 1;
     const QString path = fromNativePath(
         rotationEntryPath(own, entry, state_.pictures.picturePaths, state_.folders.picsPath));
-    if (!fileExists(path))
+    if (!pictureFileExists(path))
         return false;
     // A file that is no picture is passed over like a missing one.
     return own ? showThroughLoader(path) : fxi_calendarPicture->loadFile(path);
@@ -234,7 +208,7 @@ void CalendarPictureArea::autoChangeTick() {
     if (++rotationSeconds_ < state_.settings.pictureDelay)
         return;
     rotationSeconds_ = 0;
-    fxi_calendarPicture->setTransitionEffect(kTimedChangeEffect);
+    fxi_calendarPicture->setTransitionEffect(PictureViewer::kWipeDown); // each timed change
     const int count =
         state_.settings.typePictures == 1 ? kOwnRotationEntries : kSuppliedRotationEntries;
     const RotationStep step = nextRotationPicture(
@@ -268,23 +242,27 @@ void CalendarPictureArea::setTimedChange(bool on) {
 }
 
 void CalendarPictureArea::showMonthPictureNow(int month) {
-    fxi_calendarPicture->setGeometry(0, fxi_calendarPicture->y(), twips(kBoxWidth),
-                                     twips(kBoxHeight));
+    fxi_calendarPicture->setGeometry(0, fxi_calendarPicture->y(), twips(kCalendarBoxWidth),
+                                     twips(kCalendarBoxHeight));
     (void)loadByName(fromNativePath(monthPictureFile(state_.folders.picsPath, month)));
 }
 
 void CalendarPictureArea::showOwnPictureNow(const std::string& path) {
     const QString name = fromNativePath(path);
-    if (fileExists(name) && showThroughLoader(name)) // not a picture: the last one stays
+    if (pictureFileExists(name) && showThroughLoader(name)) // not a picture: the last one stays
         lastOwnPicture_ = name;
 }
 
 void CalendarPictureArea::openCollage() {
     QWidget* calendar = calendarWindow();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    calendar->hide();
-    frm_veyThumbs collage(state_.folders.appPath); // its loading brings the normal pointer back
-    collage.exec();
+    std::unique_ptr<frm_veyThumbs> collage;
+    {
+        // The hourglass while the collage loads; the normal pointer while it is shown.
+        const WaitPointer wait;
+        calendar->hide();
+        collage = std::make_unique<frm_veyThumbs>(state_.folders.appPath);
+    }
+    collage->exec();
     calendar->show();
 }
 

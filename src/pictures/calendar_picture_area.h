@@ -60,18 +60,11 @@ public:
     VeyPanel& veyPanel();
 
     int ownPicturePosition() const { return ownPicturePosition_; }
-    int rotationIndex() const { return rotationIndex_; }
-
-signals:
-    // The watercolour panel's collage button.
-    void collageWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Sizes and places the viewer for the picture now in the loader.
-    void fitCalendarPicture();
     // Loader, fit, hand-over and show; false when the file is not a picture.
     bool showThroughLoader(const QString& path);
     bool loadByName(const QString& path);

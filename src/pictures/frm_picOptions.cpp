@@ -12,12 +12,12 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
-#include <cmath>
 
 #include "app/app_state.h"
 #include "help/help_texts.h"
 #include "model/dates.h"
 #include "pictures/calendar_picture_area.h"
+#include "pictures/picture_handover.h"
 #include "pictures/picture_logic.h"
 #include "pictures/picture_paths_file.h"
 #include "platform/clock.h"
@@ -47,17 +47,11 @@ constexpr const char* kWeekdays[frm_picOptions::kSlots] = {
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const QColor kFilledSlot(192, 64, 0);
 const QColor kEmptySlot(192, 192, 192);
-constexpr int kPreviewWidth = 2055;
-constexpr int kPreviewHeight = 1335;
 constexpr int kPreviewTop = 30;
 constexpr int kSmallestDelay = 10;
 constexpr int kLargestDelay = 60;
 constexpr int kMoveMessageTicks = 20; // Timer1 ticks, about 10 seconds
 constexpr int kPreviewEffect = PictureViewer::kFade;
-
-int pixels(double twipsValue) {
-    return int(std::lround(twipsValue / kTwipsPerPixel));
-}
 
 // The picture the preview starts with: hills under a morning sky.
 QImage initialPreviewPicture(QSize size) {
@@ -126,8 +120,8 @@ void frm_picOptions::buildControls() {
     // The preview, top left, with the picture it starts with.
     ssp_picPreview = makeControl<Panel3D>(this, "ssp_picPreview", {60, 60, 2115, 1395});
     ssp_picPreview->setBevel(Panel3D::Bevel::inset);
-    fxi_picPreview = makeControl<PictureViewer>(ssp_picPreview, "fxi_picPreview",
-                                                {30, kPreviewTop, kPreviewWidth, kPreviewHeight});
+    fxi_picPreview = makeControl<PictureViewer>(
+        ssp_picPreview, "fxi_picPreview", {30, kPreviewTop, kPreviewBoxWidth, kPreviewBoxHeight});
     fxi_picPreview->setImage(initialPreviewPicture(fxi_picPreview->size()));
     connect(fxi_picPreview, &PictureViewer::notify, this,
             [this] { fxi_picPreview->setTransitionEffect(kPreviewEffect); });
@@ -216,9 +210,8 @@ void frm_picOptions::buildControls() {
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
+    Timer1->setInterval(500); // runs only while the move message is up
     connect(Timer1, &QTimer::timeout, this, &frm_picOptions::timer1Tick);
-    Timer1->start();
 
     connect(Drive1, &QComboBox::activated, this, &frm_picOptions::onDriveChosen);
     connect(Dir1, &FolderList::pathChanged, this, &frm_picOptions::onFolderChanged);
@@ -323,10 +316,8 @@ void frm_picOptions::onFileClicked() {
     if (path.isEmpty())
         return;
     if (path != lastPreviewed_) {
-        browserFolder_ = File1->path();
         (void)previewFile(path); // no picture: the preview keeps what it shows
-        ssp_moveMessage->show();
-        ssp_moveMessage->raise();
+        showMoveMessage();
     }
     lastPreviewed_ = path;
 }
@@ -418,7 +409,7 @@ void frm_picOptions::onDropped(QWidget* target, QWidget* source) {
         const QString path = selectedFilePath();
         if (path.isEmpty())
             return;
-        ssp_moveMessage->hide();
+        hideMoveMessage();
         storeInSlot(targetSlot, path);
         getOpenPicture();
         return;
@@ -486,36 +477,30 @@ bool frm_picOptions::previewFile(const QString& path) {
     if (path.isEmpty())
         return false;
     WaitPointer wait;
-    if (!FXImage1->loadFile(path))
-        return false;
-    sizePicOptions();
-    FXImage1->handTo(*fxi_picPreview);
-    fxi_picPreview->show();
-    return true;
-}
-
-void frm_picOptions::sizePicOptions() {
-    const QSize size = FXImage1->imageSize();
-    const PictureFit fit = fitPreviewPicture(size.width(), size.height());
-    PictureViewer* viewer = fxi_picPreview;
-    viewer->hide();
-    const int effect = viewer->transitionEffect();
-    viewer->setTransitionEffect(PictureViewer::kNoTransition);
-    viewer->setGeometry(pixels(fit.left), viewer->y(), pixels(fit.width), pixels(fit.height));
-    viewer->setTransitionEffect(effect);
+    return showThroughLoader(*FXImage1, *fxi_picPreview, path, fitPreviewPicture);
 }
 
 // ---- The move message -------------------------------------------------------------
 
+void frm_picOptions::showMoveMessage() {
+    // Shown again while up, it keeps the time it has already been shown.
+    if (!Timer1->isActive()) {
+        timer1Ticks_ = 0;
+        Timer1->start();
+    }
+    ssp_moveMessage->show();
+    ssp_moveMessage->raise();
+}
+
+void frm_picOptions::hideMoveMessage() {
+    ssp_moveMessage->hide();
+    Timer1->stop();
+    timer1Ticks_ = 0;
+}
+
 void frm_picOptions::timer1Tick() {
-    if (!ssp_moveMessage->isVisible()) {
-        timer1Ticks_ = 0;
-        return;
-    }
-    if (++timer1Ticks_ >= kMoveMessageTicks) {
-        ssp_moveMessage->hide();
-        timer1Ticks_ = 0;
-    }
+    if (!ssp_moveMessage->isVisible() || ++timer1Ticks_ >= kMoveMessageTicks)
+        hideMoveMessage();
 }
 
 // ---- Leaving ----------------------------------------------------------------------
@@ -535,8 +520,9 @@ bool frm_picOptions::exitWindow() {
             if (showMessage(this, question, MsgButtons::okCancel, MsgIcon::critical) !=
                 MsgAnswer::ok)
                 return false;
+            // The supplied pictures from here on; the window closes, so nothing is previewed.
             opt_picOptions[0]->setChecked(true);
-            onSourceChosen(0);
+            state_.settings.typePictures = 0;
         }
     }
     // A failed save has been told by the save reporter; the table holds for this run.

@@ -51,7 +51,8 @@ public:
     // calendar picture set, the window closed. False when the user kept the
     // window open.
     bool exitWindow();
-    // One tick of Timer1, also for tests.
+    // One tick of Timer1 (every 500 ms while the move message is up: it goes
+    // after 20), also for tests.
     void timer1Tick();
 
     static constexpr int kSlots = 7;
@@ -91,7 +92,9 @@ private:
     // Loader, fit into the preview's box, hand-over; false (and the preview
     // as it was) when the file is no picture.
     bool previewFile(const QString& path);
-    void sizePicOptions();
+    // The message that tells to drag the picture: Timer1 runs while it is up.
+    void showMoveMessage();
+    void hideMoveMessage();
     std::string& entry(int slot);
     QWidget* calendarWindow() const;
 
@@ -100,7 +103,6 @@ private:
     int shownWeekOffset_ = 0;
     std::optional<int> firstEmptySlot_;
     QString lastPreviewed_;
-    QString browserFolder_;
     int timer1Ticks_ = 0;
     bool exiting_ = false;
 

@@ -1,6 +1,5 @@
 #include "pictures/frm_veyThumbs.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <algorithm>
@@ -46,7 +45,6 @@ frm_veyThumbs::frm_veyThumbs(const std::string& appPath, QWidget* parent) : QDia
     setFixedSize(twipsSize(kWidth, kHeight));
     setModal(true);
     keepOutOfTaskbar(this);
-    QApplication::restoreOverrideCursor();
 
     auto* frame = makeControl<Panel3D>(this, "frame", {0, 0, kWidth, kHeight});
     frame->setBevel(Panel3D::Bevel::raised);

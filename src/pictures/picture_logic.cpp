@@ -10,10 +10,6 @@ namespace td {
 namespace {
 
 constexpr double kFitAspectThreshold = 1.42;
-constexpr double kCalendarBoxWidth = 3795;
-constexpr double kCalendarBoxHeight = 2505;
-constexpr double kPreviewBoxWidth = 2055;
-constexpr double kPreviewBoxHeight = 1335;
 constexpr double kPreviewExtraLeft = 30;
 
 constexpr int kOwnPictures = 28;

@@ -49,14 +49,20 @@ struct PictureFit {
     double left;
 };
 
+// The boxes pictures are fitted into, in twips: the calendar's picture and
+// the picture options preview.
+inline constexpr int kCalendarBoxWidth = 3795;
+inline constexpr int kCalendarBoxHeight = 2505;
+inline constexpr int kPreviewBoxWidth = 2055;
+inline constexpr int kPreviewBoxHeight = 1335;
+
 // A picture w x h pixels in a box boxWidth x boxHeight twips. Pictures with an
 // aspect below 1.42 (or with a height of 5 pixels or less, taken as aspect 0)
 // fill the box's height and are centred; the others fill its width at left 0.
 PictureFit fitPicture(int w, int h, double boxWidth, double boxHeight);
-// The calendar's box: 3795 x 2505 twips.
+// The calendar's box.
 PictureFit fitCalendarPicture(int w, int h);
-// The picture options preview: 2055 x 1335 twips, a centred picture 30 twips
-// further right.
+// The picture options preview's box, a centred picture 30 twips further right.
 PictureFit fitPreviewPicture(int w, int h);
 
 // The picture a rotation change shows: the entry (nullopt when none qualified)

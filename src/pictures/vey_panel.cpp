@@ -20,12 +20,11 @@ VeyPanel::VeyPanel(QWidget* client, SettingsBlock& settings)
     setBevel(Bevel::raised);
 
     fxs_vey[0] = makeControl<CaptionShape>(this, indexedName("fxs_vey", 0), {120, 90, 3195, 300},
-                                           "Pictures courtesy of ", Face{9}, hidden);
+                                           "Pictures courtesy of ", Face{9});
     fxs_vey[1] = makeControl<CaptionShape>(this, indexedName("fxs_vey", 1), {120, 420, 3615, 420},
-                                           "Water Colors by Vey", Face{14, true}, hidden);
-    fxs_vey[2] =
-        makeControl<CaptionShape>(this, indexedName("fxs_vey", 2), {120, 870, 3615, 300},
-                                  QString::fromLatin1(kVeyTelephone), Face{9, true}, hidden);
+                                           "Water Colors by Vey", Face{14, true});
+    fxs_vey[2] = makeControl<CaptionShape>(this, indexedName("fxs_vey", 2), {120, 870, 3615, 300},
+                                           QString::fromLatin1(kVeyTelephone), Face{9, true});
     fxs_vey[0]->setFillColor(qbColor(7));
     fxs_vey[1]->setFillColor(QColor(0, 0, 128));
     fxs_vey[1]->setTextColor(qbColor(14));
@@ -59,14 +58,10 @@ void VeyPanel::showPanel() {
         const QSignalBlocker quiet(ssc_showVey);
         ssc_showVey->setChecked(settings_.veyPanel == -1);
     }
-    for (CaptionShape* shape : fxs_vey)
-        shape->show();
 }
 
 void VeyPanel::hidePanel() {
     hide();
-    for (CaptionShape* shape : fxs_vey)
-        shape->hide();
 }
 
 } // namespace td

@@ -5,8 +5,8 @@
 
 namespace td {
 
-int twips(int t) {
-    return static_cast<int>(std::lround(static_cast<double>(t) / kTwipsPerPixel));
+int twips(double t) {
+    return static_cast<int>(std::lround(t / kTwipsPerPixel));
 }
 
 QRect twipsRect(int left, int top, int width, int height) {

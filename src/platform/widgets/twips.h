@@ -8,8 +8,9 @@ namespace td {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-// Rounded to the nearest pixel, halves away from zero.
-int twips(int t);
+// Rounded to the nearest pixel, halves away from zero; a fractional twips
+// value (a fitted picture's box) rounds the same way.
+int twips(double t);
 QRect twipsRect(int left, int top, int width, int height);
 QSize twipsSize(int w, int h);
 
