@@ -197,11 +197,10 @@ void frm_overview::paintDay(int day, int colour) {
 }
 
 void frm_overview::ShowMonth() {
-    const int length = overviewMonthLength(viewYear, viewMonth);
+    // Every month has 28 days at least: only the buttons 29 to 31 come and go.
+    const int length = daysInMonth(viewYear, viewMonth);
     for (int d = 29; d <= 31; ++d)
         ssp_day[d]->setVisible(ssp_day[1]->isVisibleTo(ssp_header) && d <= length);
-    for (int d = length + 1; d <= 31; ++d)
-        ssp_day[d]->hide();
     const QString caption = QString::fromStdString(overviewCaption(viewYear, viewMonth, viewDay));
     setWindowTitle(caption);
     ssp_wpTitle->setCaption(caption);
@@ -292,21 +291,14 @@ void frm_overview::fillOverview() {
         ssp_overviewItem[i]->show();
     }
     lastRow_ = td::overviewLastRow(table);
-    if (state_.settings.noteSize == -1) {
-        cmd_textSize->setText(QStringLiteral("Expand"));
-        sizeOneLine();
-    } else {
-        cmd_textSize->setText(QStringLiteral("Contract"));
-        sizeMultiLine();
-    }
+    showNoteSize();
 }
 
-void frm_overview::sizeOneLine() {
-    applyLayout(true);
-}
-
-void frm_overview::sizeMultiLine() {
-    applyLayout(false);
+void frm_overview::showNoteSize() {
+    // One line per note ("Expand" offered), or the whole note ("Contract").
+    const bool oneLine = state_.settings.noteSize == -1;
+    cmd_textSize->setText(oneLine ? QStringLiteral("Expand") : QStringLiteral("Contract"));
+    applyLayout(oneLine);
 }
 
 void frm_overview::applyLayout(bool compact) {
@@ -326,13 +318,7 @@ void frm_overview::applyLayout(bool compact) {
 void frm_overview::cmd_textSize_Click() {
     std::int16_t& noteSize = state_.settings.noteSize;
     noteSize = noteSize == -1 ? 0 : -1;
-    if (noteSize == -1) {
-        cmd_textSize->setText(QStringLiteral("Expand"));
-        sizeOneLine();
-    } else {
-        cmd_textSize->setText(QStringLiteral("Contract"));
-        sizeMultiLine();
-    }
+    showNoteSize();
 }
 
 void frm_overview::Command1_Click() {

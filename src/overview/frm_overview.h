@@ -49,7 +49,6 @@ public:
     CivilDate shownDate() const { return {viewYear, viewMonth, viewDay}; }
     int overviewLastRow() const { return lastRow_; }
     QTimer& timer() const { return *Timer1; }
-    WallpaperSetter& wallpaperSetter() const { return *setter_; }
 
 signals:
     // The small calendar window shown (loaded first when it is not) or hidden.
@@ -72,8 +71,8 @@ private:
     void buildControls();
     void sizeToScreen();
     void paintDay(int day, int colour);
-    void sizeOneLine();
-    void sizeMultiLine();
+    // The button's caption and the rows' layout for the note size chosen.
+    void showNoteSize();
     void applyLayout(bool compact);
     void onTimer();
     void unloadSteps();

@@ -79,9 +79,8 @@ void OverviewItemRow::placePicture(PictureViewer* viewer, int left, bool stretch
 
 void OverviewItemRow::applyLayout(const OverviewLayout& layout) {
     stretch_ = layout.stretchPictures;
-    noteHeight_ = layout.noteHeight;
     setGeometry(x(), twips(index_ * layout.rowHeight), width(), twips(layout.rowHeight));
-    txt_Oitem->setGeometry(txt_Oitem->x(), twips(30), txt_Oitem->width(), twips(noteHeight_));
+    txt_Oitem->setGeometry(txt_Oitem->x(), twips(30), txt_Oitem->width(), twips(layout.noteHeight));
     placePicture(img_action1, 2670, stretch_);
     placePicture(Image1, 3450, stretch_);
 }

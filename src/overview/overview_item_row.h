@@ -38,7 +38,6 @@ private:
     void placePicture(PictureViewer* viewer, int left, bool stretch);
 
     int index_;
-    int noteHeight_ = 255;
     bool stretch_ = true;
 };
 
