@@ -30,4 +30,10 @@ struct AlarmMarks {
     std::array<std::optional<LocalMinute>, kScheduleSlots> missedTold{};
 };
 
+// Slot s has a snooze chosen whose alarm has not come yet: its due time is
+// moved by the snooze minutes.
+inline bool snoozePending(const AlarmMarks& marks, int s) {
+    return marks.snoozeMinutes[s] > 0 && !marks.snoozeDone[s];
+}
+
 } // namespace td

@@ -112,7 +112,7 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
             continue;
         // A pending snooze moves the due time, and its original minute no
         // longer counts as shown.
-        if (marks_.snoozeMinutes[s] > 0 && !marks_.snoozeDone[s])
+        if (snoozePending(marks_, s))
             marks_.firedMark[s] = false;
         const auto due = slotDueMinute(table_, marks_, s);
         if (!due || due->hour != now.hour || due->minute != now.minute || marks_.firedMark[s])

@@ -10,10 +10,6 @@
 namespace td {
 namespace {
 
-bool snoozePending(const AlarmMarks& marks, int s) {
-    return marks.snoozeMinutes[s] > 0 && !marks.snoozeDone[s];
-}
-
 // The first second of hour:minute on the local day of `day` (its year, month
 // and day), or nullopt when that local minute does not exist on that day.
 // Around a daylight-saving change the same wall-clock minute can map to two

@@ -20,7 +20,7 @@ int slotsOf(const AlarmTable& table) {
 
 std::optional<AlarmFiring> AlarmQueue::offer(const std::vector<AlarmFiring>& firings,
                                              const LocalTime& now) {
-    const Minute minute{now.date, now.hour, now.minute};
+    const LocalMinute minute{now.date, now.hour * 60 + now.minute};
     // An answered alarm can only fire again in the minute it fired in.
     std::erase_if(answered_, [&](const Entry& e) { return e.fired != minute; });
 

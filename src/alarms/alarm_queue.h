@@ -44,13 +44,9 @@ public:
     std::size_t waiting() const { return waiting_.size(); }
 
 private:
-    struct Minute {
-        int date = 0, hour = 0, minute = 0;
-        friend bool operator==(const Minute&, const Minute&) = default;
-    };
     struct Entry {
         AlarmFiring firing;
-        Minute fired; // the minute of its latest firing
+        LocalMinute fired; // the minute of its latest firing
     };
 
     std::optional<Entry> shown_;

@@ -9,10 +9,6 @@
 namespace td {
 namespace {
 
-bool snoozePending(const AlarmMarks& marks, int s) {
-    return marks.snoozeMinutes[s] > 0 && !marks.snoozeDone[s];
-}
-
 // Blanks trimmed, line breaks of a note made blanks: one alarm, one line.
 std::string oneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\r', ' ');
