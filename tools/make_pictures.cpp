@@ -1,13 +1,15 @@
 // Paints the program's shipped pictures in soft washes and saves them as JPEG:
 // the twelve month pictures Jan00.JPG .. Dec00.JPG and the 21 watercolours
 // img0001.jpg .. img0021.jpg of the collection. Every picture is drawn from a
-// fixed seed, so a build always writes the same pictures.
+// fixed seed, so a build always writes the same pictures. They land where the
+// program looks for them below its data folder (pics/ and VeyPics/).
 //
-//   make_pictures <pics folder> <VeyPics folder>
+//   make_pictures <data folder>
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -17,7 +19,8 @@
 #include <cstdio>
 #include <random>
 
-#include "model/names_and_colours.h"
+#include "app/folders.h"
+#include "pictures/picture_logic.h"
 #include "pictures/vey_pictures.h"
 
 namespace {
@@ -509,7 +512,13 @@ void paintWatercolour(QImage& image, int number) {
     p.soften();
 }
 
-bool save(const QImage& image, const QString& path) {
+// Into its folder, made when missing.
+bool save(const QImage& image, const std::string& file) {
+    const QString path = QString::fromStdString(file);
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        std::fprintf(stderr, "make_pictures: cannot make the folder of %s\n", qPrintable(path));
+        return false;
+    }
     QImageWriter writer(path, "jpeg");
     writer.setQuality(88);
     if (writer.write(image))
@@ -523,22 +532,18 @@ bool save(const QImage& image, const QString& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_pictures <pics folder> <VeyPics folder>\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_pictures <data folder>\n");
         return 2;
     }
-    const QString pics = QString::fromLocal8Bit(argv[1]);
-    const QString vey = QString::fromLocal8Bit(argv[2]);
-    if (!QDir().mkpath(pics) || !QDir().mkpath(vey))
-        return 1;
+    const td::Folders folders = td::foldersFor(argv[1]);
 
     // The calendar shows them in a box of 3795 x 2505 twips, 253 x 167 pixels:
     // twice that keeps them sharp on a high-density screen.
     for (int month = 1; month <= 12; ++month) {
         QImage image(506, 334, QImage::Format_RGB32);
         paintMonth(image, month);
-        const QString name = QString::fromStdString(td::monthAbbrevs[month]) + "00.JPG";
-        if (!save(image, pics + "/" + name))
+        if (!save(image, td::monthPictureFile(folders.picsPath, month)))
             return 1;
     }
     // Each watercolour keeps its painting's proportions, at 32 pixels an inch.
@@ -547,8 +552,7 @@ int main(int argc, char** argv) {
         QImage image(int(picture.widthInches * 32), int(picture.heightInches * 32),
                      QImage::Format_RGB32);
         paintWatercolour(image, number);
-        const QString name = QString::asprintf("img00%02d.jpg", number);
-        if (!save(image, vey + "/" + name))
+        if (!save(image, td::veyPictureFile(folders.appPath, number)))
             return 1;
     }
     return 0;
