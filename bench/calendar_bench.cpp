@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,20 +61,8 @@ struct Resident {
 };
 
 Resident resident() {
-    Resident r;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    auto value = [&line](const char* key, long& into) {
-        const std::string prefix = std::string(key) + ":";
-        if (line.rfind(prefix, 0) == 0)
-            into = std::stol(line.substr(prefix.size()));
-    };
-    while (std::getline(status, line)) {
-        value("VmRSS", r.all);
-        value("RssAnon", r.anon);
-        value("RssFile", r.file);
-    }
-    return r;
+    const std::vector<long> kb = tdbench::statusKb({"VmRSS", "RssAnon", "RssFile"});
+    return {kb[0], kb[1], kb[2]};
 }
 
 void printResident(const char* what, const Resident& after, const Resident& before,

@@ -1,6 +1,7 @@
 // The benchmarks' generated data folder.
 #include "data_folder.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -79,6 +80,17 @@ long generateDataFolder(const std::string& dataPath) {
         files += 4;
     }
     return files;
+}
+
+void generateUnlessMarked(const std::string& folder, const std::string& dataPath) {
+    const std::string marker = td::joinPath(folder, "generated");
+    if (td::fileExists(marker))
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    const long files = generateDataFolder(dataPath);
+    writePlain(marker, "");
+    std::printf("generated %ld files in %.1f s\n", files,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 } // namespace tdbench

@@ -20,5 +20,9 @@ td::ToDoList makeToDoList(int date);
 // Every day 1897..2097: <serial>.cdy with three records and the three To Do
 // files. Returns the number of files written.
 long generateDataFolder(const std::string& dataPath);
+// Generates dataPath unless the file "generated" in folder marks it as done
+// by an earlier run, then marks it and prints how many files it wrote and how
+// long that took.
+void generateUnlessMarked(const std::string& folder, const std::string& dataPath);
 
 } // namespace tdbench

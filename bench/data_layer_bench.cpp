@@ -8,30 +8,21 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "archives/archive_logic.h"
 #include "data_folder.h"
 #include "events/events.h"
-#include "model/clock_text.h"
 #include "model/dates.h"
 #include "model/schedule.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
 #include "todo/carry_over.h"
-#include "todo/todo_files.h"
-#include "todo/todo_list.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using tdbench::generateDataFolder;
 using tdbench::makeItem;
-using tdbench::writePlain;
 
 constexpr int kRuns = 5;
 constexpr int kDayCallsPerRun = 200;
@@ -85,16 +76,10 @@ int main(int argc, char** argv) {
         td::makeFolders(folder);
     }
     const std::string dataPath = td::joinPath(folder, "data");
-    // A folder given on the command line keeps its data for the next run.
-    const std::string marker = td::joinPath(folder, "generated");
 
     std::printf("data folder: %s\n", dataPath.c_str());
-    if (!td::fileExists(marker)) {
-        const auto start = Clock::now();
-        const long files = generateDataFolder(dataPath);
-        writePlain(marker, "");
-        std::printf("generated %ld files in %.1f s\n", files, secondsSince(start));
-    }
+    // A folder given on the command line keeps its data for the next run.
+    tdbench::generateUnlessMarked(folder, dataPath);
 
     const int today = td::dateSerial(2098, 1, 1);
     int filesFound = 0;

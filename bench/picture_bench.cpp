@@ -16,13 +16,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "pictures/picture_logic.h"
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/twips.h"
+#include "window_bench_support.h"
 
 namespace {
 
@@ -31,17 +31,7 @@ constexpr int kHugeSide = 20000;
 
 // Peak resident memory of this process in kB.
 long peakKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-int pixels(double twipsValue) {
-    return int(std::lround(twipsValue / td::kTwipsPerPixel));
+    return tdbench::statusKb({"VmHWM"})[0];
 }
 
 // One load in this process: "viewer", "plain" or "idle" (neither, the floor).
@@ -58,7 +48,7 @@ int measure(int argc, char** argv) {
         loaded = loader.loadFile(file);
         const QSize size = loader.imageSize();
         const td::PictureFit fit = td::fitCalendarPicture(size.width(), size.height());
-        shown.setGeometry(pixels(fit.left), 0, pixels(fit.width), pixels(fit.height));
+        shown.setGeometry(td::twips(fit.left), 0, td::twips(fit.width), td::twips(fit.height));
         loader.handTo(shown);
     } else if (mode == QLatin1String("plain")) {
         QImageReader::setAllocationLimit(0); // the whole picture, however large
@@ -91,8 +81,7 @@ Figures run(const QString& self, const QString& mode, const QString& file) {
         figures.peakKb = std::max(figures.peakKb, out.value(1).toLong());
         figures.loaded = figures.loaded && out.value(2) == "1";
     }
-    std::sort(times.begin(), times.end());
-    figures.seconds = times[times.size() / 2];
+    figures.seconds = tdbench::median(times);
     return figures;
 }
 

@@ -4,10 +4,8 @@
 // nothing. Usage: bench_todo_window [folder]; a folder given keeps its
 // generated data for the next run (the data-layer benchmark's folder will do).
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -20,7 +18,6 @@
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
 using tdbench::median;
 using tdbench::seconds;
 constexpr int kRuns = 9;
@@ -49,17 +46,11 @@ int main(int argc, char** argv) {
     QTemporaryDir own, empty;
     const std::string full = argc > 1 ? argv[1] : own.path().toStdString();
     const std::string fullData = td::joinPath(full, "data");
-    const std::string marker = td::joinPath(full, "generated");
     td::makeFolders(fullData);
-    // Generated without flushes, as the data-layer benchmark does.
+    // The window's own saves (the first opening on the empty folder writes
+    // its day's list) go without a flush to disk, so no opening waits for one.
     td::setWriteSync(false);
-    if (!td::fileExists(marker)) {
-        const auto start = Steady::now();
-        const long files = tdbench::generateDataFolder(fullData);
-        tdbench::writePlain(marker, "");
-        std::printf("generated %ld files in %.1f s\n", files,
-                    std::chrono::duration<double>(Steady::now() - start).count());
-    }
+    tdbench::generateUnlessMarked(full, fullData);
     td::makeFolders(td::joinPath(empty.path().toStdString(), "data"));
     // The program's clock on 1 January 1897: no carry-over file of the folder
     // is older than that day, so opening takes none and the folder stays as it

@@ -1,5 +1,5 @@
 // What the window timing programs share: the program's clock held at one
-// moment, and the timing of a piece of work.
+// moment, the timing of a piece of work, and the process's own memory figures.
 #pragma once
 
 #include <QDate>
@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -47,6 +50,25 @@ inline double cpuSeconds(const std::function<void()>& work) {
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// Figures in kB of this process from /proc/self/status ("VmRSS", "VmHWM",
+// "RssAnon", ...), one for each key in its order, read in one pass; -1 for a
+// key the file does not hold.
+inline std::vector<long> statusKb(std::initializer_list<const char*> keys) {
+    std::vector<long> values(keys.size(), -1);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        std::size_t k = 0;
+        for (const char* key : keys) {
+            const std::string prefix = std::string(key) + ":";
+            if (line.rfind(prefix, 0) == 0)
+                values[k] = std::stol(line.substr(prefix.size()));
+            ++k;
+        }
+    }
+    return values;
 }
 
 } // namespace tdbench
