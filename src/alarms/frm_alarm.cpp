@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -42,8 +40,6 @@ namespace {
 constexpr const char* kTitle = "Tallyday";
 constexpr const char* kMissedTitle = "Missed alarms";
 constexpr int kIconPictures = 19;
-// A beep's wait ends just after the second turns, never just before it.
-constexpr int kSecondMarginMs = 5;
 
 } // namespace
 
@@ -422,8 +418,7 @@ void frm_Alarm::beepRun(int beeps) {
         // OK ends the run, while it beeps or while it waits.
         if (!self || run != beepRun_)
             return;
-        waitForNextSecond();
-        if (!self || run != beepRun_)
+        if (!waitForNextSecond(this) || run != beepRun_)
             return;
     }
     beeping_ = false;
@@ -434,19 +429,6 @@ void frm_Alarm::stopBeeps() {
     // started after it (the next alarm's) is its own.
     ++beepRun_;
     beeping_ = false;
-}
-
-void frm_Alarm::waitForNextSecond() {
-    const QPointer<frm_Alarm> self(this);
-    const qint64 second = QDateTime::currentSecsSinceEpoch();
-    // Events run while waiting; a clock set meanwhile ends the wait too.
-    while (self && QDateTime::currentSecsSinceEpoch() == second) {
-        QEventLoop loop;
-        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
-        QTimer::singleShot(static_cast<int>(1000 - ms % 1000) + kSecondMarginMs, &loop,
-                           &QEventLoop::quit);
-        loop.exec();
-    }
 }
 
 void frm_Alarm::onPlayFinished() {

@@ -81,7 +81,6 @@ private:
     void startAlarmSound();
     void beepRun(int beeps);
     void stopBeeps();
-    void waitForNextSecond();
     void onPlayFinished();
     void onSnoozeChosen(int option);
     void onOk();
