@@ -7,9 +7,9 @@
 
 #include <QWidget>
 
-#include "model/month_grid.h"
 #include "calendar/shown_day.h"
 #include "model/dates.h"
+#include "model/month_grid.h"
 #include "pictures/calendar_pictures.h"
 
 class QAction;

@@ -8,10 +8,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/month_grid.h"
 #include "calendar/schedule_rows.h"
 #include "calendar/shown_day.h"
 #include "model/dates.h"
+#include "model/month_grid.h"
 #include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/temp_folder.h"
