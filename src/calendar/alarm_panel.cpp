@@ -1,8 +1,10 @@
 // The alarm panel.
 #include "calendar/alarm_panel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -80,14 +82,31 @@ void AlarmPanel::computeAlarmTime() {
     ScheduleItem& item = shown_.schedule().items[editRow];
     const std::optional<ClockTime> alarm = alarmTimeFor(item.itemTimesText, hsc_alarmSet->value());
     if (!alarm) {
-        (void)showMessage(window(),
-                          QStringLiteral("Sorry, the alarm time cannot enter the previous day."),
-                          MsgButtons::ok, MsgIcon::critical);
+        refuseBarValue();
         return;
     }
     ssp_alarmAdjust->setCaption(QString::fromStdString(clockText(alarm->hour, alarm->minute)));
     item.alarmTimeText = alarmTimeText(*alarm);
     item.alarmAdjust = static_cast<std::int16_t>(hsc_alarmSet->value());
+}
+
+void AlarmPanel::refuseBarValue() {
+    // One refusal per press. A held arrow of the bar repeats its step, and the
+    // box's own event loop would let the repeat go on behind it, one box per
+    // value: the press ends here, as if the button were let go, before the box
+    // comes. The bar goes back to the value kept.
+    const QPoint inside = hsc_alarmSet->rect().center();
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, hsc_alarmSet->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(hsc_alarmSet, &release);
+    const int kept = shown_.schedule().items[editRow].alarmAdjust;
+    settingBar_ = true;
+    hsc_alarmSet->setValue(kept >= 0 && kept <= 59 ? kept : 0);
+    settingBar_ = false;
+    // OK is the box's only answer.
+    (void)showMessage(window(),
+                      QStringLiteral("Sorry, the alarm time cannot enter the previous day."),
+                      MsgButtons::ok, MsgIcon::critical);
 }
 
 void AlarmPanel::setAlarm(bool on) {

@@ -49,6 +49,8 @@ signals:
     void beeped(); // one beep of a test that has no sound file
 
 private:
+    // The bar's value would put the alarm on the day before: refused once.
+    void refuseBarValue();
     void setAlarm(bool on);
     void alarmTest();
     void onPlayFinished();
