@@ -142,8 +142,9 @@ start_app() {
 
 app_running() { [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; }
 
-# Visible top-level windows of the program with the given title, as X ids.
-windows_named() { xdotool search --onlyvisible --pid "$E2E_APP_PID" --name "^$1\$" 2>/dev/null || true; }
+# Visible top-level windows of the program with the given title, as X ids
+# (--all: of the program and of that title; by default xdotool takes either).
+windows_named() { xdotool search --all --onlyvisible --pid "$E2E_APP_PID" --name "^$1\$" 2>/dev/null || true; }
 # The calendar window: the program's visible window of the calendar's fixed
 # width (7185 twips).
 calendar_window() {
