@@ -21,11 +21,11 @@ QSet<QString>& toldFiles() {
     return files;
 }
 
-void onSaveFailed(const std::string& path, const std::string& reason) {
+void onSaveFailed(const std::string& path, const std::string& reason, SaveReport report) {
     std::fprintf(stderr, "tallyday: could not save %s: %s\n", path.c_str(), reason.c_str());
     std::fflush(stderr);
     const QString file = fromNativePath(path);
-    if (!gBoxes || toldFiles().contains(file))
+    if (!gBoxes || report != SaveReport::failures || toldFiles().contains(file))
         return;
     toldFiles().insert(file);
     // Shown once the event at hand is done: a save runs deep inside a click or

@@ -1,5 +1,6 @@
 // Telling the user of saves that failed: a line on standard error each time,
-// and one message box per file and run, naming the file and the reason.
+// and one message box per file and run, naming the file and the reason (none
+// for the saves the file layer is told to report on standard error only).
 #pragma once
 
 #include <QString>

@@ -153,21 +153,33 @@ void loadSettings(SettingsBlock& block, const std::string& iniPath) {
 }
 
 bool saveSettings(const SettingsBlock& block, const std::string& iniPath) {
+    // Settings are saved when a window closes or an option is picked, and at
+    // the end of the program: a failure is told on standard error, never in a
+    // box that would stand in the way of what the user does next.
+    constexpr SaveReport kReport = SaveReport::standardError;
     // Read one byte past the bound to see whether the file is larger: such a
     // file would lose its tail if rewritten from what was read, so it is left
     // alone. A file that is there but cannot be read is left alone as well.
     auto existing = readFile(iniPath, kDefaultReadLimit + 1);
     if (!existing) {
-        if (fileExists(iniPath) || folderExists(iniPath))
+        if (fileExists(iniPath)) {
+            reportSaveFailure(iniPath, "it cannot be read", kReport);
             return false;
+        }
+        // Missing, or something that is not a file of its own (a folder, a
+        // FIFO, another user's link): the save below refuses and tells it.
         existing.emplace();
     } else if (existing->size() > kDefaultReadLimit) {
+        reportSaveFailure(iniPath,
+                          "it is larger than " + std::to_string(kDefaultReadLimit >> 20) +
+                              " MB, and rewriting it would lose its end",
+                          kReport);
         return false;
     }
     std::string text = std::move(*existing);
     for (const SettingsKey& k : kKeys)
         text = setProfileValue(text, kSettingsSection, k.key, writtenValue(k, block.*k.member));
-    return writeFileAtomic(iniPath, text);
+    return writeFileAtomic(iniPath, text, kReport);
 }
 
 } // namespace td

@@ -43,41 +43,55 @@ std::string folderOf(const std::string& path) {
 bool gWriteSync = true;
 SaveFailureReporter gReporter = nullptr;
 
+// A link is followed only when the user or root owns it, as the kernel does
+// in sticky folders: another user's link in a folder others may write could
+// otherwise make a save overwrite any file of the user.
+bool trustedLink(const struct stat& link) {
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
 // The file a save of path replaces: path itself, or the final target of the
-// symbolic links it names (which need not exist yet). Empty for a loop.
-std::string saveTarget(const std::string& path) {
+// symbolic links it names (which need not exist yet), with why it may not be
+// followed there.
+struct SaveTarget {
+    std::string file;
+    std::string refusal;
+};
+
+SaveTarget saveTarget(const std::string& path) {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
+            return {current, {}};
+        if (!trustedLink(st))
+            return {current, "it is a symbolic link of another user"};
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0)
-            return current;
+        if (n <= 0)
+            return {current, {}};
         target.resize(static_cast<std::size_t>(n));
         current = target.front() == '/' ? target : joinPath(folderOf(current), target);
     }
-    return {};
+    return {{}, "its symbolic links go round in a loop"};
 }
 
 // Why the file at target may not be replaced; empty when it may.
-std::string refusal(const std::string& target) {
-    if (target.empty())
-        return "its symbolic links go round in a loop";
+std::string refusal(const SaveTarget& target) {
+    if (!target.refusal.empty())
+        return target.refusal;
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0)
+    if (::stat(target.file.c_str(), &st) != 0)
         return errno == ENOENT ? std::string() : std::strerror(errno);
     if (!S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? "a folder has its name" : "it is not a regular file";
-    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+    if ((st.st_mode & 0222) == 0 || ::access(target.file.c_str(), W_OK) != 0)
         return "it is read-only";
     return {};
 }
 
 bool failed(const std::string& path, const std::string& reason, SaveReport report) {
-    if (report == SaveReport::failures && gReporter)
-        gReporter(path, reason);
+    reportSaveFailure(path, reason, report);
     return false;
 }
 
@@ -86,10 +100,35 @@ bool isSaveTempName(std::string_view name) {
            name.substr(0, kSaveTempPrefix.size()) == kSaveTempPrefix;
 }
 
+// Removes the temporary files of interrupted saves in folder; with ownOnly,
+// only those of the user's own (a folder a link leads to may be shared).
+int removeLeftovers(const std::string& folder, bool ownOnly) {
+    // Only the name just read is removed, which leaves the rest of the listing
+    // as it was; the folder's other names are never gathered.
+    int removed = 0;
+    forEachFileName(folder, [&](std::string_view name) {
+        if (!isSaveTempName(name))
+            return;
+        const std::string file = joinPath(folder, name);
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            (ownOnly && st.st_uid != ::geteuid()))
+            return;
+        if (::unlink(file.c_str()) == 0)
+            ++removed;
+    });
+    return removed;
+}
+
 } // namespace
 
 void setSaveFailureReporter(SaveFailureReporter reporter) {
     gReporter = reporter;
+}
+
+void reportSaveFailure(const std::string& path, const std::string& reason, SaveReport report) {
+    if (report != SaveReport::quiet && gReporter)
+        gReporter(path, reason, report);
 }
 
 void setWriteSync(bool on) {
@@ -129,9 +168,10 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view bytes, SaveReport report) {
-    const std::string target = saveTarget(path);
-    if (const std::string why = refusal(target); !why.empty())
+    const SaveTarget to = saveTarget(path);
+    if (const std::string why = refusal(to); !why.empty())
         return failed(path, why, report);
+    const std::string& target = to.file;
     std::string tmp = joinPath(folderOf(target), kSaveTempPrefix) + "XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
@@ -165,13 +205,39 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, SaveReport
 }
 
 int removeStaleSaveFiles(const std::string& folder) {
-    // Only the name just read is removed, which leaves the rest of the listing
-    // as it was; the folder's other names are never gathered.
+    return removeLeftovers(folder, false);
+}
+
+int removeStaleSaveFilesBehindLinks(const std::string& folder) {
+    // The folders are gathered first: removing files while the listing is
+    // read would be harmless here, but a folder reached by several links is
+    // looked through once.
+    std::vector<std::string> targets;
+    char* const own = ::realpath(folder.c_str(), nullptr);
+    const std::string ownFolder = own ? own : folder;
+    std::free(own);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+            continue;
+        const SaveTarget to = saveTarget(joinPath(folder, e->d_name));
+        if (!to.refusal.empty() || to.file.empty())
+            continue;
+        char* const real = ::realpath(folderOf(to.file).c_str(), nullptr);
+        if (!real)
+            continue;
+        const std::string targetFolder = real;
+        std::free(real);
+        if (targetFolder != ownFolder &&
+            std::find(targets.begin(), targets.end(), targetFolder) == targets.end())
+            targets.push_back(targetFolder);
+    }
+    ::closedir(dir);
     int removed = 0;
-    forEachFileName(folder, [&](std::string_view name) {
-        if (isSaveTempName(name) && ::unlink(joinPath(folder, name).c_str()) == 0)
-            ++removed;
-    });
+    for (const std::string& target : targets)
+        removed += removeLeftovers(target, true);
     return removed;
 }
 
@@ -199,6 +265,48 @@ bool removeFile(const std::string& path) {
     if (S_ISDIR(st.st_mode))
         return false;
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool removeOwnFile(const std::string& path, SaveReport report) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;
+        reportSaveFailure(path, std::strerror(errno), report);
+        return false;
+    }
+    const char* why = nullptr;
+    if (S_ISLNK(st.st_mode))
+        why = "a symbolic link has its name, so it was left in place";
+    else if (S_ISDIR(st.st_mode))
+        why = "a folder has its name, so it was left in place";
+    else if (!S_ISREG(st.st_mode))
+        why = "it is not a regular file, so it was left in place";
+    else if (st.st_uid != ::geteuid())
+        why = "it belongs to another user, so it was left in place";
+    if (why) {
+        reportSaveFailure(path, why, report);
+        return false;
+    }
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    reportSaveFailure(path, std::strerror(errno), report);
+    return false;
+}
+
+bool nameTaken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+bool createEmptyFile(const std::string& path) {
+    // O_EXCL follows no link, a dangling one included.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 bool copyFile(const std::string& from, const std::string& to) {

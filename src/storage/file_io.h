@@ -22,29 +22,44 @@ inline constexpr std::size_t kDefaultReadLimit = 4u << 20;
 std::optional<std::string> readFile(const std::string& path,
                                     std::size_t maxBytes = kDefaultReadLimit);
 
-// Whether a failed save is told to the save reporter.
-enum class SaveReport { failures, quiet };
+// How a failed save is told: to the user (failures), as a line on standard
+// error only (the settings, saved at moments when a box would only be in the
+// way), or not at all.
+enum class SaveReport { failures, standardError, quiet };
 
 // Replaces the file with exactly these bytes: a temporary file in the same
 // folder is written, flushed to disk and renamed over the old one. A symbolic
-// link is saved through: its final target is replaced, in the target's folder,
-// and the link stays. The file is not replaced when it is no regular file (a
-// folder, a FIFO, a device) or when the user made it read-only. On any failure
-// the old file stays as it was, false is returned and, unless quiet, the save
-// reporter hears of it.
+// link of the user's own (or of root) is saved through: its final target is
+// replaced, in the target's folder, and the link stays. Another user's link is
+// not followed: in a folder others may write, it could point at any file of
+// the user. The file is not replaced when it is no regular file (a folder, a
+// FIFO, a device), when it is another user's link, or when the user made it
+// read-only. On any failure the old file stays as it was, false is returned
+// and, unless quiet, the save reporter hears of it.
 [[nodiscard]] bool writeFileAtomic(const std::string& path, std::string_view bytes,
                                    SaveReport report = SaveReport::failures);
 
 // Who hears of failed saves: the windows tell the user. Without a reporter
-// (the core's own tests, the tools) failures are only returned.
-using SaveFailureReporter = void (*)(const std::string& path, const std::string& reason);
+// (the core's own tests, the tools) failures are only returned. The reporter
+// is called with failures or standardError, never with quiet.
+using SaveFailureReporter = void (*)(const std::string& path, const std::string& reason,
+                                     SaveReport report);
 void setSaveFailureReporter(SaveFailureReporter reporter);
+// Tells the reporter of a save refused before writeFileAtomic was asked (a
+// file that could not be rewritten without losing part of it).
+void reportSaveFailure(const std::string& path, const std::string& reason,
+                       SaveReport report = SaveReport::failures);
 
 // Every temporary file of a save starts with this, followed by six characters.
 inline constexpr std::string_view kSaveTempPrefix = ".tallyday-";
 // Removes what saves interrupted by a crash left in the folder: regular files
 // named kSaveTempPrefix and six characters. Returns how many went.
 int removeStaleSaveFiles(const std::string& folder);
+// The same beside the targets of the user's own symbolic links in folder,
+// where the saves through those links write their temporary files: in each
+// target's folder (other than folder itself), the user's own leftovers go,
+// never another user's. Returns how many went.
+int removeStaleSaveFilesBehindLinks(const std::string& folder);
 
 // Whether writeFileAtomic flushes to disk before the rename (on by default).
 // Only the fuzz targets and the data generator of the benchmarks turn it off:
@@ -56,6 +71,17 @@ bool folderExists(const std::string& path); // a directory
 std::optional<std::uintmax_t> fileSize(const std::string& path);
 // Deletes a regular file; true when it is gone afterwards (also when it never existed).
 bool removeFile(const std::string& path);
+// Deletes path only when it is a regular file of the user's own. Anything
+// else in its place (a link, dangling or not, a FIFO, a device, a folder,
+// another user's file) is left as it is and told to the save reporter. True
+// when nothing is at path afterwards (also when nothing ever was).
+bool removeOwnFile(const std::string& path, SaveReport report = SaveReport::failures);
+// Whether anything at all has the name: a file of any kind, a folder, a link
+// (also one that leads nowhere).
+bool nameTaken(const std::string& path);
+// Makes an empty file where nothing at all stands yet, following no link: a
+// dangling link stays dangling. True when the file was made.
+bool createEmptyFile(const std::string& path);
 // Copies a regular file over another, atomically; false when the source is missing.
 [[nodiscard]] bool copyFile(const std::string& from, const std::string& to);
 bool makeFolders(const std::string& path);

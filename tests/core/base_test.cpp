@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -368,8 +369,34 @@ TEST(FileIo, AReadOnlyFileIsNotReplacedAndAWritableOneKeepsItsMode) {
 
 namespace {
 std::vector<std::string> gReported;
-void recordFailure(const std::string& path, const std::string& reason) {
+std::vector<td::SaveReport> gReportKinds;
+void recordFailure(const std::string& path, const std::string& reason, td::SaveReport report) {
     gReported.push_back(path + ": " + reason);
+    gReportKinds.push_back(report);
+}
+
+// Records what reaches the save reporter for the life of the object.
+struct RecordedFailures {
+    RecordedFailures() {
+        gReported.clear();
+        gReportKinds.clear();
+        td::setSaveFailureReporter(recordFailure);
+    }
+    ~RecordedFailures() { td::setSaveFailureReporter(nullptr); }
+    RecordedFailures(const RecordedFailures&) = delete;
+    RecordedFailures& operator=(const RecordedFailures&) = delete;
+};
+
+// Files of another user can only be made by root; the tests that need them
+// run their other half as any user.
+constexpr uid_t kOtherUser = 65534;
+bool canMakeOtherUsersFiles() {
+    return ::geteuid() == 0;
+}
+
+mode_t lstatMode(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 } // namespace
 
@@ -383,10 +410,61 @@ TEST(FileIo, FailedSavesGoToTheReporterUnlessQuiet) {
     EXPECT_FALSE(td::writeFileAtomic(dir.file("ro.dta"), "y"));
     EXPECT_FALSE(td::writeFileAtomic(dir.file("ro.dta"), "y", td::SaveReport::quiet));
     EXPECT_FALSE(td::writeFileAtomic(dir.file("no/such/folder.dta"), "y"));
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("ro.dta"), "y", td::SaveReport::standardError));
+    td::reportSaveFailure(dir.file("big.ini"), "too large", td::SaveReport::standardError);
+    td::reportSaveFailure(dir.file("big.ini"), "too large", td::SaveReport::quiet);
     td::setSaveFailureReporter(nullptr);
-    ASSERT_EQ(gReported.size(), 2u);
+    ASSERT_EQ(gReported.size(), 4u);
     EXPECT_EQ(gReported[0], dir.file("ro.dta") + ": it is read-only");
     EXPECT_EQ(gReported[1].rfind(dir.file("no/such/folder.dta") + ": ", 0), 0u);
+    EXPECT_EQ(gReported[2], dir.file("ro.dta") + ": it is read-only");
+    EXPECT_EQ(gReported[3], dir.file("big.ini") + ": too large");
+    const std::vector<td::SaveReport> kinds{td::SaveReport::failures, td::SaveReport::failures,
+                                            td::SaveReport::standardError,
+                                            td::SaveReport::standardError};
+    EXPECT_EQ(gReportKinds, kinds);
+}
+
+// In a folder others may write, another user can put a link where a file of
+// the program belongs, pointing at a private file of the program's user. Only
+// the user's own links (and root's) are saved through; another user's link is
+// refused and told, and the file it points at is left as it was.
+TEST(FileIo, AnotherUsersLinkIsNotSavedThrough) {
+    tdtest::TempFolder dir;
+    dir.write("private/secret", "private bytes");
+    ASSERT_EQ(::chmod(dir.file("private/secret").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(dir.file("shared").c_str(), 0777), 0);
+    ASSERT_EQ(::symlink("../private/secret", dir.file("shared/mine").c_str()), 0);
+    {
+        RecordedFailures failures;
+        ASSERT_TRUE(td::writeFileAtomic(dir.file("shared/mine"), "saved through"));
+        EXPECT_TRUE(gReported.empty());
+    }
+    EXPECT_EQ(dir.read("private/secret"), "saved through");
+    if (!canMakeOtherUsersFiles())
+        GTEST_SKIP() << "only root can make a link that belongs to another user";
+
+    dir.write("private/secret", "private bytes");
+    ASSERT_EQ(::symlink("../private/secret", dir.file("shared/NOTE.INI").c_str()), 0);
+    ASSERT_EQ(::lchown(dir.file("shared/NOTE.INI").c_str(), kOtherUser, kOtherUser), 0);
+    // The user's own link to another user's link is refused at the second hop.
+    ASSERT_EQ(::symlink("NOTE.INI", dir.file("shared/via").c_str()), 0);
+    RecordedFailures failures;
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("shared/NOTE.INI"), "[NOTE INITIALIZE]"));
+    EXPECT_FALSE(td::writeFileAtomic(dir.file("shared/via"), "[NOTE INITIALIZE]"));
+    EXPECT_EQ(dir.read("private/secret"), "private bytes");
+    EXPECT_TRUE(S_ISLNK(lstatMode(dir.file("shared/NOTE.INI"))));
+    ASSERT_EQ(gReported.size(), 2u);
+    EXPECT_EQ(gReported[0],
+              dir.file("shared/NOTE.INI") + ": it is a symbolic link of another user");
+    EXPECT_EQ(gReported[1], dir.file("shared/via") + ": it is a symbolic link of another user");
+    std::vector<std::string> left = td::listFileNames(dir.file("private"));
+    EXPECT_EQ(left, std::vector<std::string>{"secret"});
+    // Root's own links are followed as the user's are.
+    ASSERT_EQ(::symlink("../private/secret", dir.file("shared/roots").c_str()), 0);
+    ASSERT_EQ(::lchown(dir.file("shared/roots").c_str(), 0, 0), 0);
+    EXPECT_TRUE(td::writeFileAtomic(dir.file("shared/roots"), "through root's link"));
+    EXPECT_EQ(dir.read("private/secret"), "through root's link");
 }
 
 TEST(FileIo, LeftoversOfInterruptedSavesAreRemoved) {
@@ -399,6 +477,152 @@ TEST(FileIo, LeftoversOfInterruptedSavesAreRemoved) {
     auto names = td::listFileNames(dir.path());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".tallyday-notes.txt", "45000.cdy"}));
+}
+
+// A save through a link writes its temporary file in the target's folder, so
+// a program stopped in the middle leaves it there: the start looks behind the
+// links of the data folder too, and removes only the user's own leftovers.
+TEST(FileIo, LeftoversBehindTheUsersOwnLinksAreRemoved) {
+    tdtest::TempFolder dir;
+    ASSERT_EQ(::mkdir(dir.file("app").c_str(), 0755), 0);
+    dir.write("elsewhere/NOTE.INI", "[NOTE INITIALIZE]");
+    dir.write("elsewhere/.tallyday-k1ll3d", "half a file");
+    dir.write("elsewhere/.tallyday-kept.txt", "not a save's");
+    dir.write("deeper/45000.cdy", "a day");
+    dir.write("deeper/.tallyday-Ab12Cd", "half a day");
+    dir.write("app/.tallyday-own123", "the folder's own");
+    ASSERT_EQ(::symlink("../elsewhere/NOTE.INI", dir.file("app/NOTE.INI").c_str()), 0);
+    // Link to link: the folder of the final target is cleaned.
+    ASSERT_EQ(::symlink("../deeper/45000.cdy", dir.file("elsewhere/hop").c_str()), 0);
+    ASSERT_EQ(::symlink("../elsewhere/hop", dir.file("app/45000.cdy").c_str()), 0);
+    // A second link into a folder already seen, and one to nowhere.
+    ASSERT_EQ(::symlink("../elsewhere/other.dta", dir.file("app/other.dta").c_str()), 0);
+    ASSERT_EQ(::symlink("../missing/x.dta", dir.file("app/x.dta").c_str()), 0);
+
+    EXPECT_EQ(td::removeStaleSaveFilesBehindLinks(dir.file("app")), 2);
+    EXPECT_FALSE(dir.exists("elsewhere/.tallyday-k1ll3d"));
+    EXPECT_FALSE(dir.exists("deeper/.tallyday-Ab12Cd"));
+    EXPECT_TRUE(dir.exists("elsewhere/.tallyday-kept.txt"));
+    EXPECT_EQ(dir.read("elsewhere/NOTE.INI"), "[NOTE INITIALIZE]");
+    EXPECT_EQ(dir.read("deeper/45000.cdy"), "a day");
+    EXPECT_TRUE(dir.exists("app/.tallyday-own123")); // the folder's own: removeStaleSaveFiles
+    EXPECT_EQ(td::removeStaleSaveFilesBehindLinks(dir.path() + "/no-such-folder"), 0);
+
+    if (!canMakeOtherUsersFiles())
+        GTEST_SKIP() << "only root can make files and links of another user";
+    // Another user's leftover behind the user's link stays (the folder may be
+    // shared), and another user's link leads nowhere to clean.
+    dir.write("elsewhere/.tallyday-0ther1", "another user's save");
+    ASSERT_EQ(::chown(dir.file("elsewhere/.tallyday-0ther1").c_str(), kOtherUser, kOtherUser), 0);
+    dir.write("planted/.tallyday-victim", "someone's half save");
+    ASSERT_EQ(::symlink("../planted/x", dir.file("app/planted").c_str()), 0);
+    ASSERT_EQ(::lchown(dir.file("app/planted").c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(td::removeStaleSaveFilesBehindLinks(dir.file("app")), 0);
+    EXPECT_TRUE(dir.exists("elsewhere/.tallyday-0ther1"));
+    EXPECT_TRUE(dir.exists("planted/.tallyday-victim"));
+}
+
+// Removing a file that is past (the stored snoozes of another day): only a
+// regular file of the user's own goes; whatever else has the name stays and
+// is told.
+struct RemoveCase {
+    const char* name;
+    bool needsRoot;
+    void (*make)(const tdtest::TempFolder& dir, const std::string& path);
+    bool removed;
+    const char* told; // the reason's start, empty when nothing is told
+};
+
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemoveOwnFile : public ::testing::TestWithParam<RemoveCase> {};
+
+TEST_P(RemoveOwnFile, RemovesOnlyARegularFileOfTheUsersOwn) {
+    const RemoveCase& c = GetParam();
+    if (c.needsRoot && !canMakeOtherUsersFiles())
+        GTEST_SKIP() << "only root can make this kind of file";
+    tdtest::TempFolder dir;
+    dir.write("other/target.cdy", "another folder's file");
+    const std::string path = dir.file("alarmAdj.cdy");
+    c.make(dir, path);
+    const mode_t before = lstatMode(path);
+    RecordedFailures failures;
+    EXPECT_EQ(td::removeOwnFile(path), c.removed);
+    if (c.removed) {
+        EXPECT_FALSE(td::nameTaken(path));
+        EXPECT_TRUE(gReported.empty());
+    } else {
+        EXPECT_EQ(lstatMode(path), before); // still there, of the same kind
+        ASSERT_EQ(gReported.size(), 1u);
+        EXPECT_EQ(gReported[0].rfind(path + ": " + c.told, 0), 0u) << gReported[0];
+    }
+    EXPECT_EQ(dir.read("other/target.cdy"), "another folder's file");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileIo, RemoveOwnFile,
+    ::testing::Values(RemoveCase{"own regular file", false,
+                                 [](const tdtest::TempFolder& d, const std::string&) {
+                                     d.write("alarmAdj.cdy", "snoozes");
+                                 },
+                                 true, ""},
+                      RemoveCase{"nothing there", false,
+                                 [](const tdtest::TempFolder&, const std::string&) {}, true, ""},
+                      RemoveCase{"fifo", false,
+                                 [](const tdtest::TempFolder&, const std::string& p) {
+                                     ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+                                 },
+                                 false, "it is not a regular file"},
+                      RemoveCase{"device node", true,
+                                 [](const tdtest::TempFolder&, const std::string& p) {
+                                     ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)),
+                                               0);
+                                 },
+                                 false, "it is not a regular file"},
+                      RemoveCase{"dangling link", false,
+                                 [](const tdtest::TempFolder&, const std::string& p) {
+                                     ASSERT_EQ(::symlink("nowhere/alarmAdj.cdy", p.c_str()), 0);
+                                 },
+                                 false, "a symbolic link has its name"},
+                      RemoveCase{"link to another folder's file", false,
+                                 [](const tdtest::TempFolder&, const std::string& p) {
+                                     ASSERT_EQ(::symlink("other/target.cdy", p.c_str()), 0);
+                                 },
+                                 false, "a symbolic link has its name"},
+                      RemoveCase{"link to a folder", false,
+                                 [](const tdtest::TempFolder&, const std::string& p) {
+                                     ASSERT_EQ(::symlink("other", p.c_str()), 0);
+                                 },
+                                 false, "a symbolic link has its name"},
+                      RemoveCase{"folder", false,
+                                 [](const tdtest::TempFolder&, const std::string& p) {
+                                     ASSERT_EQ(::mkdir(p.c_str(), 0755), 0);
+                                 },
+                                 false, "a folder has its name"},
+                      RemoveCase{"another user's file", true,
+                                 [](const tdtest::TempFolder& d, const std::string& p) {
+                                     d.write("alarmAdj.cdy", "snoozes");
+                                     ASSERT_EQ(::chown(p.c_str(), kOtherUser, kOtherUser), 0);
+                                 },
+                                 false, "it belongs to another user"}));
+
+// Reading makes no file through a link: an empty file is made only where
+// nothing at all has the name.
+TEST(FileIo, AnEmptyFileIsMadeOnlyWhereNothingHasTheName) {
+    tdtest::TempFolder dir;
+    ASSERT_TRUE(td::createEmptyFile(dir.file("new.dta")));
+    EXPECT_EQ(td::fileSize(dir.file("new.dta")), 0u);
+    dir.write("full.dta", "kept");
+    EXPECT_FALSE(td::createEmptyFile(dir.file("full.dta")));
+    EXPECT_EQ(dir.read("full.dta"), "kept");
+    ASSERT_EQ(::symlink("elsewhere/target.dta", dir.file("dangling.dta").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("elsewhere").c_str(), 0755), 0);
+    EXPECT_FALSE(td::createEmptyFile(dir.file("dangling.dta")));
+    EXPECT_FALSE(dir.exists("elsewhere/target.dta"));
+    EXPECT_TRUE(td::nameTaken(dir.file("dangling.dta")));
+    EXPECT_FALSE(td::nameTaken(dir.file("none.dta")));
 }
 
 TEST(FileIo, ReadIsBounded) {

@@ -4,7 +4,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "settings/profile_file.h"
 #include "settings/settings.h"
@@ -381,6 +383,83 @@ TEST(Settings, FileBeyondTheReadBoundIsNotRewritten) {
                                  kDefaultFile.substr(kHeader.size() + firstKey.size());
     EXPECT_TRUE(dir.read("NOTE.INI") == expected);
 }
+
+// Settings are saved when a window closes and at the end of the program: a
+// save that cannot be done is told like any other failed save, but on
+// standard error only, never in a box in the way of the user.
+struct FailedSettingsSave {
+    const char* name;
+    bool needsRoot;
+    void (*make)(const tdtest::TempFolder& dir);
+    const char* reason;
+};
+
+void PrintTo(const FailedSettingsSave& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::string> gTold;
+std::vector<td::SaveReport> gToldKinds;
+void recordTold(const std::string& path, const std::string& reason, td::SaveReport report) {
+    gTold.push_back(path + ": " + reason);
+    gToldKinds.push_back(report);
+}
+
+class FailedSettingsSaves : public ::testing::TestWithParam<FailedSettingsSave> {};
+
+TEST_P(FailedSettingsSaves, ReadOnlyOrNotAreToldOnStandardErrorOnly) {
+    const FailedSettingsSave& c = GetParam();
+    if (c.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link that belongs to another user";
+    tdtest::TempFolder dir;
+    c.make(dir);
+    const std::string ini = dir.file("NOTE.INI");
+    const auto before = td::readFile(ini, 2 * td::kDefaultReadLimit);
+    gTold.clear();
+    gToldKinds.clear();
+    td::setSaveFailureReporter(recordTold);
+    SettingsBlock block;
+    block.alarmLoops = 3;
+    const bool saved = td::saveSettings(block, ini);
+    td::setSaveFailureReporter(nullptr);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(td::readFile(ini, 2 * td::kDefaultReadLimit), before);
+    ASSERT_EQ(gTold.size(), 1u);
+    EXPECT_EQ(gTold[0], ini + ": " + c.reason);
+    EXPECT_EQ(gToldKinds[0], td::SaveReport::standardError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FailedSettingsSaves,
+    ::testing::Values(
+        FailedSettingsSave{"read-only file", false,
+                           [](const tdtest::TempFolder& d) {
+                               d.write("NOTE.INI", kHeader + "Alarm Loops=5\r\n");
+                               ASSERT_EQ(::chmod(d.file("NOTE.INI").c_str(), 0444), 0);
+                           },
+                           "it is read-only"},
+        FailedSettingsSave{
+            "folder", false,
+            [](const tdtest::TempFolder& d) { ASSERT_TRUE(td::makeFolders(d.file("NOTE.INI"))); },
+            "a folder has its name"},
+        FailedSettingsSave{"beyond the read bound", false,
+                           [](const tdtest::TempFolder& d) {
+                               d.write("NOTE.INI",
+                                       kHeader + std::string(td::kDefaultReadLimit, 'x'));
+                           },
+                           "it is larger than 4 MB, and rewriting it would lose its end"},
+        FailedSettingsSave{"fifo", false,
+                           [](const tdtest::TempFolder& d) {
+                               ASSERT_EQ(::mkfifo(d.file("NOTE.INI").c_str(), 0644), 0);
+                           },
+                           "it is not a regular file"},
+        FailedSettingsSave{"another user's link", true,
+                           [](const tdtest::TempFolder& d) {
+                               d.write("private.txt", "the user's own");
+                               ASSERT_EQ(::symlink("private.txt", d.file("NOTE.INI").c_str()), 0);
+                               ASSERT_EQ(::lchown(d.file("NOTE.INI").c_str(), 65534, 65534), 0);
+                           },
+                           "it is a symbolic link of another user"}));
 
 TEST(Settings, ReadOnlyFolderKeepsTheOldFile) {
     if (::geteuid() == 0)
