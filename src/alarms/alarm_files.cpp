@@ -70,6 +70,10 @@ void alarmAdjustget(AlarmMarks& marks, const std::string& dataPath) {
         decodeAlarmAdjust(marks, *bytes);
 }
 
+bool removeAlarmAdjust(const std::string& dataPath) {
+    return removeOwnFile(alarmAdjustPath(dataPath));
+}
+
 bool alarmAdjustWrite(const AlarmMarks& marks, const std::string& dataPath) {
     std::string bytes;
     bytes.reserve(kAdjustRecords * kRecordSize);

@@ -26,6 +26,10 @@ void alarmAdjustget(AlarmMarks& marks, const std::string& dataPath);
 // The same from the file's bytes: a record counts while its first two bytes
 // remain, so a 5122-byte file gives all 41.
 void decodeAlarmAdjust(AlarmMarks& marks, std::string_view bytes);
+// Deletes alarmAdj.cdy (the snoozes of a day that is past). Only a regular
+// file of the user's own goes; anything else in its place is left and told to
+// the save reporter. True when no alarmAdj.cdy is left.
+bool removeAlarmAdjust(const std::string& dataPath);
 // Rewrites alarmAdj.cdy from the snooze minutes of slots 0..40 (5248 bytes).
 [[nodiscard]] bool alarmAdjustWrite(const AlarmMarks& marks, const std::string& dataPath);
 // Stores the snoozes with the day they belong to: today.cdy names the day

@@ -42,7 +42,7 @@ void newDayReset(AlarmMarks& marks, const std::string& dataPath) {
     marks.firedMark.fill(false);
     marks.snoozeDone.fill(false);
     marks.snoozeMinutes.fill(0);
-    removeFile(alarmAdjustPath(dataPath));
+    (void)removeAlarmAdjust(dataPath); // what cannot go is told by the file layer
 }
 
 void checkStoredDay(AlarmMarks& marks, const std::string& dataPath, int today) {
@@ -93,7 +93,7 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
         if (!lastTickDay_.empty()) {
             // The date changed while the monitor ran: yesterday's snoozes go.
             marks_.snoozeMinutes.fill(0);
-            removeFile(alarmAdjustPath(dataPath_));
+            (void)removeAlarmAdjust(dataPath_); // told by the file layer when it cannot go
             out.snoozesDropped = true;
         }
     }

@@ -5,10 +5,17 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <vector>
 
 #include "alarms/alarm_files.h"
+#include "alarms/alarm_monitor.h"
+#include "storage/file_io.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -174,6 +181,87 @@ TEST(AlarmAdjust, SnoozesAreStoredWithTheirDay) {
     std::string adjust(41 * 128, '\0');
     adjust[2 * 128] = 15;
     EXPECT_EQ(dir.read("alarmAdj.cdy"), adjust);
+}
+
+// A start on a new day drops the stored snoozes of the day before: only a
+// regular alarmAdj.cdy of the user's own is deleted; anything else in its
+// place stays, and the user is told.
+struct LeftInPlace {
+    const char* name;
+    bool needsRoot;
+    int (*make)(const std::string& path);
+};
+
+void PrintTo(const LeftInPlace& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::string> gToldFiles;
+void recordTold(const std::string& path, const std::string&, td::SaveReport) {
+    gToldFiles.push_back(path);
+}
+
+class StaleSnoozesOnANewDay : public testing::TestWithParam<LeftInPlace> {};
+
+TEST_P(StaleSnoozesOnANewDay, OnlyARegularFileOfTheUsersOwnIsDeleted) {
+    const LeftInPlace& c = GetParam();
+    if (c.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can make this kind of file";
+    tdtest::TempFolder dir;
+    dir.write("other/snoozes.cdy", "another folder's file");
+    ASSERT_TRUE(td::storeToday(dir.path(), 32903));
+    const std::string path = td::alarmAdjustPath(dir.path());
+    ASSERT_EQ(c.make(path), 0);
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    gToldFiles.clear();
+    td::setSaveFailureReporter(recordTold);
+    td::AlarmMarks marks;
+    marks.snoozeMinutes[3] = 10;
+    td::checkStoredDay(marks, dir.path(), 32904);
+    td::setSaveFailureReporter(nullptr);
+    EXPECT_EQ(marks.snoozeMinutes[3], 0);
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0) << "removed";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(gToldFiles, std::vector<std::string>{path});
+    EXPECT_EQ(dir.read("other/snoozes.cdy"), "another folder's file");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AlarmAdjust, StaleSnoozesOnANewDay,
+    testing::Values(
+        LeftInPlace{"fifo", false, [](const std::string& p) { return ::mkfifo(p.c_str(), 0644); }},
+        LeftInPlace{
+            "device node", true,
+            [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)); }},
+        LeftInPlace{
+            "dangling link", false,
+            [](const std::string& p) { return ::symlink("nowhere/alarmAdj.cdy", p.c_str()); }},
+        LeftInPlace{"link to another folder's file", false,
+                    [](const std::string& p) { return ::symlink("other/snoozes.cdy", p.c_str()); }},
+        LeftInPlace{"link to a folder", false,
+                    [](const std::string& p) { return ::symlink("other", p.c_str()); }},
+        LeftInPlace{"another user's file", true, [](const std::string& p) {
+                        const int fd = ::creat(p.c_str(), 0644);
+                        if (fd < 0)
+                            return -1;
+                        ::close(fd);
+                        return ::chown(p.c_str(), 65534, 65534);
+                    }}));
+
+TEST(AlarmAdjust, ANewDayDeletesTheUsersOwnStaleSnoozes) {
+    tdtest::TempFolder dir;
+    ASSERT_TRUE(td::storeToday(dir.path(), 32903));
+    td::AlarmMarks marks;
+    marks.snoozeMinutes[1] = 5;
+    ASSERT_TRUE(td::alarmAdjustWrite(marks, dir.path()));
+    gToldFiles.clear();
+    td::setSaveFailureReporter(recordTold);
+    td::checkStoredDay(marks, dir.path(), 32904);
+    td::setSaveFailureReporter(nullptr);
+    EXPECT_FALSE(dir.exists("alarmAdj.cdy"));
+    EXPECT_TRUE(gToldFiles.empty());
 }
 
 } // namespace
