@@ -45,8 +45,8 @@ std::vector<LoadedEvent> loadList(EventTables& tables, const std::string& appPat
     const auto bytes = readFile(path);
     if (!bytes) {
         // Making the empty file is a courtesy; the list is empty either way.
-        if (!fileExists(path))
-            (void)writeFileAtomic(path, "", SaveReport::quiet);
+        // Nothing is made through a link that leads nowhere.
+        (void)createEmptyFile(path);
         return {};
     }
     return readEventLines(tables, list, *bytes);

@@ -24,8 +24,8 @@ void loadPicturePaths(PicturePaths& paths, const std::string& appPath) {
     paths.fill(std::string());
     const std::string file = picturePathsFile(appPath);
     // Making the empty file is a courtesy; a missing file reads as no paths.
-    if (!fileExists(file) && !folderExists(file))
-        (void)writeFileAtomic(file, "", SaveReport::quiet);
+    // Nothing is made through a link that leads nowhere.
+    (void)createEmptyFile(file);
     const auto bytes = readFile(file, kReadLimit);
     if (!bytes)
         return;

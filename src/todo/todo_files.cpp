@@ -18,13 +18,19 @@ struct SaveOutcome {
 
 SaveOutcome writeToDoFiles(const ToDoList& list, const std::string& dataPath, int toDoDate,
                            int today, int toDoOption) {
+    // The carry-over goes first. A program stopped between two of the files
+    // then leaves a ".drk" that is newer than the ".dta", never older: the
+    // next day takes the newest items over, while the day's own list is at
+    // worst one save behind (as if the program had stopped just before).
+    // The other way round, the newest item would be in the ".dta" of a day
+    // that is past, and never carried.
     SaveOutcome out;
-    out.items = writeFileAtomic(toDoFilePath(dataPath, toDoDate, ".dta"), toDoItemsBytes(list));
-    bool ok = out.items;
+    bool ok = true;
     if (toDoDate == today)
         ok = writeFileAtomic(toDoFilePath(dataPath, toDoDate, ".drk"),
-                             carryOverFileBytes(list, toDoOption)) &&
-             ok;
+                             carryOverFileBytes(list, toDoOption));
+    out.items = writeFileAtomic(toDoFilePath(dataPath, toDoDate, ".dta"), toDoItemsBytes(list));
+    ok = out.items && ok;
     ok = writeFileAtomic(toDoFilePath(dataPath, toDoDate, ".cbd"), toDoChecksBytes(list)) && ok;
     out.all = ok;
     return out;
@@ -59,8 +65,8 @@ void readOwnList(ToDoList& list, const std::string& dataPath, int toDoDate) {
     const auto items = readFile(itemsPath);
     if (!items) {
         // Making the empty file is a courtesy; the day has no items either way.
-        if (!fileExists(itemsPath))
-            (void)writeFileAtomic(itemsPath, "", SaveReport::quiet);
+        // Nothing is made through a link that leads nowhere.
+        (void)createEmptyFile(itemsPath);
         return;
     }
     const auto placeOf = fillPlaces(list, readFields(*items, kToDoPlaces), firstFreePlace(list));

@@ -18,8 +18,9 @@ std::string toDoFilePath(const std::string& dataPath, int date, std::string_view
 std::string toDoItemsBytes(const ToDoList& list);
 std::string toDoChecksBytes(const ToDoList& list);
 
-// Rewrites the .dta, then (only when toDoDate is today) the .drk, then the
-// .cbd of toDoDate, each atomically. A failed file does not stop the others;
+// Rewrites (only when toDoDate is today) the .drk, then the .dta, then the
+// .cbd of toDoDate, each atomically: a stop between two files never leaves a
+// .drk older than the .dta. A failed file does not stop the others;
 // the result is true when every file was written.
 [[nodiscard]] bool saveToDoList(const ToDoList& list, const std::string& dataPath, int toDoDate,
                                 int today, int toDoOption);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "events/event_files.h"
@@ -234,6 +235,18 @@ TEST(EventFiles, MissingFilesAreCreatedEmpty) {
     EXPECT_EQ(dir.read("specialE.dta"), "");
     EXPECT_TRUE(td::loadHolidays(t, dir.path()).empty());
     EXPECT_TRUE(td::monthEvents(t, 2023, 1)[0].holiday.empty());
+}
+
+TEST(EventFiles, LoadingMakesNothingThroughALinkToNowhere) {
+    tdtest::TempFolder dir;
+    dir.write("elsewhere/keep", "");
+    for (const char* name : {"holidays.dta", "specialE.dta"})
+        ASSERT_EQ(::symlink((std::string("elsewhere/") + name).c_str(), dir.file(name).c_str()), 0);
+    td::EventTables t;
+    EXPECT_TRUE(td::loadHolidays(t, dir.path()).empty());
+    EXPECT_TRUE(td::loadSpecialEvents(t, dir.path()).empty());
+    EXPECT_FALSE(dir.exists("elsewhere/holidays.dta"));
+    EXPECT_FALSE(dir.exists("elsewhere/specialE.dta"));
 }
 
 TEST(EventFiles, ConsecutiveDuplicatesSkippedOnlyInSpecialEvents) {

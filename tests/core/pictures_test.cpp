@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "model/dates.h"
@@ -245,6 +246,16 @@ TEST(PicturePathsFile, MissingFileIsCreatedEmpty) {
     paths[3] = "left over";
     td::loadPicturePaths(paths, folder.path());
     EXPECT_EQ(folder.read("calpicWD.dta"), "");
+    EXPECT_EQ(paths, PicturePaths{});
+}
+
+TEST(PicturePathsFile, LoadingMakesNothingThroughALinkToNowhere) {
+    tdtest::TempFolder folder;
+    folder.write("elsewhere/keep", "");
+    ASSERT_EQ(::symlink("elsewhere/calpicWD.dta", folder.file("calpicWD.dta").c_str()), 0);
+    PicturePaths paths{};
+    td::loadPicturePaths(paths, folder.path());
+    EXPECT_FALSE(folder.exists("elsewhere/calpicWD.dta"));
     EXPECT_EQ(paths, PicturePaths{});
 }
 

@@ -1,7 +1,12 @@
 // To Do files of a day and the carry-over of open items between days.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -9,6 +14,20 @@
 #include "support/temp_folder.h"
 #include "todo/carry_over.h"
 #include "todo/todo_files.h"
+
+// Stands in for the C library's rename, which ends every atomic save: with
+// gRenamesBeforeStop at n >= 0, the process ends at once in place of the
+// (n+1)-th rename, as a kill between two files of a save ends it.
+namespace {
+int gRenamesBeforeStop = -1;
+}
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (gRenamesBeforeStop == 0)
+        ::_exit(0);
+    if (gRenamesBeforeStop > 0)
+        --gRenamesBeforeStop;
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -196,6 +215,50 @@ TEST(ToDoFiles, MissingItemsFileIsCreatedEmpty) {
     EXPECT_EQ(dir.read("35431.dta"), "");
     EXPECT_FALSE(dir.exists("35431.cbd"));
 }
+
+TEST(ToDoFiles, LoadingMakesNothingThroughALinkToNowhere) {
+    tdtest::TempFolder dir;
+    dir.write("elsewhere/keep", "");
+    ASSERT_EQ(::symlink("../elsewhere/35431.dta", dir.file("35431.dta").c_str()), 0);
+    td::ToDoList list;
+    (void)td::loadToDoList(list, dir.path(), kDay1, kDay1, 3);
+    EXPECT_TRUE(placesOf(list).empty());
+    EXPECT_FALSE(dir.exists("elsewhere/35431.dta"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.file("35431.dta").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// The program stopped (a kill, a power cut) between two files of a save of
+// today's list: whichever file it stops after, the next day's carry-over
+// still brings the newest item along.
+class ToDoSaveStopped : public testing::TestWithParam<int> {};
+
+TEST_P(ToDoSaveStopped, NextCarryOverKeepsTheNewestItem) {
+    tdtest::TempFolder dir;
+    ASSERT_TRUE(td::saveToDoList(makeList({{"first", false}}), dir.path(), kDay1, kDay1, 3));
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        gRenamesBeforeStop = GetParam();
+        (void)td::saveToDoList(makeList({{"first", false}, {"newest", false}}), dir.path(), kDay1,
+                               kDay1, 3);
+        ::_exit(1); // the save was meant to be stopped
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the save was not stopped where it should be";
+
+    td::ToDoList next;
+    const auto result = td::loadToDoList(next, dir.path(), kDay2, kDay2, 3);
+    EXPECT_TRUE(result.carried);
+    EXPECT_EQ(placesOf(next), (Items{{"first", false}, {"newest", false}}));
+}
+
+// Stopped after the first file, and after the second of the three.
+INSTANTIATE_TEST_SUITE_P(ToDoFiles, ToDoSaveStopped, testing::Values(1, 2));
 
 TEST(ToDoFiles, MoreThan31EntriesKeepTheFirst31) {
     tdtest::TempFolder dir;
