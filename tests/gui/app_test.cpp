@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 #include "alarms/alarm_files.h"
 #include "alarms/frm_alarm.h"
@@ -39,6 +41,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "settings/settings.h"
+#include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
@@ -157,6 +160,14 @@ void plugFakes(WindowHub& hub, QStringList& log) {
     hub.toDo.plug([&hub, &log] { return std::make_unique<LoggedToDo>(hub.state(), log); });
 }
 
+// Takes the application's requests to quit out of the way.
+class QuitSwallower : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return watched == qApp && event->type() == QEvent::Quit;
+    }
+};
+
 } // namespace
 
 class AppTest : public QObject {
@@ -178,6 +189,7 @@ private slots:
     void appPathChoice_data();
     void appPathChoice();
     void shippedFilesFillOnlyWhatIsMissing();
+    void shippedCopiesFollowTheUmask();
 
     void menuLoadsHiddenWithItsControls();
     void iconMessageRules_data();
@@ -209,6 +221,8 @@ private slots:
     void stopRequestEndsWithTheSaves_data();
     void stopRequestEndsWithTheSaves();
     void quitEndsWithTheSaves();
+    void endRequestsKeepTheShownDaysEdit_data();
+    void endRequestsKeepTheShownDaysEdit();
     void splashReleasesStartUpAndPictureGlides();
 
 private:
@@ -259,17 +273,71 @@ void AppTest::shippedFilesFillOnlyWhatIsMissing() {
     QCOMPARE(readBytes(app + "/readme.txt"), QByteArray("user's own"));
     QVERIFY(!QFile::exists(app + "/NOTE.INI"));
 
-    // On a later start a folder that lost a sound gets it back; the user's
-    // own version of another stays.
+    // A shipped file the user removed on purpose (the closing sound, to end
+    // in silence) stays removed at later starts; the user's own version of
+    // another stays as well.
     QVERIFY(QFile::remove(app + "/wave/ringOut.wav"));
     writeBytes(app + "/wave/enter.wav", "user's enter");
     prepareAppFolder(app, sources);
-    QCOMPARE(readBytes(app + "/wave/ringOut.wav"), QByteArray("shipped ring"));
+    prepareAppFolder(app, sources);
+    QVERIFY(!QFile::exists(app + "/wave/ringOut.wav"));
     QCOMPARE(readBytes(app + "/wave/enter.wav"), QByteArray("user's enter"));
+    // A file shipped by a later version is given once as well.
+    writeBytes(exe.path() + "/wave/finale.wav", "shipped finale");
+    prepareAppFolder(app, sources);
+    QCOMPARE(readBytes(app + "/wave/finale.wav"), QByteArray("shipped finale"));
+    QVERIFY(QFile::remove(app + "/wave/finale.wav"));
+    prepareAppFolder(app, sources);
+    QVERIFY(!QFile::exists(app + "/wave/finale.wav"));
+
+    // A folder with everything already there, as older versions left it, and
+    // one copied from the Windows program: neither has a record of what it
+    // was given. The first keeps everything as it is and, from then on, what
+    // the user removes stays removed; the second gets what it lacks, once.
+    const QString older = user.path() + "/older";
+    writeBytes(older + "/wave/enter.wav", "older enter");
+    writeBytes(older + "/wave/ringOut.wav", "older ring");
+    writeBytes(older + "/wave/finale.wav", "older finale");
+    writeBytes(older + "/data/32904.tmp", "older sample");
+    writeBytes(older + "/readme.txt", "older readme");
+    prepareAppFolder(older, sources);
+    QCOMPARE(readBytes(older + "/wave/ringOut.wav"), QByteArray("older ring"));
+    QVERIFY(QFile::remove(older + "/wave/finale.wav"));
+    prepareAppFolder(older, sources);
+    QVERIFY(!QFile::exists(older + "/wave/finale.wav"));
+    const QString windows = user.path() + "/windows";
+    writeBytes(windows + "/NOTE.INI", "[NOTE INITIALIZE]\r\n");
+    writeBytes(windows + "/data/35431.cdy", "a day");
+    prepareAppFolder(windows, sources);
+    QCOMPARE(readBytes(windows + "/wave/finale.wav"), QByteArray("shipped finale"));
+    QCOMPARE(readBytes(windows + "/readme.txt"), QByteArray("shipped readme"));
+    QCOMPARE(readBytes(windows + "/data/35431.cdy"), QByteArray("a day"));
 
     // The shipped folder itself (a portable folder) is left as it is.
     prepareAppFolder(exe.path(), sources);
     QCOMPARE(readBytes(exe.path() + "/wave/enter.wav"), QByteArray("shipped enter"));
+}
+
+// The copies are the user's files like any the program makes: under a
+// umask of 077 no one else may read them.
+void AppTest::shippedCopiesFollowTheUmask() {
+    QTemporaryDir exe, user;
+    writeBytes(exe.path() + "/wave/enter.wav", "shipped enter");
+    writeBytes(exe.path() + "/data/32904.tmp", "sample");
+    writeBytes(exe.path() + "/readme.txt", "shipped readme");
+    for (const char* name : {"/wave/enter.wav", "/data/32904.tmp", "/readme.txt"})
+        QVERIFY(QFile::setPermissions(exe.path() + name,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString app = user.path() + "/tallyday";
+    const mode_t old = ::umask(077);
+    prepareAppFolder(app, shippedFileSources(exe.path()));
+    ::umask(old);
+    for (const char* name : {"/wave/enter.wav", "/data/32904.tmp", "/readme.txt"}) {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(app + name).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
 }
 
 void AppTest::menuLoadsHiddenWithItsControls() {
@@ -829,6 +897,62 @@ void AppTest::quitEndsWithTheSaves() {
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(stops, 1);
     QVERIFY(!program.hub().form1()->trayIcon().isAdded());
+    QCOMPARE(readStoredDay(state.folders.dataPath), std::optional<int>(kToday));
+    qunsetenv("TALLYDAY_HOME");
+}
+
+void AppTest::endRequestsKeepTheShownDaysEdit_data() {
+    // 0: the session manager's "Die", which asks the application to quit.
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("the session's end: quit") << 0;
+}
+
+void AppTest::endRequestsKeepTheShownDaysEdit() {
+    QFETCH(int, signalNumber);
+    QTemporaryDir home;
+    writeBytes(home.path() + "/NOTE.INI",
+               "[NOTE INITIALIZE]\r\nSplash Screen=-1\r\nNow What=-1\r\n");
+    qputenv("TALLYDAY_HOME", home.path().toLocal8Bit());
+    tdtest::TestClock clock(kToday, 8, 0);
+    // Heard after the program's own watch: the request goes no further, so
+    // the test's later event loops still run.
+    QuitSwallower swallower;
+    qApp->installEventFilter(&swallower);
+    AppState state;
+    Program program(state);
+    QVERIFY(program.start());
+    program.hub().chooseScheduler();
+    frm_calendarMain* calendar = program.hub().calendar.get();
+    QVERIFY(calendar);
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+
+    // The first row's times set; the note panel opens for the item.
+    const auto click = [calendar](const char* name) {
+        QWidget* w = control<QWidget>(calendar, name);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    };
+    click("fxl_scheduleTimes(0)");
+    for (int hour : {9, 10}) {
+        control<QScrollBar>(calendar, "hsc_setTime(0)")->setValue(hour);
+        control<QScrollBar>(calendar, "hsc_setTime(1)")->setValue(0);
+        click("cmd_setTime");
+    }
+    click("cmd_exitSetTime");
+    const QString dayFile = fromNativePath(dayFilePath(state.folders.dataPath, kToday));
+    QVERIFY(!QFile::exists(dayFile));
+
+    if (signalNumber != 0) {
+        QCOMPARE(::raise(signalNumber), 0);
+        QTRY_COMPARE(stops, 1);
+    } else {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+        QCOMPARE(stops, 1);
+    }
+    QVERIFY2(readBytes(dayFile).contains("09:00 AM - 10:00 AM"), qPrintable(dayFile));
     QCOMPARE(readStoredDay(state.folders.dataPath), std::optional<int>(kToday));
     qunsetenv("TALLYDAY_HOME");
 }
