@@ -47,6 +47,7 @@ private:
     std::unique_ptr<frm_startUp> startUp_;
     std::unique_ptr<frm_destination> destination_;
     std::unique_ptr<StopSignals> stopSignals_;
+    bool ending_ = false;
 };
 
 } // namespace td

@@ -202,6 +202,13 @@ void WindowHub::endProgram() {
     td::endProgram(state_, tray ? &tray->trayIcon() : nullptr, Clock::today());
 }
 
+void WindowHub::saveOpenWork() {
+    if (frm_calendarMain* window = calendar.get())
+        window->leaveShownDay();
+    if (frm_toDo* window = toDo.get())
+        window->saveOpenEdit();
+}
+
 void WindowHub::restoreAlarmWindow() {
     // Only a minimised alarm window comes back; one that "Schedule" hid stays
     // hidden while the calendar has taken over.

@@ -153,6 +153,12 @@ public:
 
     // The common ending of every "End Program" road.
     void endProgram();
+    // The edits still open in the windows saved, as the calendar's "End
+    // Program" saves them: the calendar's shown day (with its open note) and
+    // the To Do window's item under edit. For the roads that end the program
+    // without a question (a stop signal, the end of the session); touches no
+    // window on screen.
+    void saveOpenWork();
 
 private:
     void showCalendarFromAlarm();

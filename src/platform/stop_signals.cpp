@@ -2,13 +2,19 @@
 #include "platform/stop_signals.h"
 
 #include <QSocketNotifier>
+#include <QtGlobal>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
+
+#include "platform/x11_atoms.h"
 
 namespace td {
 
@@ -32,7 +38,60 @@ extern "C" void onStopSignal(int signalNumber) {
     errno = savedErrno;
 }
 
+// The saves to run when the X server has gone, and what they need. Never
+// freed: the exit handler may run after the program's other statics are gone.
+std::function<void()>* gDisplaySaves = nullptr;
+xcb_connection_t* gConnection = nullptr;
+std::thread::id gProgramThread;
+std::atomic<bool> gDisplaySavesRan{false};
+QtMessageHandler gEarlierHandler = nullptr;
+
+bool displayLost() {
+    return gConnection && xcb_connection_has_error(gConnection) != 0 &&
+           std::this_thread::get_id() == gProgramThread;
+}
+
+void runDisplaySaves() {
+    if (gDisplaySavesRan.exchange(true))
+        return;
+    if (gDisplaySaves && *gDisplaySaves)
+        (*gDisplaySaves)();
+}
+
+// The toolkit says that the connection broke right before it ends the
+// process; the saves come first, then the process ends as the toolkit would.
+void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (gEarlierHandler)
+        gEarlierHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (!displayLost())
+        return;
+    runDisplaySaves();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+extern "C" void atProgramExit() {
+    if (displayLost())
+        runDisplaySaves();
+}
+
 } // namespace
+
+void saveWhenDisplayLost(std::function<void()> saves) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return;
+    gProgramThread = std::this_thread::get_id();
+    gConnection = connection;
+    if (!gDisplaySaves) {
+        gDisplaySaves = new std::function<void()>;
+        gEarlierHandler = qInstallMessageHandler(onMessage);
+        std::atexit(atProgramExit);
+    }
+    *gDisplaySaves = std::move(saves);
+}
 
 StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     int fds[2];

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QSocketNotifier;
 
@@ -35,5 +36,14 @@ private:
     int readFd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
 };
+
+// The X server going away (the session ends without a session manager, or
+// the server dies): the toolkit warns that its connection broke and ends the
+// process with status 1 at once. From this call on, saves runs once first, on
+// the program's thread, when that warning comes (or, should the warning not
+// come through, as the process exits); the process then ends with status 1.
+// saves must not talk to the X server: it is gone. Nothing happens where the
+// program does not run on X11.
+void saveWhenDisplayLost(std::function<void()> saves);
 
 } // namespace td

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
 
@@ -539,6 +540,18 @@ void frm_toDo::onAddButton() {
     editing_ = false;
     fullTextFocused_ = false;
     thaw();
+}
+
+void frm_toDo::saveOpenEdit() {
+    const QString text = txt_inputToDo->text();
+    if (listLocked_ || text.isEmpty() || text == QLatin1String(kToDoPrompt))
+        return;
+    (void)addToDoItem(toDo_.list, fileText(text), editing_ ? selectedPlace_ : 0);
+    editing_ = false;
+    // Saved once: the box is emptied without the changes its typing makes.
+    const QSignalBlocker quiet(txt_inputToDo);
+    txt_inputToDo->clear();
+    saveList();
 }
 
 void frm_toDo::onInputChanged() {

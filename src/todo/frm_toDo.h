@@ -43,6 +43,11 @@ public:
     void restTick();
     bool listLocked() const { return listLocked_; }
     bool editing() const { return editing_; }
+    // For the roads that end the program with the window open: the text in
+    // the input box (an item under edit, or one typed and not yet added) goes
+    // into the list as the down-arrow button would put it there, and the list
+    // is saved. Nothing on screen changes.
+    void saveOpenEdit();
 
 signals:
     void calendarRequested();      // "Calendar": the small calendar
