@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Where the calendar lives. Without TALLYDAY_HOME, the program in the build
 # tree (no NOTE.INI beside it) keeps its files in $XDG_DATA_HOME/tallyday and
-# fills that folder with every shipped file it lacks, never overwriting one
-# the user has; the program installed into a prefix does the same from
+# gives that folder each shipped file once, never overwriting one the user
+# has and never bringing back one the user removed; the program installed into a prefix does the same from
 # <prefix>/share/tallyday and plays its sounds through the installed helper.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -30,14 +30,25 @@ done
 [ -f "$home/.tallyday.lock" ] || fail "the single-copy lock is not in the data folder"
 [ ! -e "$exe_dir/NOTE.INI" ] && [ ! -e "$exe_dir/.tallyday.lock" ] ||
     fail "the program wrote into the build tree"
-# A sound lost from the data folder comes back with the next start.
+[ -f "$home/.shipped" ] || fail "the data folder keeps no record of the shipped files it was given"
+# A shipped file the user removed on purpose (the closing sound, to end in
+# silence) stays removed at the next start: the folder was given it once.
+# NOTE.INI kept elsewhere through a link: a save through it that a kill cut
+# short left its temporary file beside the target, which the start removes.
 kill -9 "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
-rm "$home/wave/ringOut.wav"
+rm "$home/wave/finale.wav"
+mkdir -p "$E2E_WORK/dotfiles"
+mv "$home/NOTE.INI" "$E2E_WORK/dotfiles/NOTE.INI"
+ln -s "$E2E_WORK/dotfiles/NOTE.INI" "$home/NOTE.INI"
+printf 'half a NOTE.INI' >"$E2E_WORK/dotfiles/.tallyday-k1ll3d"
 start_app
 wait_until 20 "tray icon" tray_icon_geometry
-wait_until 5 "ringOut.wav back" test -f "$home/wave/ringOut.wav"
+[ ! -e "$home/wave/finale.wav" ] || fail "the removed finale.wav came back"
+[ -f "$home/wave/ringOut.wav" ] || fail "ringOut.wav went"
+[ ! -e "$E2E_WORK/dotfiles/.tallyday-k1ll3d" ] || fail "the leftover beside the link's target stayed"
+[ -L "$home/NOTE.INI" ] || fail "NOTE.INI is no longer the user's link"
 kill -9 "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
-log "build tree: data in XDG_DATA_HOME, shipped files filled in"
+log "build tree: data in XDG_DATA_HOME, shipped files given once"
 
 # 2. The installed program, in a prefix of the test's own.
 prefix=$E2E_WORK/prefix
