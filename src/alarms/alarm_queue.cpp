@@ -40,6 +40,18 @@ std::optional<AlarmFiring> AlarmQueue::offer(const std::vector<AlarmFiring>& fir
         else
             waiting_.push_back(Entry{firing, minute});
     }
+    // An alarm whose minute comes while an earlier one is on screen takes the
+    // window: it rings in its own minute, and the window tells which alarm
+    // rings. The one it covers waits again, first in line.
+    const auto ringsNow = std::find_if(waiting_.begin(), waiting_.end(),
+                                       [&](const Entry& e) { return e.fired == minute; });
+    if (shown_ && shown_->fired < minute && ringsNow != waiting_.end()) {
+        const Entry covered = *shown_;
+        shown_ = *ringsNow;
+        waiting_.erase(ringsNow);
+        waiting_.push_front(covered);
+        return shown_->firing;
+    }
     if (!shown_ && !waiting_.empty()) {
         shown_ = waiting_.front();
         waiting_.pop_front();

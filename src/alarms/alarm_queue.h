@@ -16,10 +16,12 @@ class AlarmQueue {
 public:
     // The firings of one tick at the local time now, in slot order. Returns
     // the firing the window is to show now: the shown alarm firing again (its
-    // second firing once the window has become active), or, when none is
-    // shown, the first one waiting. Every other firing waits its turn; a slot
-    // that already waits is not added twice, and one answered earlier in the
-    // same minute is not shown again (becoming active lets it fire once more).
+    // second firing once the window has become active); else, when an alarm
+    // of a later minute than the one shown fires, that one, the one it covers
+    // waiting first in line; or, when none is shown, the first one waiting.
+    // Every other firing waits its turn; a slot that already waits is not
+    // added twice, and one answered earlier in the same minute is not shown
+    // again (becoming active lets it fire once more).
     std::optional<AlarmFiring> offer(const std::vector<AlarmFiring>& firings, const LocalTime& now);
 
     // The shown alarm was answered with OK or "Schedule": the next waiting

@@ -16,11 +16,11 @@
 #include "alarms/alarm_planner.h"
 #include "alarms/alarm_sound_run.h"
 #include "alarms/alarm_ticker.h"
+#include "alarms/missed_notice.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/desktop_notifications.h"
 #include "platform/icons.h"
-#include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/topmost.h"
 #include "platform/wave_player.h"
@@ -183,14 +183,16 @@ void frm_Alarm::onTick(const LocalTime& now) {
         if (repeatGuard_.allow(firing.slot, now))
             firings.push_back(firing);
     // Every alarm of the minute is shown, one after another: the window shows
-    // the first and the others wait until it is answered.
+    // the first and the others wait until it is answered. An alarm of a later
+    // minute takes the window from one still shown.
+    const std::optional<int> before = queue_.shownSlot();
     const std::optional<AlarmFiring> show = queue_.offer(firings, now);
     // The monitor names the last slot that fired; the snooze choices act on
     // the one on screen.
     if (const auto shown = queue_.shownSlot())
         monitor_.showSlot(*shown);
     if (show)
-        showFiring(*show, false);
+        showFiring(*show, before && *before != show->slot);
 }
 
 void frm_Alarm::showFiring(const AlarmFiring& firing, bool next) {
@@ -512,10 +514,10 @@ void frm_Alarm::tellMissed(const std::vector<MissedAlarm>& missed, int today) {
     for (const std::string& line : missedAlarmLines(missed, today))
         lines << ansiText(line);
     const QString title = QString::fromLatin1(kMissedTitle);
-    // Without a notification service, a message box tells them.
-    notifications_->tell({title, lines.join(QLatin1Char('\n')), {}}, [title, lines] {
-        (void)showMessage(nullptr, title + QLatin1Char('\r') + lines.join(QLatin1Char('\r')),
-                          MsgButtons::ok, MsgIcon::information);
+    // Without a notification service, a window of its own tells them. It
+    // waits for nothing: the tick goes on, and so do the alarms of the minute.
+    notifications_->tell({title, lines.join(QLatin1Char('\n')), {}}, [this, title, lines] {
+        (void)showMissedNotice(title, lines, isVisible() || topmost_);
     });
 }
 

@@ -29,10 +29,14 @@ QString resolveAppPath(const AppPathInputs& in);
 // tree) and the install's share folder (<prefix>/share/tallyday), those that exist.
 QStringList shippedFileSources(const QString& exeDir);
 
-// Creates appPath and its data folder when missing, and gives it every shipped
-// file (wave/, data/, pics/, VeyPics/, readme.txt) it lacks, from the first
-// source that has it; a file already there is never overwritten. Run on every
-// start, so a data folder never goes without its sounds.
+// Creates appPath and its data folder when missing, and gives it each shipped
+// file (wave/, data/, pics/, VeyPics/, readme.txt) once, from the first source
+// that has it: a file already there is never overwritten, and a file the data
+// folder was given (or already had) is never given again, so one the user
+// removed on purpose (wave/finale.wav, to end without the closing sound) stays
+// removed. What was given is remembered in the data folder's ".shipped". A
+// folder made by the Windows program, which has no such record, gets what it
+// lacks at its first start here. Copies follow the umask.
 void prepareAppFolder(const QString& appPath, const QStringList& sources);
 
 } // namespace td

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <cstdio>
 #include <functional>
 
 #include "alarms/sound_choice.h"
@@ -22,6 +23,7 @@
 #include "pictures/calendar_picture_area.h"
 #include "pictures/frm_picOptions.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/save_failures.h"
 #include "platform/stop_signals.h"
@@ -46,6 +48,20 @@ void setUpAlarmSounds(AppState& state) {
 }
 
 namespace {
+
+// Told on standard error and in a box: the user should know that a second
+// start would not be refused.
+void tellNoLock(const QString& appPath, const QString& reason) {
+    std::fprintf(stderr, "tallyday: no single-copy lock for %s: %s\n",
+                 appPath.toLocal8Bit().constData(), reason.toLocal8Bit().constData());
+    std::fflush(stderr);
+    const QString text =
+        QStringLiteral("Tallyday cannot make sure that it is the only copy running on the folder") +
+        "\r\r" + appPath + "\r\r" +
+        QStringLiteral("(%1). It runs all the same; do not start it a second time on this folder.")
+            .arg(reason);
+    (void)showMessage(nullptr, text, MsgButtons::ok, MsgIcon::warning);
+}
 
 // Runs its action when the application is asked to quit, before any window
 // can turn the request down; the request then goes on as the toolkit's.
@@ -115,16 +131,22 @@ bool Program::start() {
     const QString appPath = resolveAppPath(inputs);
     // The lock lives in the data folder, so the folder is there first.
     QDir().mkpath(appPath);
-    if (!lock_.tryLock(appPath))
+    const SingleInstance::Result lock = lock_.tryLock(appPath);
+    if (lock.outcome == SingleInstance::Outcome::anotherCopy)
         return false;
+    if (lock.outcome == SingleInstance::Outcome::noLock)
+        tellNoLock(appPath, lock.reason);
     reportSaveFailures();
 
     // 2. Folders, with every shipped file the data folder lacks; what saves
     // cut short by a crash left behind goes.
     prepareAppFolder(appPath, shippedFileSources(inputs.exeDir));
     state_.folders = foldersFor(nativePath(appPath));
-    removeStaleSaveFiles(state_.folders.appPath);
-    removeStaleSaveFiles(state_.folders.dataPath);
+    for (const std::string& folder : {state_.folders.appPath, state_.folders.dataPath}) {
+        removeStaleSaveFiles(folder);
+        // A save through a link writes its temporary file beside the target.
+        removeStaleSaveFilesBehindLinks(folder);
+    }
 
     // 3. Settings.
     loadSettings(state_.settings, state_.settingsFile());

@@ -66,17 +66,28 @@ TEST(AlarmQueue, AlarmsOfOneMinuteComeInSlotOrderAsEachIsAnswered) {
     EXPECT_EQ(q.shownSlot(), std::nullopt);
 }
 
-TEST(AlarmQueue, AnAlarmOfALaterMinuteWaitsForTheOneShown) {
+TEST(AlarmQueue, AnAlarmOfALaterMinuteTakesTheWindowAndTheOneShownWaits) {
     td::AlarmQueue q;
     EXPECT_EQ(tick(q, {0}, 10, 0), 0);
-    EXPECT_EQ(tick(q, {3}, 10, 1), -1);
-    EXPECT_EQ(q.shownSlot(), 0);
-    EXPECT_EQ(q.waiting(), 1u);
-    // Still unanswered at 10:05: what waited comes now, late but shown.
-    EXPECT_EQ(tick(q, {}, 10, 5), -1);
-    EXPECT_EQ(slotOf(q.answer()), 3);
-    EXPECT_EQ(tick(q, {}, 10, 5, 1), -1);
+    EXPECT_EQ(tick(q, {}, 10, 0, 30), -1);
+    // 10:01 rings in its own minute: the window shows it, and 10:00, still
+    // unanswered, waits first in line.
+    const auto later = q.offer(firings({3}), {kDay, 10, 1, 0});
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->slot, 3);
+    EXPECT_EQ(later->title, "title 3");
     EXPECT_EQ(q.shownSlot(), 3);
+    EXPECT_EQ(q.waiting(), 1u);
+    // Its second firing after becoming active fills it again.
+    EXPECT_EQ(tick(q, {3}, 10, 1, 1), 3);
+    // Two of 10:02 while 10:01 is shown: the first of them is shown, the
+    // second waits behind the ones they cover.
+    EXPECT_EQ(tick(q, {5, 6}, 10, 2), 5);
+    EXPECT_EQ(slotOf(q.answer()), 3);
+    EXPECT_EQ(slotOf(q.answer()), 0);
+    EXPECT_EQ(slotOf(q.answer()), 6);
+    EXPECT_EQ(slotOf(q.answer()), -1);
+    EXPECT_EQ(tick(q, {}, 10, 5), -1);
 }
 
 TEST(AlarmQueue, AnAnsweredAlarmComesAgainInALaterMinute) {
@@ -101,9 +112,10 @@ TEST(AlarmQueue, ASnoozeChoiceAnswersOnlyWhenAnotherWaits) {
     EXPECT_EQ(slotOf(q.snoozeChosen()), -1);
     EXPECT_EQ(slotOf(q.snoozeChosen()), -1);
     EXPECT_EQ(q.shownSlot(), 2);
-    EXPECT_EQ(tick(q, {8}, 10, 1), -1);
-    EXPECT_EQ(slotOf(q.snoozeChosen()), 8);
-    EXPECT_EQ(q.shownSlot(), 8);
+    // 10:01 takes the window; a choice for it answers it, and 10:00 comes back.
+    EXPECT_EQ(tick(q, {8}, 10, 1), 8);
+    EXPECT_EQ(slotOf(q.snoozeChosen()), 2);
+    EXPECT_EQ(q.shownSlot(), 2);
     EXPECT_EQ(q.waiting(), 0u);
 
     // Answered by the choice in the minute it fired in, it does not come back in it.

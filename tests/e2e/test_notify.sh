@@ -7,7 +7,7 @@
 #   withdraws the notification;
 # - an alarm whose minute passes while the program is frozen (as in a machine
 #   asleep) is not shown late but told once in a "Missed alarms" notification,
-#   and with no notification service in a message box.
+#   and with no notification service in a window that waits for nothing.
 # The clock runs ten times fast under faketime.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -94,7 +94,7 @@ wait_until 60 "the alarm after the missed one" alarm_window "10:16 AM - Alarm Ta
 kill -9 "$(program_pid)"
 wait_until 10 "program to end" app_ended
 
-# ---- Without a notification service: a message box ------------------------
+# ---- Without a notification service: a window of its own ------------------
 stop_notification_daemon
 start_app "@$day 10:08:00 x10"
 wait_until 20 "tray icon" tray_icon_geometry
@@ -102,9 +102,10 @@ sleep 1
 kill -STOP "$(program_pid)"
 sleep 26
 kill -CONT "$(program_pid)"
-wait_until 20 "missed alarms message box" confirmation_up
+missed_notice() { window_titled "Missed alarms"; }
+wait_until 20 "missed alarms window" missed_notice
 shot notify-missed-box
 alarm_hidden || fail "the missed alarm was shown late"
-xdotool key Return
-wait_until 5 "message box to close" confirmation_gone
+xdotool windowactivate --sync "$(missed_notice)" key Return
+wait_until 5 "missed alarms window to close" eval '! missed_notice >/dev/null'
 log "notification flow passed"

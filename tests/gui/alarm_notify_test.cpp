@@ -1,8 +1,9 @@
 // Tests of the alarm window beside the desktop's notification service (a fake
 // one on the test's own session bus): each alarm shown goes there too,
 // answering either answers the other, and missed alarms are told once, in a
-// notification or, without a service, in a message box.
+// notification or, without a service, in a window that waits for nothing.
 #include "alarms/frm_alarm.h"
+#include "alarms/missed_notice.h"
 #include "support/day_file_builder.h"
 #include "support/fake_notifications.h"
 #include "support/gui_support.h"
@@ -164,7 +165,7 @@ void AlarmNotifyTest::answeredEitherWay() {
 void AlarmNotifyTest::missedAlarmsToldOnce_data() {
     QTest::addColumn<bool>("service");
     QTest::newRow("in a notification") << true;
-    QTest::newRow("in a message box without a service") << false;
+    QTest::newRow("in a window of its own without a service") << false;
 }
 
 void AlarmNotifyTest::missedAlarmsToldOnce() {
@@ -174,8 +175,6 @@ void AlarmNotifyTest::missedAlarmsToldOnce() {
         fake = std::make_unique<FakeNotifications>();
     td::recordShownMessages(true);
     td::clearShownMessages();
-    if (!service)
-        td::queueMessageAnswer(td::MsgAnswer::ok);
 
     Fixture fx;
     fx.open();
@@ -195,10 +194,17 @@ void AlarmNotifyTest::missedAlarmsToldOnce() {
         QCOMPARE(fake->notifies.size(), 1);
         QVERIFY(td::shownMessages().isEmpty());
     } else {
-        QTRY_COMPARE(td::shownMessages(),
-                     QStringList{QStringLiteral("Missed alarms\r") +
-                                 QString(lines).replace(QLatin1Char('\n'), QLatin1Char('\r'))});
-        QCOMPARE(td::queuedMessageAnswers(), 0);
+        // A window of its own, which waits for nothing.
+        QTRY_VERIFY(td::standingMissedNotice());
+        td::MissedNotice* notice = td::standingMissedNotice();
+        QCOMPARE(notice->windowTitle(), QStringLiteral("Missed alarms"));
+        QCOMPARE(notice->text(), lines);
+        QVERIFY(!notice->isModal());
+        QTest::qWait(150);
+        QCOMPARE(notice->text(), lines);
+        QVERIFY(td::shownMessages().isEmpty());
+        notice->close();
+        QTRY_VERIFY(!td::standingMissedNotice());
     }
     td::recordShownMessages(false);
 }

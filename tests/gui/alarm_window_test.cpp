@@ -3,6 +3,7 @@
 // clock jumps; plus the wall-clock wake-up timer.
 #include "alarms/alarm_files.h"
 #include "alarms/frm_alarm.h"
+#include "alarms/missed_notice.h"
 #include "alarms/wakeup_timer.h"
 #include "model/dates.h"
 #include "storage/day_file.h"
@@ -18,6 +19,7 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -170,7 +172,8 @@ private slots:
     void activationFromWithinProgramRefills();
     void severalAlarmsComeInTurn_data();
     void severalAlarmsComeInTurn();
-    void laterAlarmWaitsWithItsOwnSnooze();
+    void laterAlarmTakesTheWindowWithItsOwnSnooze();
+    void missedNoticeWaitsForNothing();
     void waitingAlarmFollowsItsItem();
     void snoozeIsStoredAndComesBack_data();
     void snoozeIsStoredAndComesBack();
@@ -475,7 +478,7 @@ void AlarmWindowTest::severalAlarmsComeInTurn() {
     QVERIFY_SHOWN(fx, later, 2, "02:31 PM - Alarm Tallyday", kAnyOption);
 }
 
-void AlarmWindowTest::laterAlarmWaitsWithItsOwnSnooze() {
+void AlarmWindowTest::laterAlarmTakesTheWindowWithItsOwnSnooze() {
     const Item snoozed{"09:00 AM", 1, true, "02:30 PM", "snoozed"};
     const Item plain{"10:00 AM", 2, true, "02:35 PM", "plain"};
     const Item later{"11:00 AM - 11:30 AM", 5, true, "02:36 PM", "later"};
@@ -485,36 +488,106 @@ void AlarmWindowTest::laterAlarmWaitsWithItsOwnSnooze() {
     marks.snoozeMinutes[0] = 5;
     QVERIFY(td::storeSnoozes(marks, fx.state.folders.dataPath, fx.today));
     fx.open();
+    QSignalSpy sounds(fx.window.get(), &td::frm_Alarm::alarmSoundStarted);
 
     // 14:35: the snoozed alarm and another; the snoozed one shows its choice.
     fx.tick(fx.at(14, 35, 0));
     QVERIFY_SHOWN(fx, snoozed, 0, "Tallyday", 0);
-    // 14:36: one more fires while the first is still on screen; it waits.
+    fx.tick(fx.at(14, 35, 30));
+    // 14:36: one more fires while the first is still on screen. It rings in
+    // its own minute, and the window tells which alarm rings: its title,
+    // times, icon and note, and no choice of the one before.
+    const int soundsBefore = sounds.count();
     fx.tick(fx.at(14, 36, 0));
-    QVERIFY_SHOWN(fx, snoozed, 0, "Tallyday", 0);
+    QVERIFY_SHOWN(fx, later, 2, "02:36 PM - Alarm Tallyday", -1);
+    QVERIFY(sounds.count() > soundsBefore);
 
     // "15 Minutes" is for the alarm on screen, and with others waiting it
-    // answers it: the next shows no choice of its own.
+    // answers it: the one it covered comes back with its own choice.
     fx.click("cmd_snooze");
     fx.click("opt_snooze(2)");
-    QCOMPARE(storedSnooze(fx, 0), qint16(15));
+    QCOMPARE(storedSnooze(fx, 2), qint16(15));
+    QCOMPARE(storedSnooze(fx, 0), qint16(5));
     QCOMPARE(storedSnooze(fx, 1), qint16(0));
     QCoreApplication::processEvents();
-    QVERIFY_SHOWN(fx, plain, 1, "02:35 PM - Alarm Tallyday", -1);
+    QVERIFY_SHOWN(fx, snoozed, 0, "02:30 PM - Alarm Tallyday", 0);
 
     // Shown late, the last keeps its own title too.
     fx.setNow(fx.at(14, 40, 0));
     fx.click("cmd_exit");
     QCoreApplication::processEvents();
-    QVERIFY_SHOWN(fx, later, 2, "02:36 PM - Alarm Tallyday", -1);
+    QVERIFY_SHOWN(fx, plain, 1, "02:35 PM - Alarm Tallyday", -1);
     fx.click("cmd_exit");
     QVERIFY(!fx.window->isVisible());
 
     // The snooze holds for the alarm it was chosen for.
-    fx.tick(fx.at(14, 44, 59));
+    fx.tick(fx.at(14, 50, 59));
     QVERIFY(!fx.window->isVisible());
-    fx.tick(fx.at(14, 45, 0));
-    QVERIFY_SHOWN(fx, snoozed, 0, "Tallyday", 2);
+    fx.tick(fx.at(14, 51, 0));
+    QVERIFY_SHOWN(fx, later, 2, "Tallyday", 2);
+}
+
+void AlarmWindowTest::missedNoticeWaitsForNothing() {
+    // The clock jumps from 14:00 to 15:00 (the hour a daylight-saving change
+    // skips, a clock set forward): 14:30 went by, 15:00 is due now.
+    const Item skipped{"02:30 PM", 1, true, "02:30 PM", "skipped"};
+    const Item due{"03:00 PM", 2, true, "03:00 PM", "due"};
+    const Item next{"03:01 PM", 3, true, "03:01 PM", "next"};
+    Fixture fx;
+    fx.writeDay(fx.today, {skipped, due, next});
+    fx.open();
+    // Any modal window that comes is counted and closed, so a box that
+    // waited for an answer would show here instead of holding the test.
+    int modal = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&modal] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++modal;
+            box->close();
+        }
+    });
+    closer.start(20);
+    fx.tick(fx.at(14, 0, 0));
+
+    // No notification service here: the notice is a window of its own. The
+    // alarm of the minute is shown at once beside it, in the same tick.
+    fx.tick(fx.at(15, 0, 0));
+    QVERIFY_SHOWN(fx, due, 1, "03:00 PM - Alarm Tallyday", -1);
+    QTRY_VERIFY(td::standingMissedNotice());
+    td::MissedNotice* notice = td::standingMissedNotice();
+    QCOMPARE(notice->windowTitle(), QStringLiteral("Missed alarms"));
+    QCOMPARE(notice->text(), QStringLiteral("02:30 PM - skipped"));
+    QVERIFY(!notice->isModal());
+    QCOMPARE(notice->windowModality(), Qt::NonModal);
+    // A plain window, which no window manager keeps above the alarm's.
+    QCOMPARE(notice->windowType(), Qt::Window);
+    QVERIFY(notice->testAttribute(Qt::WA_ShowWithoutActivating));
+
+    // Unanswered, it holds back nothing: the next minute's alarm comes in its
+    // minute, and the window's buttons answer.
+    fx.tick(fx.at(15, 0, 30));
+    fx.tick(fx.at(15, 1, 0));
+    QVERIFY_SHOWN(fx, next, 2, "03:01 PM - Alarm Tallyday", -1);
+    fx.click("cmd_exit");
+    QCoreApplication::processEvents();
+    QVERIFY_SHOWN(fx, due, 1, "03:00 PM - Alarm Tallyday", -1);
+    fx.click("cmd_exit");
+    QVERIFY(!fx.window->isVisible());
+    QCOMPARE(td::standingMissedNotice(), notice);
+
+    // Missed again meanwhile: the standing notice tells it too, no second one.
+    fx.writeDay(fx.today, {skipped, due, next, {"04:00 PM", 0, true, "04:00 PM", "late"}});
+    td::loadAlarmTable(fx.state.alarms.alarmTable, fx.state.folders.dataPath, fx.today);
+    fx.window->alarmTableReloaded();
+    fx.tick(fx.at(16, 30, 0));
+    QTRY_COMPARE(notice->text(), QStringLiteral("02:30 PM - skipped\n04:00 PM - late"));
+    int notices = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        notices += w->objectName() == QLatin1String(td::kMissedNoticeName) ? 1 : 0;
+    QCOMPARE(notices, 1);
+    QCOMPARE(modal, 0);
+    notice->close();
+    QTRY_VERIFY(!td::standingMissedNotice());
 }
 
 void AlarmWindowTest::waitingAlarmFollowsItsItem() {
@@ -764,13 +837,13 @@ void AlarmWindowTest::clockJumps_data() {
     QTest::addColumn<QString>("alarmTime");
     QTest::addColumn<TickList>("ticks");
     QTest::addColumn<int>("shows");
-    QTest::addColumn<QString>("missed"); // the message that tells missed alarms, if any
+    QTest::addColumn<QString>("missed"); // the notice of missed alarms, if any
     QTest::newRow("set back an hour after the alarm")
         << QStringLiteral("02:30 PM") << TickList{{0, 14, 30, 0}, {0, 13, 30, 5}, {0, 14, 30, 5}}
         << 1 << QString();
     QTest::newRow("set forward over the alarm")
         << QStringLiteral("02:30 PM") << TickList{{0, 14, 0, 0}, {0, 15, 5, 0}, {0, 15, 30, 0}} << 0
-        << QStringLiteral("Missed alarms\r02:30 PM - jump");
+        << QStringLiteral("02:30 PM - jump");
     QTest::newRow("the last hour of daylight time comes twice")
         << QStringLiteral("02:30 AM")
         << TickList{{0, 2, 30, 0}, {0, 2, 59, 59}, {0, 2, 0, 0}, {0, 2, 30, 0}} << 1 << QString();
@@ -787,11 +860,7 @@ void AlarmWindowTest::clockJumps() {
     QFETCH(QString, missed);
 
     // With no notification service (these tests have no session bus) a
-    // missed alarm is told in a message box, once.
-    td::recordShownMessages(true);
-    td::clearShownMessages();
-    if (!missed.isEmpty())
-        td::queueMessageAnswer(td::MsgAnswer::ok);
+    // missed alarm is told in a window of its own, once.
     Fixture fx;
     const QByteArray alarm = alarmTime.toLatin1();
     const Item item{"03:00 PM", 2, true, alarm.constData(), "jump"};
@@ -808,9 +877,15 @@ void AlarmWindowTest::clockJumps() {
         }
     }
     QCOMPARE(shown, shows);
-    QTRY_COMPARE(td::shownMessages(), missed.isEmpty() ? QStringList() : QStringList{missed});
-    QCOMPARE(td::queuedMessageAnswers(), 0);
-    td::recordShownMessages(false);
+    if (missed.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(!td::standingMissedNotice());
+        return;
+    }
+    QTRY_VERIFY(td::standingMissedNotice());
+    QCOMPARE(td::standingMissedNotice()->text(), missed);
+    td::standingMissedNotice()->close();
+    QTRY_VERIFY(!td::standingMissedNotice());
 }
 
 void AlarmWindowTest::setBackAfterLaterActivation() {

@@ -20,6 +20,8 @@
 #include "overview/frm_destination.h"
 #include "overview/frm_overview.h"
 #include "overview/overview_item_row.h"
+#include "platform/message_box.h"
+#include "platform/save_failures.h"
 #include "platform/wallpaper_setter.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/palette.h"
@@ -28,6 +30,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "storage/day_file.h"
+#include "storage/file_io.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
@@ -297,6 +300,36 @@ private slots:
         QCOMPARE(unload.count(), 1);
         QCOMPARE(f.state.smallCalendar.genCalMonth, 0);
         QCOMPARE(f.state.settings.calendarVisible, std::int16_t(-1));
+    }
+
+    // The overview's closing saves the settings ("Contract" or "Expand"
+    // chosen): a NOTE.INI that cannot be written is told on standard error
+    // only, never in a box.
+    void readOnlySettingsAreToldWithoutABox() {
+        Fixture f;
+        f.write(kToday, items(3));
+        const QString ini = QString::fromStdString(f.state.settingsFile());
+        tdtest::writeBytes(ini, "[NOTE INITIALIZE]\r\nNote Size=-1\r\n");
+        QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner));
+        td::recordShownMessages(true);
+        td::clearShownMessages();
+        td::queueMessageAnswer(td::MsgAnswer::ok); // a box, were one shown, would not wait
+        td::reportSaveFailures();
+        td::frm_overview& w = f.open(kToday, false);
+        QSignalSpy closed(&w, &td::frm_overview::closed);
+        f.click("cmd_textSize");
+        QCOMPARE(control<td::Button3D>(&w, "cmd_textSize")->text(), QStringLiteral("Contract"));
+        f.click("cmd_exitOverview");
+        QCOMPARE(closed.count(), 1);
+        QCoreApplication::processEvents(); // where a box would come
+        td::setSaveFailureReporter(nullptr);
+        const QStringList shown = td::shownMessages();
+        while (td::queuedMessageAnswers() > 0)
+            (void)td::showMessage(nullptr, "", td::MsgButtons::ok, td::MsgIcon::information);
+        td::clearShownMessages();
+        td::recordShownMessages(false);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" | ")));
+        QCOMPARE(tdtest::readBytes(ini), QByteArray("[NOTE INITIALIZE]\r\nNote Size=-1\r\n"));
     }
 
     void wallpaperWritesTheScreensSize() {

@@ -32,6 +32,9 @@
 #include <QtEndian>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(td::Panel3D::Bevel)
@@ -401,47 +404,114 @@ void PlatformTest::messageBoxShown() {
 }
 
 void PlatformTest::singleInstanceLocks() {
+    using Outcome = td::SingleInstance::Outcome;
     QTemporaryDir runtime;
     QTemporaryDir otherRuntime;
+    QTemporaryDir lockFolders;
     QTemporaryDir appA;
     QTemporaryDir appB;
     const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QVERIFY(QDir().mkdir(appA.filePath("sub")));
+    const QStringList own{lockFolders.filePath("own")};
 
     // The lock lives with the data; one left behind by a copy that died blocks nothing.
     QCOMPARE(td::SingleInstance::lockFilePath(appA.path()),
              QFileInfo(appA.path()).canonicalFilePath() + "/.tallyday.lock");
     writeFile(appA, ".tallyday.lock", "");
     {
-        td::SingleInstance first;
-        QVERIFY(first.tryLock(appA.path()));
-        td::SingleInstance second;
-        QVERIFY(!second.tryLock(appA.path()));
-        QVERIFY(!second.tryLock(appA.filePath("sub/..")));
-        // A second session of the same user, with a runtime folder of its own.
-        qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
-        td::SingleInstance otherSession;
-        QVERIFY(!otherSession.tryLock(appA.path()));
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        td::SingleInstance other;
-        QVERIFY(other.tryLock(appB.path()));
+        td::SingleInstance first(own);
+        QCOMPARE(first.tryLock(appA.path()).outcome, Outcome::locked);
+        td::SingleInstance second(own);
+        QCOMPARE(second.tryLock(appA.path()).outcome, Outcome::anotherCopy);
+        QCOMPARE(second.tryLock(appA.filePath("sub/..")).outcome, Outcome::anotherCopy);
+        td::SingleInstance other(own);
+        QCOMPARE(other.tryLock(appB.path()).outcome, Outcome::locked);
     }
-    td::SingleInstance later;
-    QVERIFY(later.tryLock(appA.path()));
+    td::SingleInstance later(own);
+    QCOMPARE(later.tryLock(appA.path()).outcome, Outcome::locked);
     later.release();
 
-    // A read-only data folder: the lock goes to the runtime folder, named after the data folder.
-    if (::geteuid() != 0) {
-        QFile::remove(appB.filePath(".tallyday.lock"));
-        QVERIFY(QFile::setPermissions(appB.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        QVERIFY(
-            td::SingleInstance::fallbackLockFilePath(appB.path()).startsWith(runtime.path() + "/"));
+    // A lock file made under a strict umask can still be opened by every other user of a
+    // shared folder, so that each of them finds the running copy.
+    QFile::remove(appB.filePath(".tallyday.lock"));
+    const mode_t oldMask = ::umask(077);
+    {
+        td::SingleInstance strict(own);
+        QCOMPARE(strict.tryLock(appB.path()).outcome, Outcome::locked);
+    }
+    ::umask(oldMask);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(appB.filePath(".tallyday.lock")).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0644));
+
+    // A data folder that can keep no lock file (read-only; a folder in the lock file's place
+    // stops root as well): the lock goes to the user's own lock folders, which follow from the
+    // user's id alone, so a second session with a runtime folder of its own meets the first.
+    QFile::remove(appB.filePath(".tallyday.lock"));
+    QVERIFY(QDir().mkdir(appB.filePath(".tallyday.lock")));
+    const QStringList defaults = td::SingleInstance::defaultLockFolders();
+    QVERIFY(defaults.contains("/tmp/tallyday-" + QString::number(::geteuid())));
+    for (const QString& folder : defaults)
+        QVERIFY2(!folder.startsWith(runtime.path()), qPrintable(folder));
+    {
         td::SingleInstance first;
-        QVERIFY(first.tryLock(appB.path()));
-        QVERIFY(QFileInfo::exists(td::SingleInstance::fallbackLockFilePath(appB.path())));
-        td::SingleInstance second;
-        QVERIFY(!second.tryLock(appB.path()));
+        QCOMPARE(first.tryLock(appB.path()).outcome, Outcome::locked);
+        for (const QString& folder : defaults)
+            QVERIFY(
+                QFileInfo::exists(td::SingleInstance::fallbackLockFilePath(folder, appB.path())));
+        qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+        td::SingleInstance otherSession;
+        QCOMPARE(otherSession.tryLock(appB.path()).outcome, Outcome::anotherCopy);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    }
+    for (const QString& folder : defaults)
+        QFile::remove(td::SingleInstance::fallbackLockFilePath(folder, appB.path()));
+
+    // Lock folders that others may write, or that are no folders of the user's own, are passed
+    // over; with none left the lock is not taken, and the result says why (it is told, not
+    // taken for another running copy).
+    const QString open = lockFolders.filePath("open");
+    QVERIFY(QDir().mkdir(open));
+    QVERIFY(::chmod(QFile::encodeName(open).constData(), 0777) == 0);
+    const QString linked = lockFolders.filePath("linked");
+    QVERIFY(QFile::link(lockFolders.filePath("own"), linked));
+    QVERIFY(td::SingleInstance::lockFolderRefusal(open).contains("may be written by other users"));
+    QVERIFY(td::SingleInstance::lockFolderRefusal(linked).contains("is not a folder"));
+    QVERIFY(td::SingleInstance::lockFolderRefusal(lockFolders.filePath("own")).isEmpty());
+    // Someone else's lock held in a folder open to all blocks nothing.
+    const int squatter = ::open(
+        QFile::encodeName(td::SingleInstance::fallbackLockFilePath(open, appB.path())).constData(),
+        O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    QVERIFY(squatter >= 0);
+    QCOMPARE(::flock(squatter, LOCK_EX | LOCK_NB), 0);
+    {
+        td::SingleInstance none(QStringList{open, linked});
+        const td::SingleInstance::Result result = none.tryLock(appB.path());
+        QCOMPARE(result.outcome, Outcome::noLock);
+        QVERIFY(result.reason.contains(open));
+        QVERIFY(result.reason.contains(linked));
+        td::SingleInstance some(QStringList{open, lockFolders.filePath("own")});
+        QCOMPARE(some.tryLock(appB.path()).outcome, Outcome::locked);
+    }
+    ::close(squatter);
+    if (::geteuid() == 0) {
+        const QString others = lockFolders.filePath("others");
+        QVERIFY(QDir().mkdir(others));
+        QVERIFY(::chmod(QFile::encodeName(others).constData(), 0700) == 0);
+        QVERIFY(::chown(QFile::encodeName(others).constData(), 65534, 65534) == 0);
+        QVERIFY(td::SingleInstance::lockFolderRefusal(others).contains("belongs to another user"));
+    }
+    QVERIFY(QDir().rmdir(appB.filePath(".tallyday.lock")));
+
+    // A read-only data folder, where an ordinary user cannot make the lock file.
+    if (::geteuid() != 0) {
+        QVERIFY(QFile::setPermissions(appB.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        td::SingleInstance first(own);
+        QCOMPARE(first.tryLock(appB.path()).outcome, Outcome::locked);
+        QVERIFY(QFileInfo::exists(td::SingleInstance::fallbackLockFilePath(own[0], appB.path())));
+        td::SingleInstance second(own);
+        QCOMPARE(second.tryLock(appB.path()).outcome, Outcome::anotherCopy);
         QVERIFY(QFile::setPermissions(
             appB.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
@@ -476,6 +546,9 @@ void PlatformTest::failedSavesAreToldOncePerFile() {
     td::setSaveFailureBoxes(false); // the end of the program: standard error only
     QVERIFY(!td::writeFileAtomic(third.toStdString(), "d"));
     td::setSaveFailureBoxes(true);
+    // Saves asked to report on standard error only (the settings) raise no box.
+    QVERIFY(!td::writeFileAtomic(third.toStdString(), "e", td::SaveReport::standardError));
+    td::reportSaveFailure(third.toStdString(), "too large", td::SaveReport::standardError);
     QCoreApplication::processEvents();
     QCOMPARE(td::shownMessages().size(), 2);
     QVERIFY(td::shownMessages().last().contains(second));
