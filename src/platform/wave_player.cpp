@@ -34,7 +34,22 @@ WavePlayer::WavePlayer(QObject* parent) : QObject(parent) {
     connect(endTimer_, &QTimer::timeout, this, &WavePlayer::finish);
 }
 
-WavePlayer::~WavePlayer() = default;
+// The helpers still playing, or killed and not yet reaped, end with the
+// player: asked first, then killed, and waited for, so that none outlives it.
+WavePlayer::~WavePlayer() {
+    const auto processes = findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
+    for (QProcess* process : processes) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning)
+            process->terminate();
+    }
+    for (QProcess* process : processes) {
+        if (process->state() != QProcess::NotRunning && !process->waitForFinished(500)) {
+            process->kill();
+            process->waitForFinished(500);
+        }
+    }
+}
 
 int WavePlayer::wavDurationMs(const QString& path) {
     QFile file(path);
@@ -112,6 +127,12 @@ void WavePlayer::startPlayer(const QString& absolutePath) {
         if (e == QProcess::FailedToStart && process == process_ && playing_ && !fallback_)
             startFallback(lengthMs_ - int(started_.elapsed()));
     });
+    // The helper ends by itself once this program is gone; it checks that
+    // its parent is still this program when it starts.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALLYDAY_SOUND_PARENT"),
+                       QString::number(QCoreApplication::applicationPid()));
+    process->setProcessEnvironment(environment);
     process->start(helper, {absolutePath});
 }
 

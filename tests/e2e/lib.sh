@@ -27,24 +27,59 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-session-bus"
 E2E_TESTS=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export QT_QPA_PLATFORM=xcb
 
+# Every wait of these tests waits for its event, up to one limit generous
+# enough for a loaded two-core machine: E2E_WAIT_SECONDS (60) times
+# E2E_TIME_SCALE (a whole number, 1 unless a slow machine needs more). A wait
+# that names a longer time keeps it, scaled the same.
+E2E_TIME_SCALE=${E2E_TIME_SCALE:-1}
+E2E_WAIT_LIMIT=$((${E2E_WAIT_SECONDS:-60} * E2E_TIME_SCALE))
+
 E2E_PIDS=()
 E2E_APP_PID=""
 E2E_RECORD_PID=""
+E2E_SOUND_PID=""
 
 log() { printf '[e2e %s] %s\n' "$(date +%T)" "$*" >&2; }
 fail() {
     log "FAIL: $*"
     shot "failure-$(basename "$0" .sh)" || true
     cp "$E2E_WORK/app.log" "$E2E_ARTEFACTS/failure-$(basename "$0" .sh).log" 2>/dev/null || true
+    [ -s "$E2E_WORK/wm.log" ] && log "window manager said: $(tail -n 5 "$E2E_WORK/wm.log")"
     exit 1
 }
 
+# stop_pid PID...: asks each process to end (SIGTERM), gives them a few
+# seconds, then kills those still there; reaps the test's own children.
+stop_pid() {
+    local p left=()
+    for p in "$@"; do
+        [ -n "$p" ] && kill -TERM "$p" 2>/dev/null && left+=("$p")
+    done
+    [ ${#left[@]} -gt 0 ] || return 0
+    local end=$((SECONDS + 5 * E2E_TIME_SCALE)) alive=("${left[@]}")
+    while [ ${#alive[@]} -gt 0 ] && [ $SECONDS -le $end ]; do
+        sleep 0.1
+        alive=()
+        for p in "${left[@]}"; do pid_alive "$p" && alive+=("$p"); done
+    done
+    for p in "${alive[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+    for p in "${left[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+# A process that has ended is a zombie until its parent waits for it.
+pid_alive() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" != Z ]; }
+
+# Ends the program first (its sound helper ends with it), then the tools in
+# the reverse order of their start, then the sound server; removes what
+# libfaketime may leave for the processes of this test in /dev/shm.
 cleanup() {
-    [ -n "$E2E_RECORD_PID" ] && kill "$E2E_RECORD_PID" 2>/dev/null || true
-    [ -n "$E2E_APP_PID" ] && kill -9 "$E2E_APP_PID" 2>/dev/null || true
-    for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-    pulseaudio --kill 2>/dev/null || true
-    sleep 0.2
+    stop_pid "$E2E_RECORD_PID"
+    stop_pid "$E2E_APP_PID"
+    local i
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${E2E_PIDS[i]}"; done
+    stop_sound
+    for i in "$E2E_APP_PID" "${E2E_PIDS[@]}"; do
+        [ -n "$i" ] && rm -f "/dev/shm/sem.faketime_sem_$i" "/dev/shm/faketime_shm_$i"
+    done
     rm -rf "$E2E_WORK"
 }
 trap cleanup EXIT
@@ -53,27 +88,38 @@ start_desktop() {
     local fdfile=$E2E_WORK/display
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
+    wait_until 30 "X server" test -s "$fdfile"
     export DISPLAY=":$(cat "$fdfile")"
+    wait_until 30 "X server to answer" xprop -root _NET_SUPPORTED
     # The window manager: openbox unless E2E_WM names another.
-    "${E2E_WM:-openbox}" >/dev/null 2>&1 &
+    "${E2E_WM:-openbox}" >"$E2E_WORK/wm.log" 2>&1 &
     E2E_PIDS+=($!)
+    wait_until 30 "window manager" wm_up
     if [ "${1:-tray}" = tray ]; then
         tint2 >/dev/null 2>&1 &
         E2E_PIDS+=($!)
         wait_until 30 "tray host" tray_host_up
     fi
-    sleep 0.5
 }
 
 tray_host_up() { xwininfo -root -tree 2>/dev/null | grep -q '"tint2": ("tint2"'; }
+# A window manager has taken the screen: it names its check window on the root.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 start_sound() {
     pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
         --load="module-null-sink sink_name=tdnull" --load="module-native-protocol-unix" \
         >/dev/null 2>&1
     wait_until 10 "sound server" pactl info
+    E2E_SOUND_PID=$(cat "$XDG_RUNTIME_DIR/pulse/pid") || fail "the sound server wrote no PID"
     pactl set-default-sink tdnull
+}
+# Ends the test's sound server by its PID (it lives in the test's own runtime folder).
+stop_sound() {
+    [ -n "$E2E_SOUND_PID" ] || return 0
+    local pid=$E2E_SOUND_PID
+    E2E_SOUND_PID=""
+    stop_pid "$pid"
 }
 
 # Records the null sink's monitor (its own rate and format) until stop_recording.
@@ -86,8 +132,7 @@ start_recording() {
     E2E_RECORD_PID=$!
 }
 stop_recording() {
-    kill "$E2E_RECORD_PID" 2>/dev/null || true
-    wait "$E2E_RECORD_PID" 2>/dev/null || true
+    stop_pid "$E2E_RECORD_PID"
     E2E_RECORD_PID=""
 }
 # Peak amplitude (0..1) of what was recorded.
@@ -116,10 +161,13 @@ wave_sound_ms() {
         sound_runs "$E2E_WORK/wave.raw" | head -n 1
 }
 
-# wait_until SECONDS WHAT COMMAND...: polls the command every 100 ms.
+# wait_until SECONDS WHAT COMMAND...: polls the command every 100 ms until it
+# succeeds, for the seconds given or the common limit, whichever is longer,
+# both scaled by E2E_TIME_SCALE.
 wait_until() {
-    local seconds=$1 what=$2
+    local seconds=$(($1 * E2E_TIME_SCALE)) what=$2
     shift 2
+    [ "$seconds" -ge "$E2E_WAIT_LIMIT" ] || seconds=$E2E_WAIT_LIMIT
     local end=$((SECONDS + seconds))
     while [ $SECONDS -le $end ]; do
         "$@" >/dev/null 2>&1 && return 0
@@ -128,16 +176,30 @@ wait_until() {
     fail "timed out after ${seconds}s waiting for $what"
 }
 
-# start_app [FAKE-TIME]: starts the program, under faketime when a fake time is given.
+# pause SECONDS: for the few waits that are a span of the program's own (the
+# double-click time, a clock that must tick on), never for an event.
+pause() { sleep "$1"; }
+
+# start_app [FAKE-TIME]: starts the program, under libfaketime when a fake time
+# is given. The library is loaded directly rather than through the faketime
+# wrapper, so that $E2E_APP_PID is the program itself and nothing stays in
+# /dev/shm when it ends.
+E2E_FAKETIME_LIB=$(for d in /usr/lib/*/faketime /usr/lib/faketime /usr/local/lib/faketime; do
+    [ -f "$d/libfaketime.so.1" ] && echo "$d/libfaketime.so.1" && break; done || true)
 start_app() {
     local fake=${1:-}
     if [ -n "$fake" ]; then
-        FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$fake" "$E2E_PROGRAM" \
-            >"$E2E_WORK/app.log" 2>&1 &
+        [ -n "$E2E_FAKETIME_LIB" ] || fail "libfaketime is not installed"
+        FAKETIME=$fake FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$E2E_FAKETIME_LIB \
+            "$E2E_PROGRAM" >"$E2E_WORK/app.log" 2>&1 &
     else
         "$E2E_PROGRAM" >"$E2E_WORK/app.log" 2>&1 &
     fi
     E2E_APP_PID=$!
+}
+# stop_app: ends the program gently (SIGTERM, as a session's end does), then by force.
+stop_app() {
+    stop_pid "$E2E_APP_PID"
 }
 
 app_running() { [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; }
@@ -184,11 +246,8 @@ click_tray_icon() {
     local id x y w h geometry=""
     # A window of the program closing meanwhile (the splash, as the start-up
     # picture begins to glide) can make one search come back empty.
-    for _ in $(seq 25); do
-        geometry=$(tray_icon_geometry) && break
-        sleep 0.2
-    done
-    [ -n "$geometry" ] || fail "no tray icon"
+    wait_until 5 "tray icon" tray_icon_geometry
+    geometry=$(tray_icon_geometry) || geometry=$(tray_icon_geometry) || fail "no tray icon"
     read -r id x y w h <<<"$geometry"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
@@ -320,7 +379,8 @@ start_bus_monitor() {
     dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications'" \
         "type='signal',interface='org.freedesktop.Notifications'" >"$E2E_WORK/bus.log" 2>&1 &
     E2E_PIDS+=($!)
-    sleep 0.3
+    # Once a monitor, it gives up its own name on the bus and says so.
+    wait_until 10 "bus monitor" grep -q 'member=NameLost' "$E2E_WORK/bus.log"
 }
 # bus_calls MEMBER: how many calls or signals of that name were recorded.
 bus_calls() { grep -c "member=$1\$" "$E2E_WORK/bus.log" || true; }

@@ -205,18 +205,22 @@ void AlarmSoundsTest::theTestPlaysTheSoundAlarmLoopsTimes() {
     QSignalSpy plays(&w.player(), &WavePlayer::playFinished);
     clickAlarmClock(w);
     QCOMPARE(w.player().file(), f.file("wave/ringOut.wav"));
-    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 3, 30000);
     QTest::qWait(300);
     QCOMPARE(plays.count(), 3);
     QVERIFY(!w.player().isPlaying());
     QCOMPARE(w.soundTestCount(), 0);
 
-    // The slider moved while a test runs changes the plays of that test.
+    // The slider moved while a test runs changes the plays of that test: it
+    // moves right as the first play ends, however many plays a slow machine
+    // lets end between two looks.
     plays.clear();
+    auto* slider = control<QScrollBar>(&w, "hsc_alarmNumRings");
+    connect(
+        &w.player(), &WavePlayer::playFinished, slider, [slider] { slider->setValue(5); },
+        Qt::SingleShotConnection);
     clickAlarmClock(w);
-    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 1, 5000);
-    control<QScrollBar>(&w, "hsc_alarmNumRings")->setValue(5);
-    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 5, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 5, 30000);
     QTest::qWait(300);
     QCOMPARE(plays.count(), 5);
 }
