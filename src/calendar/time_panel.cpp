@@ -170,17 +170,17 @@ void TimePanel::showHelp() {
 }
 
 bool TimePanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pnl_showTime) {
-        const auto* mouse = static_cast<const QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
-            pnl_showTime->isEnabled()) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == pnl_showTime && (press || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (press && pnl_showTime->isEnabled()) {
             pnl_showTime->setBevel(Bevel::inset);
             pnl_showTime->move(home_ + QPoint(1, 1));
             setTime();
             return true;
         }
         // Coming up puts it home whatever the press did (a refusal put it home already).
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        if (!press) {
             displayHome();
             return true;
         }
