@@ -263,10 +263,16 @@ void ItemPanels::openNotePanel(int row) {
     notePanel().txt_note->setFocus();
 }
 
-void ItemPanels::noteExit() {
+void ItemPanels::takeOpenEdits() {
     // The whole text goes to the item; the day file keeps its first 200 characters.
-    shown_.schedule().items[noteRow].noteText =
-        utf8ToAnsi(notePanel().txt_note->toPlainText().toStdString());
+    if (noteOpen && pnl_note)
+        shown_.schedule().items[noteRow].noteText =
+            utf8ToAnsi(pnl_note->txt_note->toPlainText().toStdString());
+}
+
+void ItemPanels::noteExit() {
+    notePanel();
+    takeOpenEdits();
     noteOpen = false;
     notePanel().hide();
     emit unlockWanted();

@@ -255,6 +255,9 @@ void SchedulePanel::showNoDay() {
     img_action2[0]->setPixmap(img_alarm[1]->pixmap());
     setDayCaption(QStringLiteral("Select Day"));
     noDaySelected = true;
+    // The panels close now, before the save that loading the next day brings:
+    // what the open note holds goes into the day first.
+    shown_.takeOpenEdits();
     emit rowsReset();
 }
 
