@@ -165,8 +165,13 @@ void ItemPanels::leaveTimePanel() {
     const int at = rowOf(edited, editRow);
     schedule_.setStartInfoShown(false);
     schedule_.addScheduleRow();
-    if (!alarmClicked && at < kScheduleRows)
-        openNotePanel(at);
+    if (at < kScheduleRows) {
+        // The new empty row's scroll step can leave the item out of sight,
+        // and the note panel that opens above it with it.
+        schedule_.keepRowInView(at);
+        if (!alarmClicked)
+            openNotePanel(at);
+    }
 }
 
 // ---- Alarm ----------------------------------------------------------------

@@ -274,6 +274,13 @@ void SchedulePanel::addScheduleRow() {
     }
 }
 
+void SchedulePanel::keepRowInView(int row) {
+    const bool rowBelow = row + 1 < shownRowCount(shown_.schedule());
+    const int value = scrollShowingRow(VScroll1->value(), row, rowBelow);
+    if (value != VScroll1->value())
+        VScroll1->setValue(value);
+}
+
 void SchedulePanel::scrollToTop() {
     VScroll1->setValue(0);
     pic_scrollSchedule->move(pic_scrollSchedule->x(), twips(kScheduleRowsTop));

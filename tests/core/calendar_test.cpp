@@ -149,6 +149,31 @@ TEST(ScheduleRows, OneStepIsHalfARowRoundedToEven) {
     EXPECT_EQ(td::kScheduleScrollMaximum, 66);
 }
 
+struct InViewCase {
+    const char* name;
+    int value, row;
+    bool rowBelow;
+    int scrolled;
+};
+
+class ScrollShowingRow : public testing::TestWithParam<InViewCase> {};
+
+TEST_P(ScrollShowingRow, MovesAsLittleAsNeededToShowTheRow) {
+    const InViewCase& c = GetParam();
+    EXPECT_EQ(td::scrollShowingRow(c.value, c.row, c.rowBelow), c.scrolled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScrollShowingRow,
+    testing::Values(
+        // An item timed last in a day of 30: the new row's step (lastRow - 3) is not enough.
+        InViewCase{"LastOfThirtyAndItsEmptyRow", 28, 30, true, 48},
+        InViewCase{"SeventhItemStaysAtTheTop", 0, 6, true, 0},
+        InViewCase{"InViewAlready", 66, 36, true, 66},
+        InViewCase{"FortiethRowWithoutARowBelow", 0, 39, false, 65},
+        InViewCase{"RowAboveTheView", 66, 2, true, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ScheduleRows, ShownRowsNeverPassTheFortiethRow) {
     td::DaySchedule day;
     day.lastRow = td::kNoRow;

@@ -23,6 +23,7 @@
 #include "calendar/item_panels.h"
 #include "calendar/note_panel.h"
 #include "calendar/schedule_panel.h"
+#include "calendar/schedule_rows.h"
 #include "calendar/time_panel.h"
 #include "model/dates.h"
 #include "platform/message_box.h"
@@ -136,6 +137,8 @@ private slots:
     void aDayLeftWithTheTimePanelOpenIsWrittenInOrder_data();
     void aDayLeftWithTheTimePanelOpenIsWrittenInOrder();
     void aDayWhoseSaveFailedShowsAsLeftUntilItIsSaved();
+    void aNewItemAtTheEndOfALongDayOpensItsNoteInSight_data();
+    void aNewItemAtTheEndOfALongDayOpensItsNoteInSight();
     void aLongDayKeepsWhatTheRowsCannotShow();
 };
 
@@ -631,6 +634,46 @@ void CalendarItemsTest::aDayWhoseSaveFailedShowsAsLeftUntilItIsSaved() {
     Rig::clickOn(dayCell(rig, 16));
     QCOMPARE(rig.day(kToday),
              QByteArray::fromStdString(tdtest::dayFileBytes({{"09:00 AM"}, {"10:00 AM"}})));
+}
+
+// The row stands whole between the title bar and the lower edge of the schedule panel.
+bool rowInView(const Rig& rig, int row) {
+    SchedulePanel& panel = rig.w->schedulePanel();
+    QWidget* rowPanel = panel.pnl_scheduleItems[row];
+    const QRect box(rowPanel->mapTo(&panel, QPoint(0, 0)), rowPanel->size());
+    return rowPanel->isVisible() && box.top() > panel.ssp_schedName->geometry().bottom() &&
+           box.bottom() < panel.height();
+}
+
+void CalendarItemsTest::aNewItemAtTheEndOfALongDayOpensItsNoteInSight_data() {
+    QTest::addColumn<int>("items");
+    QTest::newRow("30 items") << 30;
+    QTest::newRow("39 items") << 39;
+}
+
+void CalendarItemsTest::aNewItemAtTheEndOfALongDayOpensItsNoteInSight() {
+    QFETCH(int, items);
+    Rig rig;
+    std::vector<tdtest::DayItem> day(items);
+    for (int k = 0; k < items; ++k)
+        day[k].times = clockText(k / 2 + 1, (k % 2) * 30);
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, day);
+    QVERIFY(rig.open());
+    // Scrolled down to the empty row, an item at 11:00 PM: it stays the last.
+    rig.bar("VScroll1")->setValue(scrollShowingRow(0, items, false));
+    QVERIFY(rowInView(rig, items));
+    rig.clickRow("fxl_scheduleTimes", items);
+    rig.setTimes({23, 0});
+    rig.click("cmd_exitSetTime");
+
+    QVERIFY(rig.panels().noteOpen);
+    QCOMPARE(rig.panels().noteRow, items);
+    QVERIFY(rowInView(rig, items));
+    QVERIFY(standsAbove(rig, rig.panels().pnl_note, items));
+    QWidget* client = rig.w->findChild<QWidget*>(QStringLiteral("client"));
+    QVERIFY(client->rect().contains(rig.panels().pnl_note->geometry()));
+    if (items < kScheduleRows - 1)
+        QVERIFY(rig.w->schedulePanel().pnl_scheduleItems[items + 1]->isVisible());
 }
 
 void CalendarItemsTest::aLongDayKeepsWhatTheRowsCannotShow() {
