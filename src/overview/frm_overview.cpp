@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -16,6 +17,7 @@
 #include "overview/wallpaper_image.h"
 #include "platform/clock.h"
 #include "platform/icons.h"
+#include "platform/message_box.h"
 #include "platform/wallpaper_setter.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
@@ -69,6 +71,14 @@ frm_overview::frm_overview(AppState& state, frm_destination* destination,
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &frm_overview::onTimer);
     setter_ = new WallpaperSetter(this);
+    // A desktop that took no wallpaper is told once the making is over.
+    connect(setter_, &WallpaperSetter::finished, this, [this](const QString&, bool done) {
+        if (done)
+            return;
+        wallpaperRefused_ = true;
+        if (!makingWallpaper_)
+            tellWallpaperRefused();
+    });
 
     // The day buttons wait for the timer.
     for (int d = 1; d <= 31; ++d) {
@@ -403,7 +413,34 @@ bool frm_overview::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+QString wallpaperRefusedText(const QString& path) {
+    return QStringLiteral("The desktop did not take the picture as its wallpaper. The picture "
+                          "is saved here:") +
+           "\r\r" + path;
+}
+
+} // namespace
+
+void frm_overview::tellWallpaperRefused() {
+    wallpaperRefused_ = false;
+    showMessage(this, wallpaperRefusedText(wallpaperPath_), MsgButtons::ok, MsgIcon::information);
+}
+
 void frm_overview::makeWallpaper() {
+    makingWallpaper_ = true;
+    wallpaperRefused_ = false;
+    const QPointer<frm_overview> self(this);
+    makeWallpaperSteps();
+    if (!self)
+        return;
+    makingWallpaper_ = false;
+    if (wallpaperRefused_)
+        tellWallpaperRefused();
+}
+
+void frm_overview::makeWallpaperSteps() {
     // 1.-2. The banner over the day buttons, the title over the commands.
     const int screenWidth = twips(screenWidth_);
     ssp_wpHeader->resize(screenWidth, ssp_wpHeader->height());
@@ -421,11 +458,13 @@ void frm_overview::makeWallpaper() {
     captureForm(surface, *this);
     if (destination_)
         destination_->update();
-    // 7. Saved and laid on the desktop; a file that cannot be written and a
-    // desktop that takes no wallpaper are not reported.
+    // 7. Saved and laid on the desktop. A file that cannot be written is told
+    // by the save reporter; a desktop that takes no wallpaper, once the
+    // making is over, with the place of the picture.
     const std::string path = state_.folders.appPath + "/WP.bmp";
+    wallpaperPath_ = QString::fromStdString(path);
     if (saveWallpaperFile(surface, path))
-        setter_->set(QString::fromStdString(path));
+        setter_->set(wallpaperPath_);
     if (!letEventsRun(this))
         return;
     // 8.

@@ -41,6 +41,8 @@ public:
     void cmd_month_Click(int index); // 0: "Month +", 1: "- Month"
     void cmd_textSize_Click();
     void Command1_Click();
+    // "Wallpaper": the picture made, saved as WP.bmp and laid on the desktop;
+    // a desktop that does not take it is told, with where the picture is.
     void makeWallpaper();
 
     void ShowMonth();
@@ -76,6 +78,8 @@ private:
     void applyLayout(bool compact);
     void onTimer();
     void unloadSteps();
+    void makeWallpaperSteps();
+    void tellWallpaperRefused();
 
     AppState& state_;
     frm_destination* destination_;
@@ -111,7 +115,10 @@ private:
     QScrollBar* VScroll1 = nullptr;
     QTimer* Timer1 = nullptr;
     WallpaperSetter* setter_ = nullptr;
-    QImage fallbackSurface_; // without a drawing surface of the program's
+    QString wallpaperPath_;         // where the last wallpaper picture was saved
+    bool makingWallpaper_ = false;  // makeWallpaper is under way
+    bool wallpaperRefused_ = false; // the desktop did not take it; not told yet
+    QImage fallbackSurface_;        // without a drawing surface of the program's
 };
 
 } // namespace td

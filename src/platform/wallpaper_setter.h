@@ -3,7 +3,7 @@
 // setting (GNOME, Cinnamon, MATE, Xfce, KDE Plasma), else with a root-window
 // tool on a bare X server (feh, xwallpaper, hsetroot). Every command is
 // started with an argument list, never through a shell. Where no way exists
-// nothing happens and nothing is told.
+// or the way fails, finished says so and the caller tells the user.
 #pragma once
 
 #include <QObject>

@@ -333,6 +333,10 @@ private slots:
     }
 
     void wallpaperWritesTheScreensSize() {
+        // No desktop here takes the picture: each making tells so.
+        td::recordShownMessages(true);
+        td::queueMessageAnswer(td::MsgAnswer::ok);
+        td::queueMessageAnswer(td::MsgAnswer::ok);
         Fixture f;
         f.write(kToday, items(3));
         td::frm_overview& w = f.open(kToday, false);
@@ -347,6 +351,69 @@ private slots:
         QTest::qWait(20);
         w.makeWallpaper();
         QVERIFY(QFileInfo(path).lastModified() > firstTime);
+        td::recordShownMessages(false);
+    }
+
+    // The desktop's answer to the picture: a setter that works says nothing,
+    // one that fails (or none at all) is told once, naming where the picture is.
+    void wallpaperRefusedIsTold_data() {
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<int>("setterStatus"); // -1: no setter program at all
+        QTest::addColumn<bool>("told");
+        QTest::newRow("no desktop setting, no root-window tool") << QByteArray() << -1 << true;
+        QTest::newRow("GNOME without gsettings") << QByteArray("GNOME") << -1 << true;
+        QTest::newRow("GNOME, gsettings fails") << QByteArray("GNOME") << 1 << true;
+        QTest::newRow("GNOME, gsettings works") << QByteArray("GNOME") << 0 << false;
+    }
+    void wallpaperRefusedIsTold() {
+        QFETCH(QByteArray, desktop);
+        QFETCH(int, setterStatus);
+        QFETCH(bool, told);
+        QTemporaryDir tools;
+        if (setterStatus >= 0) {
+            const QString gsettings = tools.filePath(QStringLiteral("gsettings"));
+            tdtest::writeBytes(gsettings,
+                               "#!/bin/sh\nexit " + QByteArray::number(setterStatus) + "\n");
+            QFile::setPermissions(gsettings,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // Only the tools of the test, on the desktop of the row, until the row ends.
+        struct Environment {
+            QByteArray path = qgetenv("PATH");
+            QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+            ~Environment() {
+                qputenv("PATH", path);
+                qputenv("XDG_CURRENT_DESKTOP", desktop);
+                td::recordShownMessages(false);
+            }
+        } restore;
+        qputenv("PATH", tools.path().toLocal8Bit());
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        td::recordShownMessages(true);
+        td::clearShownMessages();
+        if (told)
+            td::queueMessageAnswer(td::MsgAnswer::ok);
+
+        Fixture f;
+        f.write(kToday, items(1));
+        td::frm_overview& w = f.open(kToday, false);
+        auto* setter = w.findChild<td::WallpaperSetter*>();
+        QVERIFY(setter);
+        QSignalSpy finished(setter, &td::WallpaperSetter::finished);
+        w.makeWallpaper();
+        QTRY_COMPARE(finished.count(), 1);
+        QCoreApplication::processEvents();
+        const QString path = f.dir.filePath(QStringLiteral("WP.bmp"));
+        QVERIFY(QFile::exists(path));
+        if (told) {
+            QCOMPARE(td::shownMessages().size(), 1);
+            QVERIFY2(td::shownMessages().at(0).endsWith("\r\r" + path),
+                     qPrintable(td::shownMessages().at(0)));
+            QVERIFY(td::shownMessages().at(0).contains("did not take"));
+        } else {
+            QCOMPARE(td::shownMessages(), QStringList());
+        }
+        QCOMPARE(td::queuedMessageAnswers(), 0);
     }
 };
 
