@@ -27,6 +27,8 @@ struct AppState {
     SmallCalendarState smallCalendar; // the month the small calendar is asked to show
     // The day the overview window shows; whoever opens the overview loads it.
     OverviewTable overviewTable;
+    // The calendar's days whose save failed, kept until a save writes them.
+    UnsavedDays unsavedDays;
 
     // The help window's topic when it is next loaded (help/help_texts.h);
     // whoever shows the help window sets it first.

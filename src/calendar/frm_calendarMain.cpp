@@ -61,7 +61,7 @@ QString dayCaption(int day) {
 
 frm_calendarMain::frm_calendarMain(AppState& state, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
-      shown_(state.folders.dataPath) {
+      shown_(state.folders.dataPath, state.unsavedDays) {
     setObjectName(QStringLiteral("frm_calendarMain"));
     setWindowTitle(QStringLiteral("Tallyday"));
     setWindowIcon(appIcon());
@@ -73,6 +73,12 @@ frm_calendarMain::frm_calendarMain(AppState& state, QWidget* parent)
     buildControls();
     connectControls();
     attachTips();
+    // Whichever road saves the shown day, the open note's text is in it, and
+    // today's snoozes follow today's items into the order of its file.
+    shown_.setOpenEdits([this] { itemPanels_->takeOpenEdits(); });
+    shown_.setSnoozesOf([this](int date) {
+        return date == Clock::today() ? &state_.alarms.alarmMarks.snoozeMinutes : nullptr;
+    });
     const int menuHeight = menuBar_->sizeHint().height();
     menuBar_->setGeometry(0, 0, client_->width(), menuHeight);
     client_->move(0, menuHeight);
@@ -584,7 +590,9 @@ void frm_calendarMain::onReturnReleased(Qt::MouseButton) {
 }
 
 void frm_calendarMain::returnToDate() {
-    (void)shown_.save(SaveRule::editsOrNoFile); // a failed save has been told
+    // The day is left: the next one (today's, even when it is this one) is
+    // read afresh once the grid is filled.
+    (void)shown_.leave(SaveRule::editsOrNoFile); // a failed save has been told
     if (sampleMode_) {
         shownYear_ = kSampleYear;
         shownMonth_ = kSampleMonth;

@@ -56,7 +56,9 @@ public:
     CalendarPictures* pictures() const { return pictures_; }
     // What the calendar does itself before the hub opens one of its windows.
     void prepareToOpen(CalendarWindow window);
-    // The shown day saved and left, as the end of the program does.
+    // The shown day saved and left, as the end of the program does: the open
+    // note's text and the times being set go into it, in order of start time.
+    // Every road that ends the program with this window up calls it.
     void leaveShownDay();
 
     // The operations of the grid and the guidance.

@@ -165,8 +165,13 @@ void ItemPanels::leaveTimePanel() {
     const int at = rowOf(edited, editRow);
     schedule_.setStartInfoShown(false);
     schedule_.addScheduleRow();
-    if (!alarmClicked && at < kScheduleRows)
-        openNotePanel(at);
+    if (at < kScheduleRows) {
+        // The new empty row's scroll step can leave the item out of sight,
+        // and the note panel that opens above it with it.
+        schedule_.keepRowInView(at);
+        if (!alarmClicked)
+            openNotePanel(at);
+    }
 }
 
 // ---- Alarm ----------------------------------------------------------------
@@ -263,10 +268,16 @@ void ItemPanels::openNotePanel(int row) {
     notePanel().txt_note->setFocus();
 }
 
-void ItemPanels::noteExit() {
+void ItemPanels::takeOpenEdits() {
     // The whole text goes to the item; the day file keeps its first 200 characters.
-    shown_.schedule().items[noteRow].noteText =
-        utf8ToAnsi(notePanel().txt_note->toPlainText().toStdString());
+    if (noteOpen && pnl_note)
+        shown_.schedule().items[noteRow].noteText =
+            utf8ToAnsi(pnl_note->txt_note->toPlainText().toStdString());
+}
+
+void ItemPanels::noteExit() {
+    notePanel();
+    takeOpenEdits();
     noteOpen = false;
     notePanel().hide();
     emit unlockWanted();

@@ -38,6 +38,9 @@ public:
     void dropIcon(int row, int icon);
     // The day's rows were emptied: every panel goes without touching the day.
     void closeAll();
+    // What the open note panel holds goes into its item; the panel stays.
+    // The shown day calls it before each of its saves.
+    void takeOpenEdits();
     // The time panel closed without Exit: each item whose times were being
     // changed and are still empty gets them back, nothing is sorted.
     void giveUpTimeChange();

@@ -255,6 +255,9 @@ void SchedulePanel::showNoDay() {
     img_action2[0]->setPixmap(img_alarm[1]->pixmap());
     setDayCaption(QStringLiteral("Select Day"));
     noDaySelected = true;
+    // The panels close now, before the save that loading the next day brings:
+    // what the open note holds goes into the day first.
+    shown_.takeOpenEdits();
     emit rowsReset();
 }
 
@@ -269,6 +272,13 @@ void SchedulePanel::addScheduleRow() {
         pnl_scheduleItems[added.shownRow]->show();
         img_action1[added.shownRow]->setEnabled(true);
     }
+}
+
+void SchedulePanel::keepRowInView(int row) {
+    const bool rowBelow = row + 1 < shownRowCount(shown_.schedule());
+    const int value = scrollShowingRow(VScroll1->value(), row, rowBelow);
+    if (value != VScroll1->value())
+        VScroll1->setValue(value);
 }
 
 void SchedulePanel::scrollToTop() {

@@ -47,6 +47,9 @@ public:
     int builtRows() const { return builtRows_; }
     // The rows back at the top of the view.
     void scrollToTop();
+    // Scrolls as little as needed for row, and the row below it when shown,
+    // to stand in the view.
+    void keepRowInView(int row);
     // "Day 12" or "Select Day".
     void setDayCaption(const QString& caption);
 

@@ -31,6 +31,25 @@ int scheduleRowsTop(int scrollValue) {
     return static_cast<int>(std::lrint(kScheduleTitleHeight - scrollValue * 202.5));
 }
 
+int scrollShowingRow(int value, int row, bool rowBelow) {
+    auto shows = [row](int v, bool withBelow) {
+        const int top = scheduleRowsTop(v) + row * kScheduleRowHeight;
+        const int bottom = top + kScheduleRowHeight;
+        return top >= kScheduleTitleHeight && bottom <= kScheduleViewBottom &&
+               (!withBelow || bottom + kScheduleRowHeight / 2 <= kScheduleViewBottom);
+    };
+    for (const bool withBelow : {rowBelow, false}) {
+        // Outwards from value: the least movement that shows the rows.
+        for (int step = 0; step <= kScheduleScrollMaximum; ++step) {
+            for (const int v : {value - step, value + step}) {
+                if (v >= 0 && v <= kScheduleScrollMaximum && shows(v, withBelow))
+                    return v;
+            }
+        }
+    }
+    return value;
+}
+
 AddedRow addScheduleRow(DaySchedule& day) {
     AddedRow added;
     if (day.lastRow < 0)

@@ -12,6 +12,8 @@ inline constexpr int kScheduleRows = 40;         // rows 0..39; slot 40 is never
 inline constexpr int kScheduleRowHeight = 405;   // twips
 inline constexpr int kScheduleTitleHeight = 345; // twips: the title bar above the rows
 inline constexpr int kScheduleRowsTop = 330;     // twips: the rows' place when a day is filled in
+inline constexpr int kScheduleViewBottom =
+    3525; // twips: the lowest the rows show, above the border
 inline constexpr int kScheduleScrollMaximum = 2 * kScheduleRows - 14; // 66: row 33 at the top
 
 // The slot holds times: the row is an item, not the empty row.
@@ -33,6 +35,11 @@ ScrollSetting scrollAfterFill(int lastRow);
 // The top of the rows, in twips, for a scroll value: one step is half a row,
 // rounded to the nearest twip with halves going to the even one.
 int scheduleRowsTop(int scrollValue);
+
+// The scroll value nearest to value at which row stands whole in the view,
+// and the upper half of the row below it too when rowBelow (the empty row
+// offered after an item just timed); value when no scrolling shows them.
+int scrollShowingRow(int value, int row, bool rowBelow);
 
 // Offers a new empty row after the last one when the last row has times.
 // With all 40 rows holding items there is no row left to offer: lastRow

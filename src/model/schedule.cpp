@@ -26,10 +26,10 @@ struct SortKey {
     bool secondGroup = false;
 };
 
-SortKey keyFor(const std::string& timesText, int index) {
+// The key of an item's start time alone, without the slot's index.
+SortKey timeKeyFor(const std::string& timesText) {
     SortKey key;
-    key.text = (timesText.empty() ? std::string(kEmptyTimesKey) : timesText.substr(0, 8)) + " " +
-               std::to_string(index);
+    key.text = timesText.empty() ? std::string(kEmptyTimesKey) : timesText.substr(0, 8);
     // 1 PM .. 11 PM and the empty items; the noon hour stays with the AM times.
     key.secondGroup =
         key.text.find("PM") != std::string::npos && numericValue(key.text.substr(0, 2)) <= 11;
@@ -44,11 +44,29 @@ SortKey keyFor(const std::string& timesText, int index) {
     return key;
 }
 
+SortKey keyFor(const std::string& timesText, int index) {
+    SortKey key = timeKeyFor(timesText);
+    key.text += " " + std::to_string(index);
+    return key;
+}
+
 } // namespace
 
 void clearDaySchedule(DaySchedule& day) {
     day.items.fill(ScheduleItem{});
     day.lastRow = kNoRow;
+    day.heldBack.clear();
+}
+
+bool inTimeOrder(const DaySchedule& day, int last) {
+    last = std::min(last, kScheduleSlots - 1);
+    for (int i = 0; i < last; ++i) {
+        const SortKey a = timeKeyFor(day.items[i].itemTimesText);
+        const SortKey b = timeKeyFor(day.items[i + 1].itemTimesText);
+        if (a.secondGroup != b.secondGroup ? a.secondGroup : lessIgnoringCase(b.text, a.text))
+            return false;
+    }
+    return true;
 }
 
 void arrangeTimePanels(DaySchedule& day, int last, SnoozeTable& snoozeMinutes) {

@@ -18,8 +18,10 @@ constexpr std::size_t kAdjustAt = 31;
 constexpr std::size_t kNoteAt = 33, kNoteSize = 200;
 constexpr std::size_t kTableNoteSize = 500;
 
-// A day holds at most 41 slots, so no more than 41 records are ever read.
-constexpr std::size_t kMaxDayFileBytes = kScheduleSlots * kScheduleRecordSize;
+// The tables hold at most 41 slots, so they read no more than 41 records.
+constexpr std::size_t kMaxTableBytes = kScheduleSlots * kScheduleRecordSize;
+// The calendar keeps every record of a day, up to the bound of every read.
+constexpr std::size_t kMaxDayFileBytes = kDefaultReadLimit;
 
 static_assert(kNoteAt + kNoteSize == kScheduleRecordSize);
 
@@ -43,7 +45,7 @@ void clearTable(ScheduleTable& table) {
 }
 
 void loadTable(ScheduleTable& table, const std::string& dataPath, int date) {
-    const auto bytes = readFile(dayFilePath(dataPath, date), kMaxDayFileBytes);
+    const auto bytes = readFile(dayFilePath(dataPath, date), kMaxTableBytes);
     decodeScheduleTable(table, bytes ? std::string_view(*bytes) : std::string_view());
 }
 
@@ -69,41 +71,43 @@ std::string encodeScheduleRecord(const ScheduleItem& item) {
     return out;
 }
 
-void dataGet(DaySchedule& day, const std::string& dataPath, int date) {
-    day.items.fill(ScheduleItem{});
+namespace {
+
+void decodeDaySchedule(DaySchedule& day, int date, std::string_view bytes) {
+    clearDaySchedule(day);
     day.date = date;
     int n = 0;
-    // A missing file, or one that cannot be read, is a day without items.
-    const auto bytes = readFile(dayFilePath(dataPath, date), kMaxDayFileBytes);
-    if (bytes) {
-        // A partial last record is not a record.
-        for (std::size_t k = 0, total = wholeRecords(*bytes); k < total; ++k) {
-            const std::string_view rec = recordAt(*bytes, k);
-            const std::string_view times = rec.substr(kTimesAt, kTimesSize);
-            if (timesAreBlank(times))
-                continue;
-            ScheduleItem& item = day.items[n];
-            if (times.find('-') != std::string_view::npos) {
-                item.itemTimesText = std::string(times); // start and end, padding kept
-            } else {
-                // A start time alone, without its padding. Text with no "M" at
-                // all is no clock text; it is kept whole rather than lost.
-                const auto m = times.find('M');
-                item.itemTimesText =
-                    std::string(m == std::string_view::npos ? times : times.substr(0, m + 1));
-            }
-            item.iconIndex = readLE16(rec, kIconAt);
-            item.alarmOn = readLE16(rec, kAlarmOnAt);
-            item.alarmTimeText = std::string(rec.substr(kAlarmTimeAt, kAlarmTimeSize));
-            item.alarmAdjust = readLE16(rec, kAdjustAt);
-            item.noteText = std::string(rec.substr(kNoteAt, kNoteSize));
-            ++n;
+    // A partial last record is not a record.
+    for (std::size_t k = 0, total = bytes.size() / kScheduleRecordSize; k < total; ++k) {
+        const std::string_view rec = recordAt(bytes, k);
+        const std::string_view times = rec.substr(kTimesAt, kTimesSize);
+        if (timesAreBlank(times))
+            continue;
+        if (n == kDayItems) {
+            day.heldBack += rec; // beyond what the day holds in its slots
+            continue;
         }
+        ScheduleItem& item = day.items[n];
+        if (times.find('-') != std::string_view::npos) {
+            item.itemTimesText = std::string(times); // start and end, padding kept
+        } else {
+            // A start time alone, without its padding. Text with no "M" at
+            // all is no clock text; it is kept whole rather than lost.
+            const auto m = times.find('M');
+            item.itemTimesText =
+                std::string(m == std::string_view::npos ? times : times.substr(0, m + 1));
+        }
+        item.iconIndex = readLE16(rec, kIconAt);
+        item.alarmOn = readLE16(rec, kAlarmOnAt);
+        item.alarmTimeText = std::string(rec.substr(kAlarmTimeAt, kAlarmTimeSize));
+        item.alarmAdjust = readLE16(rec, kAdjustAt);
+        item.noteText = std::string(rec.substr(kNoteAt, kNoteSize));
+        ++n;
     }
     day.lastRow = n;
 }
 
-bool dataSave(const DaySchedule& day, const std::string& dataPath) {
+std::string encodeDaySchedule(const DaySchedule& day) {
     std::string bytes;
     // lastRow may point one past the last slot (a day of 41 items); slot 40 is
     // the last one there is.
@@ -115,7 +119,22 @@ bool dataSave(const DaySchedule& day, const std::string& dataPath) {
             continue;
         bytes += encodeScheduleRecord(item);
     }
-    return writeFileAtomic(dayFilePath(dataPath, day.date), bytes);
+    // Whole records only, as they were read.
+    const std::string_view held(day.heldBack);
+    bytes += held.substr(0, held.size() - held.size() % kScheduleRecordSize);
+    return bytes;
+}
+
+} // namespace
+
+void dataGet(DaySchedule& day, const std::string& dataPath, int date) {
+    // A missing file, or one that cannot be read, is a day without items.
+    const auto bytes = readFile(dayFilePath(dataPath, date), kMaxDayFileBytes);
+    decodeDaySchedule(day, date, bytes ? std::string_view(*bytes) : std::string_view());
+}
+
+bool dataSave(const DaySchedule& day, const std::string& dataPath) {
+    return writeFileAtomic(dayFilePath(dataPath, day.date), encodeDaySchedule(day));
 }
 
 void decodeScheduleTable(ScheduleTable& table, std::string_view bytes) {

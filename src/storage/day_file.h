@@ -19,10 +19,12 @@ std::string sampleFilePath(const std::string& dataPath);
 std::string encodeScheduleRecord(const ScheduleItem& item);
 
 // Loads the day file of date into the schedule (records with blank times are
-// skipped; at most 41 records are read); lastRow = the number of items read.
+// skipped); lastRow = the number of items read. The first 40 items take slots
+// 0..39; the records after them are held back as they are (heldBack).
 void dataGet(DaySchedule& day, const std::string& dataPath, int date);
-// Rewrites the day file of day.date from rows 0..lastRow; rows whose times
-// text starts below "0" are skipped. An empty day stays as a file of length 0.
+// Rewrites the day file of day.date from rows 0..lastRow, followed by the
+// records held back; rows whose times text starts below "0" are skipped. An
+// empty day stays as a file of length 0.
 [[nodiscard]] bool dataSave(const DaySchedule& day, const std::string& dataPath);
 
 // The same records, untrimmed, for the alarm monitor and the overview.

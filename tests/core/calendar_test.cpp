@@ -149,6 +149,31 @@ TEST(ScheduleRows, OneStepIsHalfARowRoundedToEven) {
     EXPECT_EQ(td::kScheduleScrollMaximum, 66);
 }
 
+struct InViewCase {
+    const char* name;
+    int value, row;
+    bool rowBelow;
+    int scrolled;
+};
+
+class ScrollShowingRow : public testing::TestWithParam<InViewCase> {};
+
+TEST_P(ScrollShowingRow, MovesAsLittleAsNeededToShowTheRow) {
+    const InViewCase& c = GetParam();
+    EXPECT_EQ(td::scrollShowingRow(c.value, c.row, c.rowBelow), c.scrolled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScrollShowingRow,
+    testing::Values(
+        // An item timed last in a day of 30: the new row's step (lastRow - 3) is not enough.
+        InViewCase{"LastOfThirtyAndItsEmptyRow", 28, 30, true, 48},
+        InViewCase{"SeventhItemStaysAtTheTop", 0, 6, true, 0},
+        InViewCase{"InViewAlready", 66, 36, true, 66},
+        InViewCase{"FortiethRowWithoutARowBelow", 0, 39, false, 65},
+        InViewCase{"RowAboveTheView", 66, 2, true, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ScheduleRows, ShownRowsNeverPassTheFortiethRow) {
     td::DaySchedule day;
     day.lastRow = td::kNoRow;
@@ -201,13 +226,14 @@ constexpr int kDay = 45000;
 class ShownDayTest : public testing::Test {
 protected:
     tdtest::TempFolder dir;
+    td::UnsavedDays unsaved;
     std::string read(int date) const { return dir.read(dayFile(date)); }
     bool exists(int date) const { return dir.exists(dayFile(date)); }
 };
 
 TEST_F(ShownDayTest, AnEditIsSavedToTheDayItWasLoadedFor) {
     tdtest::writeDayFile(dir.path(), kDay, {{"09:00 AM"}});
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
     EXPECT_FALSE(shown.edited());
     shown.schedule().items[0].noteText = "changed";
@@ -220,7 +246,7 @@ TEST_F(ShownDayTest, AnEditIsSavedToTheDayItWasLoadedFor) {
 
 TEST_F(ShownDayTest, LoadingAnotherDaySavesTheEditsOfTheOneHeld) {
     tdtest::writeDayFile(dir.path(), kDay, {{"09:00 AM"}});
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
     shown.schedule().items[0].noteText = "kept";
     shown.schedule().lastRow = td::kNoRow; // the rows were reset meanwhile
@@ -232,7 +258,7 @@ TEST_F(ShownDayTest, LoadingAnotherDaySavesTheEditsOfTheOneHeld) {
 
 TEST_F(ShownDayTest, ADayLeftIsNotSavedAgainWhateverHappensToItsSlots) {
     tdtest::writeDayFile(dir.path(), kDay, {{"09:00 AM"}});
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
     EXPECT_FALSE(shown.leave(SaveRule::edits));
     td::clearDaySchedule(shown.schedule()); // emptied before the next day loads
@@ -252,11 +278,12 @@ class ShownDayRule : public testing::TestWithParam<RuleCase> {};
 TEST_P(ShownDayRule, AnUneditedDayIsWrittenOnlyAsItsRuleSays) {
     const RuleCase& c = GetParam();
     tdtest::TempFolder dir;
+    td::UnsavedDays unsaved;
     // A file the program would never write: a blank record between two items.
     const std::string odd = tdtest::dayFileBytes({{"09:00 AM"}, {"   "}, {"10:00 AM"}});
     if (c.fileBefore)
         dir.write(dayFile(kDay), odd);
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
     EXPECT_EQ(shown.save(c.rule), c.written);
     const std::string expected = !c.written     ? (c.fileBefore ? odd : "<missing>")
@@ -276,35 +303,114 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShownDayTest, NothingIsWrittenBeforeADayIsLoaded) {
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.schedule().items[0].itemTimesText = "09:00 AM";
     EXPECT_FALSE(shown.save(SaveRule::rewrite));
     EXPECT_FALSE(exists(shown.date()));
 }
 
-TEST_F(ShownDayTest, FortyOneRecordsOrMoreKeepWhatFitsAndNeverWritePastSlot40) {
+TEST_F(ShownDayTest, ALongDayKeepsEveryRecordWhenOneItemIsEdited) {
     std::vector<tdtest::DayItem> items;
-    for (int i = 0; i < 45; ++i)
+    for (int i = 0; i < 50; ++i)
         items.push_back({"09:00 AM", 0, false, "", 0, "item " + std::to_string(i)});
     const std::string bytes = tdtest::dayFileBytes(items);
     dir.write(dayFile(kDay), bytes);
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
-    EXPECT_EQ(shown.schedule().lastRow, 41);
+    EXPECT_EQ(shown.schedule().lastRow, 40);
     EXPECT_EQ(td::shownRowCount(shown.schedule()), 40);
     // Not edited: the file stays whole.
     EXPECT_FALSE(shown.save(SaveRule::editsOrNoFile));
     EXPECT_EQ(read(kDay), bytes);
-    // Edited: the 41 items the day can hold are written, slot 40 the last.
+    // Edited: the forty items shown, then the ten beyond them as they were.
     shown.schedule().items[3].noteText = "edited";
     EXPECT_TRUE(shown.save(SaveRule::edits));
-    items.resize(41);
     items[3].note = "edited";
     EXPECT_EQ(read(kDay), tdtest::dayFileBytes(items));
+    // One item gone: the first one held back now shows in its place.
+    shown.schedule().items[0] = td::ScheduleItem{};
+    EXPECT_TRUE(shown.leave(SaveRule::edits));
+    shown.load(kDay);
+    EXPECT_EQ(shown.schedule().lastRow, 40);
+    EXPECT_EQ(shown.schedule().items[39].noteText.substr(0, 7), "item 40");
+    EXPECT_EQ(read(kDay).size(), 49 * td::kScheduleRecordSize);
+}
+
+TEST_F(ShownDayTest, EverySaveWritesTheItemsInOrderOfTheirStart) {
+    tdtest::writeDayFile(dir.path(), kDay, {{"12:30 PM"}, {"1:30 PM"}});
+    td::SnoozeTable snoozes{};
+    snoozes[0] = 5; // the 12:30 PM item's
+    ShownDay shown(dir.path(), unsaved);
+    shown.setSnoozesOf([&](int date) { return date == kDay ? &snoozes : nullptr; });
+    shown.load(kDay);
+    // A new item's times set, not sorted in yet (the time panel is still up).
+    shown.schedule().items[2].itemTimesText = "08:00 AM";
+    const std::string sorted = tdtest::dayFileBytes({{"08:00 AM"}, {"12:30 PM"}, {"1:30 PM"}});
+
+    // A save that keeps the day shown keeps its rows and their snoozes.
+    EXPECT_TRUE(shown.save(SaveRule::edits));
+    EXPECT_EQ(read(kDay), sorted);
+    EXPECT_EQ(shown.schedule().items[2].itemTimesText, "08:00 AM");
+    EXPECT_EQ(snoozes[0], 5);
+
+    // Leaving the day takes the snoozes into the order of the file, also
+    // when nothing more is to be written.
+    EXPECT_FALSE(shown.leave(SaveRule::edits));
+    EXPECT_EQ(snoozes[0], 0);
+    EXPECT_EQ(snoozes[1], 5);
+    EXPECT_EQ(read(kDay), sorted);
+}
+
+TEST_F(ShownDayTest, WhatTheWindowHoldsOpenIsTakenIntoEverySave) {
+    tdtest::writeDayFile(dir.path(), kDay, {{"09:00 AM"}});
+    ShownDay shown(dir.path(), unsaved);
+    std::string typed;
+    shown.setOpenEdits([&] { shown.schedule().items[0].noteText = typed; });
+    shown.load(kDay);
+    typed = "typed";
+    EXPECT_TRUE(shown.save(SaveRule::edits));
+    EXPECT_EQ(read(kDay), tdtest::dayFileBytes({{"09:00 AM", 0, false, "", 0, "typed"}}));
+    typed = "more";
+    EXPECT_TRUE(shown.leave(SaveRule::edits));
+    EXPECT_EQ(read(kDay), tdtest::dayFileBytes({{"09:00 AM", 0, false, "", 0, "more"}}));
+    // No day held, nothing taken.
+    typed = "not taken";
+    shown.load(kDay + 1);
+    EXPECT_EQ(read(kDay), tdtest::dayFileBytes({{"09:00 AM", 0, false, "", 0, "more"}}));
+}
+
+TEST_F(ShownDayTest, LoadingTheDayHeldAgainKeepsAnEditInProgress) {
+    tdtest::writeDayFile(dir.path(), kDay, {{"09:00 AM"}, {"10:00 AM"}});
+    ShownDay shown(dir.path(), unsaved);
+    shown.load(kDay);
+    // New times not sorted in yet: the rows stay where the time panel has them.
+    shown.schedule().items[2].itemTimesText = "08:00 AM";
+    shown.load(kDay);
+    EXPECT_EQ(shown.schedule().items[2].itemTimesText, "08:00 AM");
+    EXPECT_EQ(read(kDay), tdtest::dayFileBytes({{"08:00 AM"}, {"09:00 AM"}, {"10:00 AM"}}));
+
+    // An item's times being changed: it stays empty in memory, kept on file.
+    tdtest::writeDayFile(dir.path(), kDay + 1, {{"09:00 AM"}, {"10:00 AM"}});
+    shown.load(kDay + 1);
+    const td::ScheduleItem second = shown.schedule().items[1];
+    shown.keepWhileRetimed(1, second);
+    shown.schedule().items[1].itemTimesText.clear();
+    shown.load(kDay + 1);
+    EXPECT_TRUE(shown.schedule().items[1].itemTimesText.empty());
+    EXPECT_EQ(read(kDay + 1), tdtest::dayFileBytes({{"09:00 AM"}, {"10:00 AM"}}));
+
+    // Without an edit in progress the file is read again, changed meanwhile or not.
+    shown.retimeEnded();
+    shown.schedule().items[1] = second;
+    shown.load(kDay);
+    tdtest::writeDayFile(dir.path(), kDay, {{"11:00 AM"}});
+    shown.load(kDay);
+    EXPECT_EQ(shown.schedule().lastRow, 1);
+    EXPECT_EQ(shown.schedule().items[0].itemTimesText, "11:00 AM");
 }
 
 TEST_F(ShownDayTest, AnEditWithLastRowNoneIsStillSaved) {
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
     // Clear left lastRow none; a time was then set on the first row.
     shown.schedule().lastRow = td::kNoRow;
@@ -324,8 +430,9 @@ class ShownDayDamaged : public testing::TestWithParam<DamageCase> {};
 TEST_P(ShownDayDamaged, ShowsWhatCanBeReadAndIsRewrittenOnlyWhenEdited) {
     const DamageCase& c = GetParam();
     tdtest::TempFolder dir;
+    td::UnsavedDays unsaved;
     dir.write(dayFile(kDay), c.bytes);
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
     EXPECT_EQ(shown.schedule().lastRow, c.items);
     for (SaveRule rule : {SaveRule::edits, SaveRule::editsOrNoFile})
@@ -364,7 +471,7 @@ TEST_F(ShownDayTest, AnUnreadableFileIsAnEmptyDayAndStaysUnlessEdited) {
     dir.write(dayFile(kDay), bytes);
     const std::string path = dir.file(dayFile(kDay));
     ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
     EXPECT_EQ(shown.schedule().lastRow, 0);
     EXPECT_FALSE(shown.leave(SaveRule::editsOrNoFile));
@@ -375,7 +482,7 @@ TEST_F(ShownDayTest, AnUnreadableFileIsAnEmptyDayAndStaysUnlessEdited) {
 TEST_F(ShownDayTest, SomethingElseAtTheFilesPlaceIsLeftAlone) {
     const std::string path = dir.file(dayFile(kDay));
     ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
     EXPECT_EQ(shown.schedule().lastRow, 0);
     // No attempt to put a file where a folder stands, unless the user edits the day.
@@ -388,7 +495,7 @@ TEST_F(ShownDayTest, SomethingElseAtTheFilesPlaceIsLeftAlone) {
 TEST_F(ShownDayTest, AFailedSaveKeepsTheEditsForTheNextTry) {
     const std::string path = dir.file(dayFile(kDay));
     ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); // no file can be saved there
-    ShownDay shown(dir.path());
+    ShownDay shown(dir.path(), unsaved);
     shown.load(kDay);
     shown.schedule().items[0].itemTimesText = "09:00 AM";
     EXPECT_FALSE(shown.save(SaveRule::edits));
@@ -397,5 +504,56 @@ TEST_F(ShownDayTest, AFailedSaveKeepsTheEditsForTheNextTry) {
     EXPECT_TRUE(shown.save(SaveRule::edits));
     EXPECT_EQ(read(kDay), tdtest::dayFileBytes({{"09:00 AM"}}));
 }
+
+// How the day whose save failed is saved at last: shown again and left, or
+// by the save of another day.
+struct RetryCase {
+    const char* name;
+    bool shownAgain;
+};
+
+class ShownDayUnsaved : public testing::TestWithParam<RetryCase> {};
+
+TEST_P(ShownDayUnsaved, ADayLeftUnsavedShowsAsLeftAndIsWrittenByALaterSave) {
+    tdtest::TempFolder dir;
+    td::UnsavedDays unsaved;
+    const std::string old = tdtest::dayFileBytes({{"09:00 AM"}});
+    dir.write(dayFile(kDay), old);
+    const std::string path = dir.file(dayFile(kDay));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0); // made read-only by the user
+    {
+        ShownDay shown(dir.path(), unsaved);
+        shown.load(kDay);
+        shown.schedule().items[1].itemTimesText = "10:00 AM";
+        EXPECT_FALSE(shown.leave(SaveRule::edits));
+        td::clearDaySchedule(shown.schedule()); // the rows reset for the next day
+        shown.load(kDay + 1);
+        EXPECT_EQ(dir.read(dayFile(kDay)), old);
+        ASSERT_NE(shown.unsaved(kDay), nullptr);
+    }
+    // The calendar window closed and opened again meanwhile.
+    ShownDay shown(dir.path(), unsaved);
+    shown.load(kDay + 1);
+    if (GetParam().shownAgain) {
+        shown.load(kDay);
+        EXPECT_EQ(shown.schedule().lastRow, 2);
+        EXPECT_EQ(shown.schedule().items[1].itemTimesText, "10:00 AM");
+        EXPECT_FALSE(shown.save(SaveRule::edits)); // still read-only
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+        EXPECT_TRUE(shown.leave(SaveRule::edits));
+    } else {
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+        shown.schedule().items[0].itemTimesText = "07:00 AM";
+        EXPECT_TRUE(shown.leave(SaveRule::edits));
+        EXPECT_EQ(dir.read(dayFile(kDay + 1)), tdtest::dayFileBytes({{"07:00 AM"}}));
+    }
+    EXPECT_EQ(dir.read(dayFile(kDay)), tdtest::dayFileBytes({{"09:00 AM"}, {"10:00 AM"}}));
+    EXPECT_TRUE(unsaved.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ShownDayUnsaved,
+                         testing::Values(RetryCase{"ShownAgainAndLeft", true},
+                                         RetryCase{"AnotherDaysSave", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -238,24 +238,42 @@ TEST(DayFile, PartialTrailingRecordIsIgnored) {
     EXPECT_EQ(alarms.count, 2);
 }
 
-TEST(DayFile, OverlongFileReadsItsFirst41Records) {
+TEST(DayFile, LongDayHoldsItsRecordsBeyondFortyAndWritesThemBackUnchanged) {
     tdtest::TempFolder dir;
+    std::vector<std::string> records;
+    for (int i = 0; i < 50; ++i)
+        records.push_back(plainRecord("08:00 AM", std::to_string(i)));
+    records.insert(records.begin() + 45, plainRecord("")); // never written by the program
     std::string bytes;
-    for (int i = 0; i < 45; ++i)
-        bytes += plainRecord("08:00 AM", std::to_string(i));
-    dir.write("32904.cdy", bytes);
+    for (const auto& r : records)
+        bytes += r;
+    dir.write("32904.cdy", bytes + "partial");
     DaySchedule day;
     td::dataGet(day, dir.path(), 32904);
-    EXPECT_EQ(day.lastRow, 41);
-    EXPECT_EQ(day.items[40].noteText, "40" + blanks(198));
+    EXPECT_EQ(day.lastRow, 40);
+    EXPECT_EQ(day.items[39].noteText, "39" + blanks(198));
+    EXPECT_EQ(day.items[40], ScheduleItem{});
+    EXPECT_EQ(day.heldBack.size(), 10 * td::kScheduleRecordSize);
     td::AlarmTable alarms;
     td::loadAlarmTable(alarms, dir.path(), 32904);
     EXPECT_EQ(alarms.count, 41);
     EXPECT_EQ(alarms.entries[40].noteText, "40" + blanks(498));
 
-    // lastRow points past the last slot; saving stops at slot 40.
+    // An edit of one item: the other 49 are all written, the ten held back as they were.
+    day.items[3].noteText = "edited";
     ASSERT_TRUE(td::dataSave(day, dir.path()));
-    EXPECT_EQ(dir.read("32904.cdy"), bytes.substr(0, 41 * 233));
+    records.erase(records.begin() + 45);
+    records[3] = plainRecord("08:00 AM", "edited");
+    std::string expected;
+    for (const auto& r : records)
+        expected += r;
+    EXPECT_EQ(dir.read("32904.cdy"), expected);
+
+    // Clearing the day clears what it held back too.
+    td::clearDaySchedule(day);
+    day.lastRow = 0;
+    ASSERT_TRUE(td::dataSave(day, dir.path()));
+    EXPECT_EQ(dir.read("32904.cdy"), "");
 }
 
 // --- saving ----------------------------------------------------------------
@@ -429,7 +447,14 @@ TEST_P(Arrange, OrdersByStartTimeCarryingDataAndSnooze) {
     day.items[last + 1] = item("08:00 AM", "outside the range");
     snooze[last + 1] = 7;
 
+    // Already in order exactly when the order stays as it is.
+    bool staysAsItIs = true;
+    for (int p = 0; p < static_cast<int>(c.formerIndex.size()); ++p)
+        staysAsItIs = staysAsItIs && c.formerIndex[p] == p;
+    EXPECT_EQ(td::inTimeOrder(day, last), staysAsItIs);
+
     td::arrangeTimePanels(day, last, snooze);
+    EXPECT_TRUE(td::inTimeOrder(day, last));
 
     ASSERT_EQ(c.formerIndex.size(), c.times.size());
     for (int p = 0; p <= last; ++p) {

@@ -1,11 +1,13 @@
 // Fuzzes the day file: any bytes load without harm, and a day that was loaded,
 // saved and loaded again holds the items the first load gave, less those the
-// save drops (times starting below "0").
+// save drops (times starting below "0"), and its file keeps the records held
+// back after them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/schedule.h"
 #include "storage/day_file.h"
@@ -27,18 +29,15 @@ void check(bool ok) {
         std::abort();
 }
 
-// What a save keeps of a loaded day, loaded again.
-td::DaySchedule expectedAfterSave(const td::DaySchedule& first) {
-    td::DaySchedule out;
-    out.date = first.date;
-    int n = 0;
+// The items a save keeps of a loaded day, in order.
+std::vector<td::ScheduleItem> keptItems(const td::DaySchedule& first) {
+    std::vector<td::ScheduleItem> kept;
     for (int j = 0; j < first.lastRow && j < td::kScheduleSlots; ++j) {
         const std::string& t = first.items[j].itemTimesText;
         if (!t.empty() && static_cast<unsigned char>(t.front()) >= '0')
-            out.items[n++] = first.items[j];
+            kept.push_back(first.items[j]);
     }
-    out.lastRow = n;
-    return out;
+    return kept;
 }
 
 } // namespace
@@ -52,15 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     td::DaySchedule first;
     td::dataGet(first, dataFolder(), date);
-    check(first.lastRow >= 0 && first.lastRow <= td::kScheduleSlots);
+    check(first.lastRow >= 0 && first.lastRow <= td::kDayItems);
+    check(first.heldBack.size() % td::kScheduleRecordSize == 0);
     check(static_cast<std::size_t>(first.lastRow) <= size / td::kScheduleRecordSize);
 
     if (td::dataSave(first, dataFolder())) {
+        // The items kept come first, then the records held back, byte for byte.
+        const std::vector<td::ScheduleItem> kept = keptItems(first);
+        const auto saved = td::readFile(path);
+        check(saved.has_value());
+        check(saved->size() == kept.size() * td::kScheduleRecordSize + first.heldBack.size());
+        check(saved->compare(saved->size() - first.heldBack.size(), std::string::npos,
+                             first.heldBack) == 0);
         td::DaySchedule second;
         td::dataGet(second, dataFolder(), date);
-        const td::DaySchedule expected = expectedAfterSave(first);
-        check(second.lastRow == expected.lastRow);
-        check(second.items == expected.items);
+        for (std::size_t j = 0; j < kept.size(); ++j)
+            check(second.items[j] == kept[j]);
     }
 
     td::ScheduleTable table;

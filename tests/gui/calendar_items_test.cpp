@@ -2,6 +2,8 @@
 // its day file and its alarm, the proposals and refusals of the time panel,
 // the alarm time, the note panel's open and close rules, the icon drag, the
 // alarm test's repetitions, and the panels' place above their row.
+#include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -21,6 +23,7 @@
 #include "calendar/item_panels.h"
 #include "calendar/note_panel.h"
 #include "calendar/schedule_panel.h"
+#include "calendar/schedule_rows.h"
 #include "calendar/time_panel.h"
 #include "model/dates.h"
 #include "platform/message_box.h"
@@ -129,6 +132,14 @@ private slots:
     void leavingTheDayWhileTimesChangeKeepsTheItem_data();
     void leavingTheDayWhileTimesChangeKeepsTheItem();
     void changingAnotherItemsTimesKeepsTheFirst();
+    void aTypedNoteGoesWithEveryRoadOut_data();
+    void aTypedNoteGoesWithEveryRoadOut();
+    void aDayLeftWithTheTimePanelOpenIsWrittenInOrder_data();
+    void aDayLeftWithTheTimePanelOpenIsWrittenInOrder();
+    void aDayWhoseSaveFailedShowsAsLeftUntilItIsSaved();
+    void aNewItemAtTheEndOfALongDayOpensItsNoteInSight_data();
+    void aNewItemAtTheEndOfALongDayOpensItsNoteInSight();
+    void aLongDayKeepsWhatTheRowsCannotShow();
 };
 
 void CalendarItemsTest::schedulingAnItemFromBannerToAlarm() {
@@ -446,34 +457,48 @@ void CalendarItemsTest::panelsStandAboveTheirRowAtBothScrollExtremes() {
 
 using Road = std::function<void(Rig&)>;
 
+QWidget* dayCell(const Rig& rig, int day) { // December 2026 starts in the grid's third cell
+    return rig.find<QWidget>(indexedName("ssp_daysOfWeek", day + 2));
+}
+
+// Every road that leaves the day shown, today's.
+std::vector<std::pair<const char*, Road>> leavingRoads() {
+    return {
+        {"another day", [](Rig& rig) { Rig::clickOn(dayCell(rig, 20)); }},
+        {"month change", [](Rig& rig) { rig.bar("hsc_monthChange")->setValue(11); }},
+        {"year change", [](Rig& rig) { rig.bar("hsc_yearChange")->setValue(2027); }},
+        {"Return To",
+         [](Rig& rig) {
+             auto* shape = rig.find<CaptionShape>("fxs_buttons");
+             QTest::mousePress(shape, Qt::LeftButton, {}, shape->rect().center());
+             QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->rect().center());
+         }},
+        {"double click on the day",
+         [](Rig& rig) { QTest::mouseDClick(dayCell(rig, 15), Qt::LeftButton); }},
+        {"Done", [](Rig& rig) { rig.click("cmd_hide"); }},
+        // The title bar's close box and Alt+F4 both come as the window manager's close.
+        {"close box", [](Rig& rig) { rig.w->close(); }},
+        {"End",
+         [](Rig& rig) {
+             queueMessageAnswer(MsgAnswer::yes);
+             rig.click("cmd_end");
+         }},
+        {"End Program",
+         [](Rig& rig) {
+             queueMessageAnswer(MsgAnswer::yes);
+             rig.w->findChild<QAction*>(QStringLiteral("mnu_endProgram"))->trigger();
+         }},
+        // What a stop signal or the session's end does with the calendar up.
+        {"stop", [](Rig& rig) { rig.w->leaveShownDay(); }},
+    };
+}
+
 void CalendarItemsTest::leavingTheDayWhileTimesChangeKeepsTheItem_data() {
     QTest::addColumn<Road>("road");
     QTest::addColumn<bool>("reset");
-    auto cell = [](Rig& rig, int day) { // December 2026 starts in the grid's third cell
-        return rig.find<QWidget>(indexedName("ssp_daysOfWeek", day + 2));
-    };
-    const Road anotherDay = [cell](Rig& rig) { Rig::clickOn(cell(rig, 20)); };
-    QTest::newRow("another day") << anotherDay << false;
-    QTest::newRow("another day after Reset") << anotherDay << true;
-    QTest::newRow("month change") << Road([](Rig& rig) {
-        rig.bar("hsc_monthChange")->setValue(11);
-    }) << false;
-    QTest::newRow("year change") << Road([](Rig& rig) {
-        rig.bar("hsc_yearChange")->setValue(2027);
-    }) << false;
-    QTest::newRow("Return To") << Road([](Rig& rig) {
-        auto* shape = rig.find<CaptionShape>("fxs_buttons");
-        QTest::mousePress(shape, Qt::LeftButton, {}, shape->rect().center());
-        QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->rect().center());
-    }) << false;
-    QTest::newRow("double click on the day")
-        << Road([cell](Rig& rig) { QTest::mouseDClick(cell(rig, 15), Qt::LeftButton); }) << false;
-    QTest::newRow("Done") << Road([](Rig& rig) { rig.click("cmd_hide"); }) << false;
-    QTest::newRow("close box") << Road([](Rig& rig) { rig.w->close(); }) << false;
-    QTest::newRow("End") << Road([](Rig& rig) {
-        queueMessageAnswer(MsgAnswer::yes);
-        rig.click("cmd_end");
-    }) << false;
+    for (const auto& [name, road] : leavingRoads())
+        QTest::newRow(name) << road << false;
+    QTest::newRow("another day after Reset") << leavingRoads().front().second << true;
 }
 
 void CalendarItemsTest::leavingTheDayWhileTimesChangeKeepsTheItem() {
@@ -529,6 +554,146 @@ void CalendarItemsTest::changingAnotherItemsTimesKeepsTheFirst() {
 
     first.times = "08:00 AM - 08:30 AM";
     QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes({first, second})));
+}
+
+void CalendarItemsTest::aTypedNoteGoesWithEveryRoadOut_data() {
+    QTest::addColumn<Road>("road");
+    for (const auto& [name, road] : leavingRoads())
+        QTest::newRow(name) << road;
+}
+
+void CalendarItemsTest::aTypedNoteGoesWithEveryRoadOut() {
+    QFETCH(Road, road);
+    setStopFunction([] {}); // End runs its saves; the test goes on
+    Rig rig;
+    QVERIFY(rig.open());
+    // Times set, Exit: the note panel opens by itself; a note is typed, no Exit.
+    rig.clickRow("fxl_scheduleTimes", 0);
+    rig.setTimes({9, 0});
+    rig.click("cmd_exitSetTime");
+    QVERIFY(rig.panels().noteOpen);
+    QTest::keyClicks(rig.find<QPlainTextEdit>("txt_note"), QStringLiteral("Dentist"));
+
+    road(rig);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes(
+                                  {{"09:00 AM", 0, false, "", 0, "Dentist"}})));
+}
+
+void CalendarItemsTest::aDayLeftWithTheTimePanelOpenIsWrittenInOrder_data() {
+    aTypedNoteGoesWithEveryRoadOut_data();
+}
+
+void CalendarItemsTest::aDayLeftWithTheTimePanelOpenIsWrittenInOrder() {
+    QFETCH(Road, road);
+    setStopFunction([] {});
+    Rig rig;
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {{"12:30 PM"}, {"1:30 PM"}});
+    QVERIFY(rig.open());
+    // A new item's start set in the empty row; the time panel is still up.
+    rig.clickRow("fxl_scheduleTimes", 2);
+    rig.setTimes({8, 0});
+    QVERIFY(rig.panels().pnl_setTimes->isVisible());
+
+    road(rig);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(rig.day(kToday), QByteArray::fromStdString(
+                                  tdtest::dayFileBytes({{"08:00 AM"}, {"12:30 PM"}, {"1:30 PM"}})));
+}
+
+void CalendarItemsTest::aDayWhoseSaveFailedShowsAsLeftUntilItIsSaved() {
+    Rig rig;
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {{"09:00 AM"}});
+    const QString file = fromNativePath(dayFilePath(rig.state.folders.dataPath, kToday));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(file, readOnly)); // mode 444
+    const QByteArray before = rig.day(kToday);
+    QVERIFY(rig.open());
+    rig.schedule({10, 0});
+    Rig::clickOn(dayCell(rig, 16));
+    QCOMPARE(rig.day(kToday), before);
+
+    // Back on the day: as the user left it.
+    Rig::clickOn(dayCell(rig, 15));
+    QCOMPARE(rig.find<CaptionShape>("fxl_scheduleTimes(1)")->caption(), QStringLiteral("10:00 AM"));
+
+    // Done: the calendar opened again shows it.
+    rig.click("cmd_hide");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(rig.hub->alarmWindow() != nullptr);
+    rig.hub->chooseScheduler();
+    rig.w = rig.hub->calendar.get();
+    QVERIFY(rig.w);
+    QTRY_VERIFY(rig.w->schedulePanel().isVisible());
+    QCOMPARE(rig.w->daySchedule().items[1].itemTimesText, std::string("10:00 AM"));
+    QCOMPARE(rig.find<CaptionShape>("fxl_scheduleTimes(1)")->caption(), QStringLiteral("10:00 AM"));
+    QCOMPARE(rig.day(kToday), before);
+
+    // Writable again: the next road out writes it.
+    QVERIFY(QFile::setPermissions(file, readOnly | QFileDevice::WriteOwner));
+    Rig::clickOn(dayCell(rig, 16));
+    QCOMPARE(rig.day(kToday),
+             QByteArray::fromStdString(tdtest::dayFileBytes({{"09:00 AM"}, {"10:00 AM"}})));
+}
+
+// The row stands whole between the title bar and the lower edge of the schedule panel.
+bool rowInView(const Rig& rig, int row) {
+    SchedulePanel& panel = rig.w->schedulePanel();
+    QWidget* rowPanel = panel.pnl_scheduleItems[row];
+    const QRect box(rowPanel->mapTo(&panel, QPoint(0, 0)), rowPanel->size());
+    return rowPanel->isVisible() && box.top() > panel.ssp_schedName->geometry().bottom() &&
+           box.bottom() < panel.height();
+}
+
+void CalendarItemsTest::aNewItemAtTheEndOfALongDayOpensItsNoteInSight_data() {
+    QTest::addColumn<int>("items");
+    QTest::newRow("30 items") << 30;
+    QTest::newRow("39 items") << 39;
+}
+
+void CalendarItemsTest::aNewItemAtTheEndOfALongDayOpensItsNoteInSight() {
+    QFETCH(int, items);
+    Rig rig;
+    std::vector<tdtest::DayItem> day(items);
+    for (int k = 0; k < items; ++k)
+        day[k].times = clockText(k / 2 + 1, (k % 2) * 30);
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, day);
+    QVERIFY(rig.open());
+    // Scrolled down to the empty row, an item at 11:00 PM: it stays the last.
+    rig.bar("VScroll1")->setValue(scrollShowingRow(0, items, false));
+    QVERIFY(rowInView(rig, items));
+    rig.clickRow("fxl_scheduleTimes", items);
+    rig.setTimes({23, 0});
+    rig.click("cmd_exitSetTime");
+
+    QVERIFY(rig.panels().noteOpen);
+    QCOMPARE(rig.panels().noteRow, items);
+    QVERIFY(rowInView(rig, items));
+    QVERIFY(standsAbove(rig, rig.panels().pnl_note, items));
+    QWidget* client = rig.w->findChild<QWidget*>(QStringLiteral("client"));
+    QVERIFY(client->rect().contains(rig.panels().pnl_note->geometry()));
+    if (items < kScheduleRows - 1)
+        QVERIFY(rig.w->schedulePanel().pnl_scheduleItems[items + 1]->isVisible());
+}
+
+void CalendarItemsTest::aLongDayKeepsWhatTheRowsCannotShow() {
+    Rig rig;
+    std::vector<tdtest::DayItem> day(50);
+    for (int k = 0; k < 50; ++k) {
+        day[k].times = clockText(k / 4 + 1, (k % 4) * 15);
+        day[k].note = "item " + std::to_string(k);
+    }
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, day);
+    QVERIFY(rig.open());
+    QCOMPARE(rig.w->daySchedule().lastRow, 40);
+    // One note edited, Done: the fifty items are all in the file.
+    rig.clickRow("img_action3", 0);
+    rig.find<QPlainTextEdit>("txt_note")->setPlainText(QStringLiteral("edited"));
+    rig.click("cmd_textExit");
+    rig.click("cmd_hide");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    day[0].note = "edited";
+    QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes(day)));
 }
 
 QTEST_MAIN(CalendarItemsTest)
