@@ -3,7 +3,7 @@
 # tree (no NOTE.INI beside it) keeps its files in $XDG_DATA_HOME/tallyday and
 # gives that folder each shipped file once, never overwriting one the user
 # has and never bringing back one the user removed; the program installed into a prefix does the same from
-# <prefix>/share/tallyday and plays its sounds through the installed helper.
+# <prefix>/share/tallyday-shipped and plays its sounds through the installed helper.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
@@ -61,16 +61,15 @@ E2E_PROGRAM=$prefix/bin/tallyday
 start_app
 wait_until 20 "tray icon" tray_icon_geometry
 for f in wave/ringOut.wav wave/enter.wav data/32904.tmp; do
-    cmp -s "$prefix/share/tallyday/$f" "$home/$f" || fail "the installed program did not copy $f"
+    cmp -s "$prefix/share/tallyday-shipped/$f" "$home/$f" || fail "the installed program did not copy $f"
 done
 # "Scheduler" plays enter.wav: the installed sound helper is found and rings.
 start_recording
 click_tray_icon
 wait_until 5 "quick menu" menu_window
 xdotool mousemove --window "$(menu_window)" 50 10 click 1
-sleep 1.5
+rang() { awk -v p="$(recorded_peak)" 'BEGIN { exit !(p > 0.05) }'; }
+wait_until 10 "sound from the installed program" rang
 stop_recording
-peak=$(recorded_peak)
-awk -v p="$peak" 'BEGIN { exit !(p > 0.05) }' || fail "no sound from the installed program (peak $peak)"
-log "installed program: data filled from share/tallyday, sound through the installed helper"
+log "installed program: data filled from share/tallyday-shipped, sound through the installed helper"
 log "data folder flow passed"
