@@ -8,7 +8,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -77,11 +76,7 @@ frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &frm_Alarm::onFocusWindowChanged);
     appWasInactive_ = QGuiApplication::applicationState() != Qt::ApplicationActive;
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2,
-             area.top() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 
     monitor_.startAlarmMonitor(Clock::today());
     // The first tick runs the day check at once; later ones follow the plan.
@@ -360,6 +355,9 @@ void frm_Alarm::alarmItemsFill(int slot) {
         // Showing the hidden window is its becoming active, whether or not
         // the window manager hands it the focus at once.
         activationDone_ = true;
+        // Centred at every showing: a window manager that frames it again
+        // would otherwise leave it where the frame's offset puts it.
+        centreOnScreen(this);
         showWindow(this);
         becomeActive();
         if (!goOn())

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # An armed item of today: the alarm window comes up at its minute above all
-# windows and rings its two plays, each to the sound's end; "10 Minutes" brings it back ten minutes after the alarm
-# time, in the same run and after a restart on the same day. The clock runs ten
-# times fast under faketime so that ten minutes pass in one.
+# windows, centred at every showing, and rings its two plays, each to the
+# sound's end; "10 Minutes" brings it back ten minutes after the alarm time, in
+# the same run and after a restart on the same day. The clock runs ten times fast
+# under faketime so that ten minutes pass in one.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
@@ -15,6 +16,21 @@ day_record "10:00 AM - 11:00 AM" 1 1 "10:00 AM" 0 "Dentist appointment" \
     >"$TALLYDAY_HOME/data/$serial.cdy"
 
 alarm_hidden() { ! alarm_window '.*Tallyday' >/dev/null; }
+# The frame's top left corner: the window's place less the frame's left and top.
+frame_origin() {
+    local x y l t
+    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+    read -r l _ t _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | tr -d ',')
+    echo "$((x - l)) $((y - t))"
+}
+# Each showing is centred: the window's size centred on the 1280 x 800 screen.
+check_centred() {
+    local w h
+    read -r _ _ w h < <(window_geometry "$1")
+    [ "$(frame_origin "$1")" = "$(((1280 - w) / 2)) $(((800 - h) / 2))" ] ||
+        fail "the alarm window stands at $(frame_origin "$1"), not centred (${w}x$h)"
+}
 top_of_stack() { # the window the window manager stacks highest
     xprop -root _NET_CLIENT_LIST_STACKING | awk -F', ' '{print $NF}' | sed 's/.*# //'
 }
@@ -26,6 +42,7 @@ wait_until 20 "alarm window" alarm_window "10:00 AM - Alarm Tallyday"
 win=$(alarm_window "10:00 AM - Alarm Tallyday")
 has_state_above "$win" || fail "the alarm window is not kept above other windows"
 [ "$(($(top_of_stack)))" = "$((win))" ] || fail "the alarm window is not the topmost window"
+check_centred "$win"
 sleep 3
 shot alarm-window
 # Two plays of 1.5 s with a short pause between them are over by now.
@@ -73,6 +90,7 @@ wait_until 5 "alarm window to hide" alarm_hidden
 wait_until 90 "snoozed alarm" alarm_window Tallyday
 log "snoozed alarm came back"
 win=$(alarm_window Tallyday)
+check_centred "$win"
 xdotool mousemove --window "$win" 76 157 click 1
 wait_until 5 "alarm window to hide" alarm_hidden
 
@@ -81,4 +99,5 @@ end_program_via_tray
 [ "$(stat -c %s "$TALLYDAY_HOME/data/today.cdy")" = 128 ] || fail "today.cdy not written"
 start_app "@$day 10:09:45 x10"
 wait_until 20 "snoozed alarm after a restart" alarm_window Tallyday
+check_centred "$(alarm_window Tallyday)"
 log "alarm flow passed"
