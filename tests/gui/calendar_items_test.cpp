@@ -140,6 +140,7 @@ private slots:
     void aNewItemAtTheEndOfALongDayOpensItsNoteInSight_data();
     void aNewItemAtTheEndOfALongDayOpensItsNoteInSight();
     void aLongDayKeepsWhatTheRowsCannotShow();
+    void pressingTheTimeDisplayIsSetTime();
 };
 
 void CalendarItemsTest::schedulingAnItemFromBannerToAlarm() {
@@ -694,6 +695,34 @@ void CalendarItemsTest::aLongDayKeepsWhatTheRowsCannotShow() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     day[0].note = "edited";
     QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes(day)));
+}
+
+void CalendarItemsTest::pressingTheTimeDisplayIsSetTime() {
+    Rig rig;
+    QVERIFY(rig.open());
+    rig.clickRow("fxl_scheduleTimes", 0);
+    auto* display = rig.find<Panel3D>("pnl_showTime(0)");
+    const QPoint home = display->pos();
+    // Only the left button presses it.
+    QTest::mousePress(display, Qt::RightButton, {}, display->rect().center());
+    QTest::mouseRelease(display, Qt::RightButton, {}, display->rect().center());
+    QVERIFY(rig.w->daySchedule().items[0].itemTimesText.empty());
+
+    QTest::mousePress(display, Qt::LeftButton, {}, display->rect().center());
+    QCOMPARE(display->pos(), home + QPoint(1, 1));
+    QCOMPARE(rig.w->daySchedule().items[0].itemTimesText, std::string("07:30 AM"));
+    QCOMPARE(rig.find<CaptionShape>("fxl_selectTime")->caption(),
+             QStringLiteral("Set an End Time (optional)"));
+    QTest::mouseRelease(display, Qt::LeftButton, {}, display->rect().center());
+    QCOMPARE(display->pos(), home);
+
+    // The end: pressed again, the times are done and the display no longer answers.
+    rig.bar("hsc_setTime(0)")->setValue(9);
+    QTest::mousePress(display, Qt::LeftButton, {}, display->rect().center());
+    QTest::mouseRelease(display, Qt::LeftButton, {}, display->rect().center());
+    QCOMPARE(rig.w->daySchedule().items[0].itemTimesText, std::string("07:30 AM - 09:30 AM"));
+    QVERIFY(!display->isEnabled());
+    QCOMPARE(display->pos(), home);
 }
 
 QTEST_MAIN(CalendarItemsTest)
