@@ -1,6 +1,7 @@
 // Opening and closing the program's windows from the quick menu.
 #include "app/window_hub.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -26,7 +27,7 @@ WindowHub::WindowHub(AppState& state, QObject* parent) : QObject(parent), state_
     form1_.plug([this] {
         auto form1 = std::make_unique<Form1>(state_);
         connect(form1.get(), &Form1::entryChosen, this, &WindowHub::chooseEntry);
-        connect(form1.get(), &Form1::alarmWindowWanted, this, &WindowHub::restoreAlarmWindow);
+        connect(form1.get(), &Form1::alarmWindowWanted, this, &WindowHub::restoreMinimisedWindows);
         return form1;
     });
     alarm_.plug([this] {
@@ -209,15 +210,21 @@ void WindowHub::saveOpenWork() {
         window->saveOpenEdit();
 }
 
-void WindowHub::restoreAlarmWindow() {
-    // Only a minimised alarm window comes back; one that "Schedule" hid stays
-    // hidden while the calendar has taken over.
-    frm_Alarm* alarm = alarm_.get();
-    if (!alarm || !alarm->isVisible() || !alarm->isMinimized())
-        return;
-    alarm->showNormal();
-    alarm->raise();
-    alarm->activateWindow();
+void WindowHub::restoreMinimisedWindows() {
+    // Only minimised windows come back; an alarm window that "Schedule" hid
+    // stays hidden while the calendar has taken over. The alarm window comes
+    // last, so it ends up active above the others.
+    QList<QWidget*> minimised;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->isMinimized() && window != alarm_.get())
+            minimised.append(window);
+    if (frm_Alarm* alarm = alarm_.get(); alarm && alarm->isVisible() && alarm->isMinimized())
+        minimised.append(alarm);
+    for (QWidget* window : minimised) {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 void WindowHub::showCalendarFromAlarm() {

@@ -162,9 +162,12 @@ public:
 
 private:
     void showCalendarFromAlarm();
-    // A click on the icon while it opens no menu brings a minimised alarm
-    // window back, shown normal, raised and active.
-    void restoreAlarmWindow();
+    // A click on the icon while it opens no menu (an alarm or the calendar
+    // is up) brings every minimised window of the program back, shown
+    // normal, raised and active; a window manager may minimise a window that
+    // asked for no minimise box, and one without a taskbar entry could not
+    // be found again.
+    void restoreMinimisedWindows();
     // Loads the calendar unless it is loaded; a fresh one gets its routes.
     frm_calendarMain* loadCalendar();
     void connectCalendar(frm_calendarMain* window);

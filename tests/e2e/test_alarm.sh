@@ -2,8 +2,9 @@
 # An armed item of today: the alarm window comes up at its minute above all
 # windows, centred at every showing, and rings its two plays, each to the
 # sound's end; "10 Minutes" brings it back ten minutes after the alarm time, in
-# the same run and after a restart on the same day. The clock runs ten times fast
-# under faketime so that ten minutes pass in one.
+# the same run and after a restart on the same day. A minimised calendar comes
+# back with a click on the tray icon. The clock runs ten times fast under
+# faketime so that ten minutes pass in one.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
@@ -100,4 +101,26 @@ end_program_via_tray
 start_app "@$day 10:09:45 x10"
 wait_until 20 "snoozed alarm after a restart" alarm_window Tallyday
 check_centred "$(alarm_window Tallyday)"
+xdotool mousemove --window "$(alarm_window Tallyday)" 76 157 click 1
+wait_until 5 "alarm window to hide" alarm_hidden
+
+# The calendar asks for no minimise box in every way the window manager reads;
+# openbox draws one all the same, and the calendar has no taskbar entry: a
+# click on the tray icon brings it back from minimised.
+click_tray_icon
+wait_until 5 "quick menu" menu_window
+xdotool mousemove --window "$(menu_window)" 50 11 click 1
+wait_until 15 "calendar window" calendar_window
+cal=$(calendar_window)
+wait_until 5 "calendar to be active" window_active "$cal"
+hints=$(xprop -id "$cal" _MOTIF_WM_HINTS)
+[ "${hints#*= }" = "0x3, 0x4, 0xa, 0x0, 0x0" ] || fail "the calendar's frame hints: $hints"
+xdotool windowminimize "$cal"
+wait_until 5 "calendar to be minimised" window_minimised "$cal"
+shot calendar-minimised
+click_tray_icon
+wait_until 5 "calendar to come back" window_restored "$cal"
+wait_until 5 "calendar to be active" window_active "$cal"
+menu_closed || fail "the icon opened the menu while the calendar is up"
+shot calendar-restored
 log "alarm flow passed"
