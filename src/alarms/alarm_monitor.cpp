@@ -5,6 +5,7 @@
 
 #include "alarms/alarm_files.h"
 #include "alarms/alarm_planner.h"
+#include "alarms/due_rule.h"
 #include "model/dates.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
@@ -106,16 +107,13 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
 
     out.currentTimeText = currentTimeText(now.hour, now.minute, now.second);
 
-    const int count = std::clamp(table_.count, 0, kScheduleSlots);
-    for (int s = 0; s < count; ++s) {
-        if (table_.entries[s].alarmOn == 0)
-            continue;
+    for (const WaitingSlot& waiting : waitingSlots(table_, marks_)) {
+        const int s = waiting.slot;
         // A pending snooze moves the due time, and its original minute no
         // longer counts as shown.
         if (snoozePending(marks_, s))
             marks_.firedMark[s] = false;
-        const auto due = slotDueMinute(table_, marks_, s);
-        if (!due || due->hour != now.hour || due->minute != now.minute || marks_.firedMark[s])
+        if (waiting.minuteOfDay != nowMinute.minuteOfDay)
             continue;
 
         AlarmFiring firing;

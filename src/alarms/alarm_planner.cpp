@@ -2,9 +2,7 @@
 #include "alarms/alarm_planner.h"
 
 #include <algorithm>
-#include <climits>
 
-#include "model/clock_text.h"
 #include "model/dates.h"
 
 namespace td {
@@ -62,22 +60,6 @@ std::time_t nextLocalMidnight(const std::tm& day, std::time_t now) {
 
 } // namespace
 
-std::optional<DueMinute> slotDueMinute(const AlarmTable& table, const AlarmMarks& marks, int slot) {
-    if (slot < 0 || slot >= std::min(table.count, kScheduleSlots) ||
-        table.entries[slot].alarmOn == 0)
-        return std::nullopt;
-    const auto alarm = parseAlarmTime(table.entries[slot].alarmTimeText);
-    if (!alarm)
-        return std::nullopt;
-    if (!snoozePending(marks, slot))
-        return DueMinute{alarm->hour, alarm->minute};
-    // The snooze counts from the original alarm time; minutes of 60 and more
-    // carry into the following hours, which may lie past the end of the day.
-    const long long minutes = static_cast<long long>(alarm->minute) + marks.snoozeMinutes[slot];
-    const long long hour = std::min<long long>(alarm->hour + minutes / 60, INT_MAX);
-    return DueMinute{static_cast<int>(hour), static_cast<int>(minutes % 60)};
-}
-
 std::optional<int> localDateSerial(std::time_t t) {
     std::tm local{};
     if (!localtime_r(&t, &local))
@@ -91,18 +73,13 @@ std::time_t nextWakeTime(const AlarmTable& table, const AlarmMarks& marks, std::
         return now + 60;
     std::time_t wake = nextLocalMidnight(local, now);
 
-    const int count = std::clamp(table.count, 0, kScheduleSlots);
-    for (int s = 0; s < count; ++s) {
-        // A pending snooze clears the slot's fired mark on every tick, so the
-        // slot counts as unfired; a fired slot without one waits for nothing.
-        if (marks.firedMark[s] && !snoozePending(marks, s))
+    for (const WaitingSlot& waiting : waitingSlots(table, marks)) {
+        if (!waiting.minuteOfDay)
             continue;
-        const auto due = slotDueMinute(table, marks, s);
-        if (!due || due->hour < 0 || due->hour > 23 || due->minute < 0 || due->minute > 59)
-            continue;
-        if (due->hour == local.tm_hour && due->minute == local.tm_min)
+        const DueMinute& due = waiting.due;
+        if (due.hour == local.tm_hour && due.minute == local.tm_min)
             return now;
-        if (const auto at = localMinuteAfter(local, due->hour, due->minute, now))
+        if (const auto at = localMinuteAfter(local, due.hour, due.minute, now))
             wake = std::min(wake, *at);
     }
     return wake;

@@ -7,17 +7,10 @@
 #include <optional>
 
 #include "alarms/alarm_marks.h"
+#include "alarms/due_rule.h"
 #include "model/schedule.h"
 
 namespace td {
-
-struct DueMinute {
-    int hour = 0, minute = 0; // local; hour may pass 23 for a late snooze
-};
-
-// The minute at which slot s is due now (alarm time, or alarm time + pending
-// snooze), or nullopt when the slot is not armed or has no readable time.
-std::optional<DueMinute> slotDueMinute(const AlarmTable& table, const AlarmMarks& marks, int slot);
 
 // The next absolute time (seconds since the epoch) at which a tick can change
 // what the monitor shows or stores, given the time zone of the process:

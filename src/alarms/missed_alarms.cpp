@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "alarms/alarm_planner.h"
+#include "alarms/due_rule.h"
 #include "model/dates.h"
 
 namespace td {
@@ -28,16 +28,11 @@ std::vector<MissedAlarm> missedAlarms(const AlarmTable& table, const AlarmMarks&
     toMinute = std::min(toMinute, kMinutesPerDay);
     if (fromMinute >= toMinute)
         return missed;
-    const int count = std::clamp(table.count, 0, kScheduleSlots);
-    for (int s = 0; s < count; ++s) {
-        // A pending snooze moves the due time and keeps the slot unfired (the
-        // tick clears its mark); otherwise a fired slot has had its minute.
-        if (marks.firedMark[s] && !snoozePending(marks, s))
+    for (const WaitingSlot& waiting : waitingSlots(table, marks)) {
+        const int s = waiting.slot;
+        if (!waiting.minuteOfDay)
             continue;
-        const auto due = slotDueMinute(table, marks, s);
-        if (!due || due->hour < 0 || due->hour > 23 || due->minute < 0 || due->minute > 59)
-            continue;
-        const int minute = due->hour * 60 + due->minute;
+        const int minute = *waiting.minuteOfDay;
         if (minute < fromMinute || minute >= toMinute)
             continue;
         if (marks.missedTold[s] == LocalMinute{date, minute})

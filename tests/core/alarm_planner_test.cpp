@@ -11,6 +11,7 @@
 #include "alarms/alarm_files.h"
 #include "alarms/alarm_monitor.h"
 #include "alarms/alarm_planner.h"
+#include "alarms/due_rule.h"
 #include "model/dates.h"
 #include "storage/day_file.h"
 #include "support/day_file_builder.h"
@@ -101,6 +102,31 @@ INSTANTIATE_TEST_SUITE_P(
                     DueCase{"AlarmOff", {"09:00 AM", 0, false, false, false}, std::nullopt},
                     DueCase{"NoTime", {"        "}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The one due rule: which slots wait, and for which minute of the day.
+TEST(WaitingSlots, ArmedUnfiredSlotsWithTheirDueMinutes) {
+    td::AlarmTable table;
+    td::AlarmMarks marks;
+    fill(table, marks,
+         {{"09:00 AM"},                         // 0 waits for 9:00
+          {"09:05 AM", 0, true},                // 1 fired: has had its minute
+          {"09:10 AM", 10, true},               // 2 fired, snooze pending: waits for 9:20
+          {"09:15 AM", 0, false, false, false}, // 3 not armed
+          {"        "},                         // 4 no readable time
+          {"11:50 PM", 15},                     // 5 snoozed past the end of the day
+          {"10:00 AM", 5, true, true},          // 6 snoozed alarm come: done
+          {"12:30 AM", 5, false, true}});       // 7 snooze done, unfired: its alarm time
+    std::vector<std::string> got;
+    for (const td::WaitingSlot& w : td::waitingSlots(table, marks))
+        got.push_back(std::to_string(w.slot) + " " + std::to_string(w.due.hour) + ":" +
+                      std::to_string(w.due.minute) + " " +
+                      (w.minuteOfDay ? std::to_string(*w.minuteOfDay) : std::string("none")));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"0 9:0 540", "2 9:20 560", "5 24:5 none", "7 0:30 30"}));
+    // Slots past the items read never wait.
+    table.count = 1;
+    EXPECT_EQ(td::waitingSlots(table, marks).size(), 1u);
+}
 
 struct WakeCase {
     const char* name;
