@@ -42,10 +42,13 @@ mv "$home/NOTE.INI" "$E2E_WORK/dotfiles/NOTE.INI"
 ln -s "$E2E_WORK/dotfiles/NOTE.INI" "$home/NOTE.INI"
 printf 'half a NOTE.INI' >"$E2E_WORK/dotfiles/.tallyday-k1ll3d"
 start_app
+# The leftovers go right after the shipped files are given: once it is gone,
+# this start has done both (an icon may still be the killed copy's).
+wait_until 20 "the leftover beside the link's target removed" \
+    test ! -e "$E2E_WORK/dotfiles/.tallyday-k1ll3d"
 wait_until 20 "tray icon" tray_icon_geometry
 [ ! -e "$home/wave/finale.wav" ] || fail "the removed finale.wav came back"
 [ -f "$home/wave/ringOut.wav" ] || fail "ringOut.wav went"
-[ ! -e "$E2E_WORK/dotfiles/.tallyday-k1ll3d" ] || fail "the leftover beside the link's target stayed"
 [ -L "$home/NOTE.INI" ] || fail "NOTE.INI is no longer the user's link"
 kill -9 "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
 log "build tree: data in XDG_DATA_HOME, shipped files given once"
@@ -59,6 +62,8 @@ mkdir -p "$home"
 printf '[NOTE INITIALIZE]\r\nSplash Screen=-1\r\n' >"$home/NOTE.INI"
 E2E_PROGRAM=$prefix/bin/tallyday
 start_app
+# The record of what was given is written after the last copy.
+wait_until 20 "record of the shipped files" test -f "$home/.shipped"
 wait_until 20 "tray icon" tray_icon_geometry
 for f in wave/ringOut.wav wave/enter.wav data/32904.tmp; do
     cmp -s "$prefix/share/tallyday-shipped/$f" "$home/$f" || fail "the installed program did not copy $f"
