@@ -202,6 +202,7 @@ private slots:
     void hideSetsTipOnlyInClickMode();
     void focusLossClosesMenuAndLeavesTipEmpty();
     void iconClickBringsBackMinimisedAlarmWindow();
+    void iconClickBringsBackMinimisedCalendar();
 
     void entryChoiceSoundColourAndPlugs_data();
     void entryChoiceSoundColourAndPlugs();
@@ -524,6 +525,31 @@ void AppTest::iconClickBringsBackMinimisedAlarmWindow() {
     alarm.hide();
     f.iconMessage(kLeftButtonDown);
     QVERIFY(!alarm.isVisible());
+    QVERIFY(!f.isVisible());
+}
+
+void AppTest::iconClickBringsBackMinimisedCalendar() {
+    // A window manager may minimise the calendar whatever its hints ask, and
+    // it has no taskbar entry: the icon, which opens no menu while the
+    // calendar is up, brings it back.
+    Fixture fx(0);
+    tdtest::TestClock clock(kToday, 12, 0);
+    WindowHub hub(fx.state);
+    plugFakes(hub, windowLog());
+    hub.loadForm1();
+    hub.loadAlarmWindow();
+    hub.chooseScheduler();
+    frm_calendarMain* calendar = hub.calendar.get();
+    QVERIFY(calendar && QTest::qWaitForWindowActive(calendar));
+    Form1& f = *hub.form1();
+    calendar->showMinimized();
+    QTRY_VERIFY(calendar->isMinimized());
+    f.iconMessage(kMouseMove);
+    QVERIFY(calendar->isMinimized());
+    f.iconMessage(kLeftButtonDown);
+    QVERIFY(!calendar->isMinimized());
+    QVERIFY(calendar->isVisible());
+    QTRY_VERIFY(calendar->isActiveWindow());
     QVERIFY(!f.isVisible());
 }
 
