@@ -845,8 +845,17 @@ void frm_toDo::pointerOverControl(QObject* control) {
 
 bool frm_toDo::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::Enter:
     case QEvent::MouseMove:
+        // A move that a row's check box or drag arrow does not take goes on
+        // to its column, whose background would empty the row's hint.
+        if ((watched == places_->column(0) || watched == places_->column(1)) &&
+            static_cast<QWidget*>(watched)->childAt(
+                static_cast<QMouseEvent*>(event)->position().toPoint()))
+            break;
+        if (!drag_->dragging())
+            pointerOverControl(watched);
+        break;
+    case QEvent::Enter:
         if (!drag_->dragging())
             pointerOverControl(watched);
         break;

@@ -79,6 +79,12 @@ ToDoPlaces::ToDoPlaces(QWidget* window) {
         img_toDoDrag[place]->setPixmap(dragPicture(img_toDoDrag[place]->size()));
         img_toDoDrag[place]->setMouseTracking(true);
         chb_toDo[place]->setMouseTracking(true);
+        // A disabled box keeps its place number readable: grey on the
+        // column's grey would vanish.
+        QPalette palette = chb_toDo[place]->palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, qbColor(8));
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, qbColor(8));
+        chb_toDo[place]->setPalette(palette);
     }
     for (Panel3D* column : ssp_toDo)
         column->setMouseTracking(true);

@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 
 #include "app/app_state.h"
@@ -157,6 +160,8 @@ private slots:
     void swapByDragAndItsRefusals();
     void checkMarksSavedAtOnceAndRefusedOnEmptyPlaces();
     void fullTextAfterRestOnlyForItemsThatDoNotFit();
+    void rowControlHintsStayWhileThePointerMoves();
+    void disabledCheckBoxesShowTheirPlaceNumbers();
     void editLostOnSwitchingWindows();
     void emptiedEditDropsTheItem();
     void carryOverArrivesOnOpening();
@@ -388,6 +393,69 @@ void ToDoWindowTest::fullTextAfterRestOnlyForItemsThatDoNotFit() {
         QTest::mouseMove(control<QWidget>(&w, "ssp_toDo(0)"), QPoint(3, 2));
         QVERIFY(!fullText->isVisible());
     }
+}
+
+void ToDoWindowTest::rowControlHintsStayWhileThePointerMoves() {
+    Fixture fx;
+    fx.writeList(kToday, entries({"Milk", "Bread"}));
+    td::frm_toDo& w = fx.open();
+    const QString before = QStringLiteral("Click here to input a To Do item.");
+    struct Case {
+        QWidget* control;
+        QString hint;
+    };
+    // "compete" is the program's own spelling.
+    const Case cases[] = {
+        {check(w, 1), QStringLiteral("Check this To Do item when compete.")},
+        {check(w, 2), QStringLiteral("Check this To Do item when compete.")},
+        {dragArrow(w, 1), QStringLiteral("Move this To Do item.")},
+        {dragArrow(w, 2), QStringLiteral("Move this To Do item.")},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseMove(control<QWidget>(&w, "ssc_ToDo(0)"), QPoint(3, 3));
+        QTest::mouseMove(control<QWidget>(&w, "ssc_ToDo(0)"), QPoint(4, 3));
+        QCOMPARE(hint(w), before);
+        // Into the control and on within it, as a pointer moves.
+        const QPoint centre = c.control->rect().center();
+        QTest::mouseMove(c.control, centre);
+        QTest::mouseMove(c.control, centre + QPoint(1, 0));
+        QTest::mouseMove(c.control, centre + QPoint(2, 1));
+        QCOMPARE(hint(w), c.hint);
+    }
+}
+
+// How many pixels of the check box's caption stand out from the box's own
+// background (a grey step of more than 40).
+static int captionInk(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QImage picture = box->grab().toImage();
+    const int background = qGray(picture.pixel(picture.width() - 1, picture.height() / 2));
+    int ink = 0;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right() && x < picture.width(); ++x)
+            ink += std::abs(qGray(picture.pixel(x, y)) - background) > 40;
+    return ink;
+}
+
+void ToDoWindowTest::disabledCheckBoxesShowTheirPlaceNumbers() {
+    Fixture fx;
+    fx.writeList(kToday, entries({"Milk"}));
+    fx.writeList(kToday - 1, entries({"Bread"}));
+    td::frm_toDo& w = fx.open();
+    QVERIFY(check(w, 1)->isEnabled());
+    const int enabledInk = captionInk(check(w, 12));
+    QVERIFY(enabledInk > 0);
+    // Frozen under the edit/delete panel, and on a past day's list.
+    QTest::mouseClick(item(w, 1), Qt::LeftButton);
+    QVERIFY(!check(w, 12)->isEnabled());
+    QVERIFY2(captionInk(check(w, 12)) > enabledInk / 3, "the edit/delete panel is up");
+    click(w, "ssc_close");
+    moveSlider(w, "hsc_toDoDay", td::civilFromSerial(kToday - 1).day);
+    QVERIFY(!check(w, 12)->isEnabled());
+    QVERIFY2(captionInk(check(w, 12)) > enabledInk / 3, "a past day's list");
 }
 
 void ToDoWindowTest::editLostOnSwitchingWindows() {
