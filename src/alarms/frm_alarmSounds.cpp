@@ -107,6 +107,8 @@ void frm_alarmSounds::buildControls() {
         makeControl<CaptionShape>(this, "fxs_alarmSounds", {600, 2190, 3645, 345}, kDefaultCaption);
     fxs_alarmSounds->setFillColor(QColor(0, 0, 255));
     fxs_alarmSounds->setTextColor(QColor(255, 255, 255));
+    // A long path gives up its start: the file's name stays readable.
+    fxs_alarmSounds->setElideMode(Qt::ElideLeft);
     img_alarmSounds = makeControl<QLabel>(this, "img_alarmSounds", {4290, 2070, 480, 480});
     img_alarmSounds->setPixmap(trashPicture(img_alarmSounds->size()));
 

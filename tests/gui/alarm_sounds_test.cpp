@@ -102,6 +102,7 @@ class AlarmSoundsTest : public QObject {
     Q_OBJECT
 private slots:
     void aDroppedFileIsUsedAndReadBackInFull();
+    void aLongPathShowsItsFileName();
     void theTrashGoesBackToTheDefault();
     void dropsThatChangeNothing();
     void aChosenSoundWhoseFolderIsGoneFallsBack();
@@ -144,6 +145,25 @@ void AlarmSoundsTest::aDroppedFileIsUsedAndReadBackInFull() {
     frm_alarmSounds again(restarted);
     QCOMPARE(caption(again), chosen);
     QCOMPARE(control<FileList>(&again, "File1")->path(), f.file("Bells, old"));
+}
+
+void AlarmSoundsTest::aLongPathShowsItsFileName() {
+    Fixture f;
+    const QString deep =
+        f.file("a folder with a long name/and another one below it/and one more/sounds");
+    const QString chosen = deep + "/church bells at noon.wav";
+    tdtest::writeBytes(chosen, tdtest::silentWav(30));
+    f.state.alarms.chosenAlarmSound = nativePath(chosen);
+    tdtest::writeBytes(f.chosenFile(), ("\"" + chosen + "\"\r\n").toUtf8());
+    frm_alarmSounds w(f.state);
+    auto* box = control<CaptionShape>(&w, "fxs_alarmSounds");
+    QCOMPARE(box->caption(), chosen);
+    // Wider than the box: the start gives way, the name stays whole.
+    QVERIFY(box->fontMetrics().horizontalAdvance(chosen) > box->width());
+    const QString shown = box->shownCaption();
+    QVERIFY2(shown.endsWith("/church bells at noon.wav"), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(box->fontMetrics().horizontalAdvance(shown) < box->width());
 }
 
 void AlarmSoundsTest::theTrashGoesBackToTheDefault() {

@@ -59,6 +59,24 @@ QSize CaptionShape::sizeHint() const {
     return text + QSize(2 * cornerRadius_ + 8, 8);
 }
 
+void CaptionShape::setElideMode(Qt::TextElideMode mode) {
+    if (mode == elideMode_)
+        return;
+    elideMode_ = mode;
+    update();
+}
+
+QRect CaptionShape::captionRoom() const {
+    const int inset = cornerRadius_ / 2 + 2;
+    return rect().adjusted(inset, 0, -inset, 0);
+}
+
+QString CaptionShape::shownCaption() const {
+    if (elideMode_ == Qt::ElideNone || shrinkToFit_)
+        return caption_;
+    return fontMetrics().elidedText(caption_, elideMode_, captionRoom().width());
+}
+
 void CaptionShape::paintEvent(QPaintEvent*) {
     {
         QPainter painter(this);
@@ -77,10 +95,9 @@ void CaptionShape::paintEvent(QPaintEvent*) {
         }
         if (!caption_.isEmpty()) {
             painter.setPen(textColor_);
-            const int inset = cornerRadius_ / 2 + 2;
-            const QRect room = rect().adjusted(inset, 0, -inset, 0);
-            painter.setFont(shrinkToFit_ ? fittedFont(caption_, room.width(), font()) : font());
-            painter.drawText(room, int(alignment_), caption_);
+            painter.setFont(shrinkToFit_ ? fittedFont(caption_, captionRoom().width(), font())
+                                         : font());
+            painter.drawText(captionRoom(), int(alignment_), shownCaption());
         }
     }
     emit drawn();

@@ -27,6 +27,12 @@ public:
     // A caption wider than the shape is drawn in a smaller face (down to 6
     // points) instead of being cut, whoever sets it.
     void setShrinkToFit(bool on);
+    // A caption wider than the shape loses its middle, start or end to an
+    // ellipsis as mode says (Qt::ElideNone, the default: it is cut where the
+    // shape ends).
+    void setElideMode(Qt::TextElideMode mode);
+    // The caption as the shape draws it.
+    QString shownCaption() const;
 
     QSize sizeHint() const override;
 
@@ -44,12 +50,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QRect captionRoom() const;
+
     QString caption_;
     QColor fillColor_;
     QColor textColor_;
     Qt::Alignment alignment_ = Qt::AlignCenter;
     int cornerRadius_ = 6;
     bool shrinkToFit_ = false;
+    Qt::TextElideMode elideMode_ = Qt::ElideNone;
     bool leftDown_ = false;
 };
 
