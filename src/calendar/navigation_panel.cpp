@@ -53,6 +53,11 @@ NavigationPanel::NavigationPanel(QWidget* client) : Panel3D(client) {
     fxs_yearChange = makeControl<CaptionShape>(this, "fxs_yearChange", {30, 750, 1035, 255},
                                                "Set Year >", Face{8.25, true});
     fitCaption(fxs_yearChange, 10, false, fxs_yearChange->font());
+    // The two captions one above the other in one face: the one the longer needs.
+    if (fxs_monthChange->font().pointSizeF() < fxs_yearChange->font().pointSizeF())
+        fxs_yearChange->setFont(fxs_monthChange->font());
+    else
+        fxs_monthChange->setFont(fxs_yearChange->font());
     hsc_yearChange = makeBar(this, "hsc_yearChange", {1140, 750, 1095, 255}, kFirstCalendarYear,
                              kLastCalendarYear, 10);
     fxs_showYearMonth[1] = makeShowLabel(this, 1, {2340, 750, 795, 255});

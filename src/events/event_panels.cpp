@@ -65,6 +65,10 @@ void EventCalendarPanel::addOptions(const char* baseName, int left, int top, int
         options_[k]->setFont(
             fittedFont(captions[k], options_[k]->width() - indicator, options_[k]->font()));
     }
+    // The pair reads as one choice: both in the face the longer caption needs.
+    const int smaller =
+        options_[0]->font().pointSizeF() <= options_[1]->font().pointSizeF() ? 0 : 1;
+    options_[1 - smaller]->setFont(options_[smaller]->font());
     options_[0]->setChecked(true);
 }
 

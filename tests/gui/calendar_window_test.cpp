@@ -243,6 +243,7 @@ private slots:
 
     void layoutFromItsTable_data();
     void layoutFromItsTable();
+    void monthAndYearCaptionsShareOneFace();
     void loadsOnTodayWithItsTitles();
     void openingInJanuary();
     void monthCells_data();
@@ -886,6 +887,19 @@ void CalendarWindowTest::lockingDuringAnEdit() {
     control<Button3D>(w, "cmd_addScedItem")->click();
     QCOMPARE(w->daySchedule().lastRow, 1);
     QCOMPARE(visibleRows(w), 2);
+}
+
+void CalendarWindowTest::monthAndYearCaptionsShareOneFace() {
+    Rig rig;
+    frm_calendarMain w(rig.state);
+    auto* month = control<CaptionShape>(&w, "fxs_monthChange");
+    auto* year = control<CaptionShape>(&w, "fxs_yearChange");
+    QCOMPARE(month->caption(), QString("Set Month >"));
+    QCOMPARE(year->caption(), QString("Set Year >"));
+    QCOMPARE(month->font().pointSizeF(), year->font().pointSizeF());
+    QCOMPARE(month->font().bold(), year->font().bold());
+    // The longer caption still fits its shape.
+    QVERIFY(QFontMetrics(month->font()).horizontalAdvance(month->caption()) <= month->width());
 }
 
 void CalendarWindowTest::tips_data() {

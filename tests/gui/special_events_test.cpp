@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +112,7 @@ private slots:
     void refusedDropsChangeNothing();
     void closingSavesReloadsAndShowsTheCalendar();
     void theSecondPressOfADoubleClickDragsToo();
+    void bothMonthOptionsShareOneFace();
 };
 
 void SpecialEventsTest::typingRefusesTheFortyFirstCharacterAndTheCaret() {
@@ -348,6 +350,24 @@ void SpecialEventsTest::theSecondPressOfADoubleClickDragsToo() {
     QCOMPARE(rows(w, "List1"), QStringList{"1. Picnic"});
     QCOMPARE(f.state.events.specialEventFileTable[20][5],
              record("Picnic", "May -------- Day 20", 5, 20, 1));
+}
+
+void SpecialEventsTest::bothMonthOptionsShareOneFace() {
+    Fixture f;
+    frm_specialEvents w(f.state);
+    for (const char* base : {"sso_EODMmonthOrYear", "sso_EODWmonthOrYear"}) {
+        auto* thisMonth = control<Option3D>(&w, QString("%1(0)").arg(base));
+        auto* allMonths = control<Option3D>(&w, QString("%1(1)").arg(base));
+        QCOMPARE(thisMonth->text(), QString("Apply to this month only"));
+        QCOMPARE(allMonths->text(), QString("Apply to all months"));
+        QCOMPARE(thisMonth->font().pointSizeF(), allMonths->font().pointSizeF());
+        QCOMPARE(thisMonth->font().bold(), allMonths->font().bold());
+        // The longer caption still fits beside its indicator.
+        const int indicator =
+            thisMonth->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 8;
+        QVERIFY(QFontMetrics(thisMonth->font()).horizontalAdvance(thisMonth->text()) <=
+                thisMonth->width() - indicator);
+    }
 }
 
 QTEST_MAIN(SpecialEventsTest)
