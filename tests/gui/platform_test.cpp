@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(td::Panel3D::Bevel)
@@ -130,6 +131,7 @@ private slots:
     void messageBoxShown();
 
     void singleInstanceLocks();
+    void singleInstanceAcrossUsers();
     void failedSavesAreToldOncePerFile();
 
     void dragDeliversDrop();
@@ -520,6 +522,44 @@ void PlatformTest::singleInstanceLocks() {
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+// Root and another user on one shared data folder: whoever starts second finds the first, even
+// when the first made the lock file under a strict umask.
+void PlatformTest::singleInstanceAcrossUsers() {
+    if (::geteuid() != 0)
+        QSKIP("only root can start a copy as another user");
+    QTemporaryDir shared;
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0777) == 0);
+    QTemporaryDir lockFolders;
+    const mode_t oldMask = ::umask(077);
+    td::SingleInstance first(QStringList{lockFolders.filePath("root")});
+    const td::SingleInstance::Outcome outcome = first.tryLock(shared.path()).outcome;
+    ::umask(oldMask);
+    QCOMPARE(outcome, td::SingleInstance::Outcome::locked);
+
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // The other user has lock folders of its own, out of root's reach.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(9);
+        td::SingleInstance other(QStringList{});
+        switch (other.tryLock(shared.path()).outcome) {
+        case td::SingleInstance::Outcome::anotherCopy:
+            ::_exit(0);
+        case td::SingleInstance::Outcome::locked:
+            ::_exit(1);
+        case td::SingleInstance::Outcome::noLock:
+            ::_exit(2);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0); // 1: both would run; 2: no lock at all
 }
 
 void PlatformTest::failedSavesAreToldOncePerFile() {
