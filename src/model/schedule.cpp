@@ -56,6 +56,7 @@ void clearDaySchedule(DaySchedule& day) {
     day.items.fill(ScheduleItem{});
     day.lastRow = kNoRow;
     day.heldBack.clear();
+    day.wholeFile = true;
 }
 
 bool inTimeOrder(const DaySchedule& day, int last) {

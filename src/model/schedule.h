@@ -31,6 +31,9 @@ struct DaySchedule {
     // more than the calendar can show, and written back unchanged after the
     // items, so that no item of a long day is lost by an edit of another.
     std::string heldBack;
+    // False when the file was longer than any day file is read: what was
+    // not read would be lost, so such a day is never written (unless emptied).
+    bool wholeFile = true;
 };
 
 // Days whose save failed, each as it was to be written. They outlive the

@@ -129,12 +129,21 @@ std::string encodeDaySchedule(const DaySchedule& day) {
 
 void dataGet(DaySchedule& day, const std::string& dataPath, int date) {
     // A missing file, or one that cannot be read, is a day without items.
-    const auto bytes = readFile(dayFilePath(dataPath, date), kMaxDayFileBytes);
+    const std::string path = dayFilePath(dataPath, date);
+    const auto bytes = readFile(path, kMaxDayFileBytes);
     decodeDaySchedule(day, date, bytes ? std::string_view(*bytes) : std::string_view());
+    const auto size = fileSize(path);
+    day.wholeFile = !bytes || !size || *size <= kMaxDayFileBytes;
 }
 
 bool dataSave(const DaySchedule& day, const std::string& dataPath) {
-    return writeFileAtomic(dayFilePath(dataPath, day.date), encodeDaySchedule(day));
+    const std::string path = dayFilePath(dataPath, day.date);
+    if (!day.wholeFile) {
+        reportSaveFailure(path, "it is longer than a day file is ever read, and part of it "
+                                "would be lost");
+        return false;
+    }
+    return writeFileAtomic(path, encodeDaySchedule(day));
 }
 
 void decodeScheduleTable(ScheduleTable& table, std::string_view bytes) {

@@ -24,7 +24,9 @@ std::string encodeScheduleRecord(const ScheduleItem& item);
 void dataGet(DaySchedule& day, const std::string& dataPath, int date);
 // Rewrites the day file of day.date from rows 0..lastRow, followed by the
 // records held back; rows whose times text starts below "0" are skipped. An
-// empty day stays as a file of length 0.
+// empty day stays as a file of length 0. A day read from a file longer than
+// the read bound is refused (and told to the save reporter): it would lose
+// what was not read.
 [[nodiscard]] bool dataSave(const DaySchedule& day, const std::string& dataPath);
 
 // The same records, untrimmed, for the alarm monitor and the overview.

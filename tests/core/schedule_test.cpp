@@ -8,6 +8,7 @@
 #include "model/dates.h"
 #include "model/schedule.h"
 #include "storage/day_file.h"
+#include "storage/file_io.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -273,6 +274,26 @@ TEST(DayFile, LongDayHoldsItsRecordsBeyondFortyAndWritesThemBackUnchanged) {
     td::clearDaySchedule(day);
     day.lastRow = 0;
     ASSERT_TRUE(td::dataSave(day, dir.path()));
+    EXPECT_EQ(dir.read("32904.cdy"), "");
+}
+
+TEST(DayFile, DayLongerThanTheReadBoundIsNeverRewritten) {
+    tdtest::TempFolder dir;
+    std::string bytes;
+    while (bytes.size() <= td::kDefaultReadLimit)
+        bytes += plainRecord("08:00 AM", "many");
+    dir.write("32904.cdy", bytes);
+    DaySchedule day;
+    td::dataGet(day, dir.path(), 32904);
+    EXPECT_EQ(day.lastRow, 40);
+    EXPECT_FALSE(day.wholeFile);
+    day.items[0].noteText = "edited";
+    EXPECT_FALSE(td::dataSave(day, dir.path()));
+    EXPECT_EQ(dir.read("32904.cdy"), bytes);
+    // Emptied on purpose (Clear), it is written.
+    td::clearDaySchedule(day);
+    day.lastRow = 0;
+    EXPECT_TRUE(td::dataSave(day, dir.path()));
     EXPECT_EQ(dir.read("32904.cdy"), "");
 }
 
