@@ -88,9 +88,9 @@ start_desktop() {
     local fdfile=$E2E_WORK/display
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    wait_until 30 "X server" test -s "$fdfile"
+    # The server writes its display number and a newline once it is ready.
+    wait_until 30 "X server" line_written "$fdfile"
     export DISPLAY=":$(cat "$fdfile")"
-    wait_until 30 "X server to answer" xprop -root _NET_SUPPORTED
     # The window manager: openbox unless E2E_WM names another.
     "${E2E_WM:-openbox}" >"$E2E_WORK/wm.log" 2>&1 &
     E2E_PIDS+=($!)
@@ -102,6 +102,8 @@ start_desktop() {
     fi
 }
 
+# line_written FILE: the file ends with a whole line.
+line_written() { [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 0a ]; }
 tray_host_up() { xwininfo -root -tree 2>/dev/null | grep -q '"tint2": ("tint2"'; }
 # A window manager has taken the screen: it names its check window on the root.
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -154,6 +156,19 @@ sound_runs() {
         END { if (inRun) print (last - start + 1) * 10 }'
 }
 
+# ended_plays: how many runs of sound (as sound_runs counts them) the
+# recording holds that have ended, 50 ms of silence recorded after them.
+ended_plays() {
+    od -An -v -td2 -w2 "$E2E_WORK/record.raw" | awk '
+        { v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v; if (++n < 882) next }
+        peak > 32 { if (!inRun) start = piece; inRun = 1; last = piece }
+        inRun && piece - last >= 5 { ended++; inRun = 0 }
+        { n = 0; peak = 0; piece++ }
+        END { print ended + 0 }'
+}
+# plays_ended N: at least N runs of sound have been recorded to their end.
+plays_ended() { [ "$(ended_plays)" -ge "$1" ]; }
+
 # wave_sound_ms WAVE: how long the wave file sounds, measured as sound_runs
 # measures a recording of it.
 wave_sound_ms() {
@@ -177,8 +192,33 @@ wait_until() {
 }
 
 # pause SECONDS: for the few waits that are a span of the program's own (the
-# double-click time, a clock that must tick on), never for an event.
+# double-click time, a clock that must tick on) or that give something that
+# must not happen the time to show itself; never for an event.
 pause() { sleep "$1"; }
+# A second click on the tray icon within the double-click time opens nothing:
+# the next click comes after it.
+past_double_click() { pause 1; }
+# window_sized ID W H: the window's client area is W x H pixels.
+window_sized() {
+    local w h
+    read -r _ _ w h < <(window_geometry "$1")
+    [ "$w" = "$2" ] && [ "$h" = "$3" ]
+}
+# popup_menu_up: one of the program's menus (a menu bar's or a context menu)
+# is open: a viewable top-level window of the program's that the window
+# manager does not frame (Qt marks a menu shown a second time as a normal
+# window, so its type tells nothing).
+popup_menu_up() {
+    local id info
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q 'Map State: IsViewable' <<<"$info" && grep -q 'Override Redirect State: yes' <<<"$info" &&
+            xprop -id "$id" WM_CLASS 2>/dev/null | grep -qi '"tallyday"' && return 0
+    done
+    return 1
+}
+# window_ready ID: the window is mapped and viewable.
+window_ready() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # start_app [FAKE-TIME]: starts the program, under libfaketime when a fake time
 # is given. The library is loaded directly rather than through the faketime
@@ -323,10 +363,36 @@ confirmation_up() {
 
 confirmation_gone() { ! confirmation_up; }
 
+# open_quick_menu: a click on the tray icon, and the quick menu waited for. A
+# click the program took no notice of (its start-up still under way) is given
+# again, never within the double-click time of the last one.
+open_quick_menu() {
+    local end=$((SECONDS + E2E_WAIT_LIMIT)) look
+    while [ $SECONDS -le $end ]; do
+        menu_window >/dev/null && return 0
+        past_double_click
+        menu_window >/dev/null && return 0
+        click_tray_icon
+        look=$((SECONDS + 3 * E2E_TIME_SCALE))
+        while [ $SECONDS -le $look ]; do
+            menu_window >/dev/null && return 0
+            sleep 0.1
+        done
+    done
+    fail "timed out after ${E2E_WAIT_LIMIT}s waiting for quick menu"
+}
+
+# open_scheduler: the quick menu's "Scheduler" (its first entry), and the
+# calendar window waited for.
+open_scheduler() {
+    open_quick_menu
+    xdotool mousemove --window "$(menu_window)" 50 11 click 1
+    wait_until 15 "calendar window" calendar_window
+}
+
 # Quick menu -> "End Program" -> Yes, and wait until the process has ended.
 end_program_via_tray() {
-    click_tray_icon
-    wait_until 5 "quick menu" menu_window
+    open_quick_menu
     local menu
     menu=$(menu_window)
     # "End Program" is the fourth entry of the menu panel.

@@ -44,10 +44,11 @@ win=$(alarm_window "10:00 AM - Alarm Tallyday")
 has_state_above "$win" || fail "the alarm window is not kept above other windows"
 [ "$(($(top_of_stack)))" = "$((win))" ] || fail "the alarm window is not the topmost window"
 check_centred "$win"
-sleep 3
+wait_until 20 "the first play to end" plays_ended 1
 shot alarm-window
-# Two plays of 1.5 s with a short pause between them are over by now.
-sleep 2
+wait_until 20 "the second play to end" plays_ended 2
+# A third play would come after the pause between two plays.
+pause 2
 stop_recording
 peak=$(recorded_peak)
 log "recorded peak $peak"
@@ -79,10 +80,9 @@ shot alarm-restored
 xdotool mousemove --window "$win" 224 157 click 1
 sleep 1
 xdotool mousemove --window "$win" 190 92 click 1
-sleep 1
+snooze_stored() { [ "$(od -An -tx1 -N2 "$TALLYDAY_HOME/data/alarmAdj.cdy" | tr -d ' ')" = "0a00" ]; }
+wait_until 10 "the 10-minute snooze to be stored" snooze_stored
 shot alarm-snooze
-[ "$(od -An -tx1 -N2 "$TALLYDAY_HOME/data/alarmAdj.cdy" | tr -d ' ')" = "0a00" ] ||
-    fail "the 10-minute snooze was not stored"
 # OK
 xdotool mousemove --window "$win" 76 157 click 1
 wait_until 5 "alarm window to hide" alarm_hidden

@@ -49,12 +49,7 @@ yellow=255,255,0 cyan=0,255,255 grey=192,192,192
 
 open_from_tray() {
     wait_until 20 "tray icon" tray_icon_geometry
-    sleep 1
-    click_tray_icon
-    wait_until 5 "quick menu" menu_window
-    # "Scheduler", the first entry of the menu panel.
-    xdotool mousemove --window "$(menu_window)" 50 11 click 1
-    wait_until 15 "calendar window" calendar_window
+    open_scheduler
     cal=$(calendar_window)
     wait_until 10 "today's cell in yellow" cell_is 17 $yellow
 }
@@ -65,9 +60,11 @@ open_from_tray
 import -window "$cal" "$E2E_ARTEFACTS/calendar-window.png" && log "screenshot calendar-window.png"
 shot calendar-on-screen
 # While the calendar is up the icon opens no menu.
-sleep 1
+past_double_click
 click_tray_icon
-sleep 1
+# A menu would be up by the time the calendar has answered a click of its own.
+wait_until 5 "the calendar to be active" window_active "$cal"
+pause 1
 menu_closed || fail "the icon opened the menu while the calendar is up"
 
 # Day 3 (cell 5, a Thursday): light blue; today keeps its yellow.
@@ -98,23 +95,18 @@ for d in 3 10; do
     f=$TALLYDAY_HOME/data/$(date_serial 2026-12-$(printf %02d $d)).cdy
     [ ! -e "$f" ] || fail "a day only looked at got a file: $f"
 done
-sleep 1
-click_tray_icon
-wait_until 5 "quick menu after Done" menu_window
+open_quick_menu
 xdotool mousemove 300 300 click 1
 wait_until 5 "menu to close" menu_closed
 
 # The calendar road of ending: "&Options  " -> "&End Program" -> Yes. (A
 # second click on the icon within the double-click time opens nothing.)
-sleep 1
-click_tray_icon
-wait_until 5 "quick menu" menu_window
-xdotool mousemove --window "$(menu_window)" 50 11 click 1
-wait_until 15 "calendar window" calendar_window
+open_scheduler
 cal=$(calendar_window)
 wait_until 10 "today's cell in yellow" cell_is 17 $yellow
+wait_until 10 "the calendar to be active" window_active "$cal"
 xdotool key --window "$cal" alt+o
-sleep 0.5
+wait_until 10 "the Options menu" popup_menu_up
 xdotool key e
 wait_until 5 "End Program confirmation" confirmation_up
 shot calendar-end-question
@@ -129,7 +121,7 @@ wait_until 30 "alarm window" alarm_window "10:00 AM - Alarm Tallyday"
 win=$(alarm_window "10:00 AM - Alarm Tallyday")
 # "Schedule" lies at 2400,4200 twips (1305 x 675), below the window's edge.
 xdotool windowsize "$win" 320 340
-sleep 1
+wait_until 10 "the alarm window to be enlarged" window_sized "$win" 320 340
 xdotool mousemove --window "$win" $(((2400 + 650) / 15)) $(((4200 + 330) / 15)) click 1
 wait_until 15 "calendar window from Schedule" calendar_window
 cal=$(calendar_window)
@@ -138,8 +130,8 @@ alarm_window "10:00 AM - Alarm Tallyday" >/dev/null && fail "the alarm window st
 import -window "$cal" "$E2E_ARTEFACTS/calendar-from-schedule.png"
 click_client $(((3930 + 1190) / 15)) $(((6090 + 170) / 15))
 wait_until 10 "calendar to close" calendar_gone
-sleep 1
-click_tray_icon
-wait_until 5 "quick menu after Done from Schedule" menu_window
+open_quick_menu
+xdotool mousemove 300 300 click 1
+wait_until 5 "menu to close" menu_closed
 end_program_via_tray
 log "calendar flow passed"

@@ -22,13 +22,16 @@ boxes_offered() {
     { window_actions "$1" | grep -E '^(MINIMIZE|MAXIMIZE_HORZ|CLOSE)$' || true; } | sort | tr '\n' ' '
 }
 
+# framed ID: the window manager has framed the window and says what it offers.
+framed() { window_ready "$1" && xprop -id "$1" _NET_FRAME_EXTENTS _NET_WM_ALLOWED_ACTIONS | grep -q 'ALLOWED_ACTIONS(ATOM) = '; }
+
 # check_dialog TITLE SHOT BOXES TASKBAR(skip|any): the window is up, offers
 # exactly those boxes, is kept out of the taskbar when asked; screenshot.
 check_dialog() {
     wait_until 10 "$1" window_titled "$1"
-    sleep 0.7
     local id offered
     id=$(window_titled "$1")
+    wait_until 10 "$1 to be framed" framed "$id"
     offered=$(boxes_offered "$id")
     log "$1 offers: [$offered]"
     [ "$offered" = "$3" ] || fail "$1 offers [$offered], not [$3]"
@@ -44,19 +47,23 @@ wait_until 20 "tray icon" tray_icon_geometry
 # The read-me came with the shipped files into the data folder.
 cmp -s "$(dirname "$E2E_PROGRAM")/readme.txt" "$TALLYDAY_HOME/readme.txt" ||
     fail "the data folder did not get the shipped readme.txt"
-click_tray_icon
-wait_until 5 "quick menu" menu_window
+open_quick_menu
 # "Scheduler" is the first entry of the menu panel.
 xdotool mousemove --window "$(menu_window)" 50 11 click 1
 wait_until 15 "calendar window" calendar_window
-sleep 1
 cal=$(calendar_window)
+wait_until 10 "the calendar to be active" window_active "$cal"
 shot dialogs-calendar
 
 # The menu bar: "About", "Options", "Information", "Archives" from the left.
 menu_entry() { # X of the entry in the menu bar
     click_in "$cal" "$1" 10
-    sleep 0.5
+}
+# options_entry KEY: "Options" and the entry of its menu with that key.
+options_entry() {
+    menu_entry "${OPTIONS_X:-75}"
+    wait_until 10 "the Options menu" popup_menu_up
+    xdotool key "$1"
 }
 
 menu_entry "${ABOUT_X:-20}"
@@ -65,8 +72,7 @@ check_dialog "About Tallyday" dialog-about "" any
 click_in "$(window_titled 'About Tallyday')" 120 149
 wait_until 5 "about to close" window_gone "About Tallyday"
 
-menu_entry "${OPTIONS_X:-75}"
-xdotool key s
+options_entry s
 check_dialog "Special Events" dialog-special-events "CLOSE " skip
 w=$(window_titled "Special Events")
 # The calendar is hidden while the window is up.
@@ -90,8 +96,7 @@ got=$(tr -d '\r' <"$TALLYDAY_HOME/specialE.dta")
 [ "$got" = "$want" ] || fail "specialE.dta holds [$got], not [$want]"
 
 cal=$(calendar_window)
-menu_entry "${OPTIONS_X:-75}"
-xdotool key a
+options_entry a
 check_dialog "Alarm Sounds" dialog-alarm-sounds "" skip
 w=$(window_titled "Alarm Sounds")
 # The first wave of the list (the shipped sounds) dragged onto the blue box.
@@ -105,7 +110,8 @@ sleep 0.3
 # The help button lengthens the window.
 read -r _ _ ww wh < <(window_geometry "$w")
 click_in "$w" $((ww - 15)) $((wh - 12))
-sleep 0.7
+taller() { [ "$(window_geometry "$w" | awk '{print $4}')" -gt "$wh" ]; }
+wait_until 10 "the alarm sounds window to lengthen" taller
 read -r _ _ _ wh2 < <(window_geometry "$w")
 log "alarm sounds: ${ww}x${wh}, with its help ${wh2} high"
 [ "$wh2" -gt "$wh" ] || fail "the help button did not lengthen the alarm sounds window"

@@ -37,18 +37,21 @@ chmod +x "$E2E_WORK/bin/hsetroot"
 export PATH="$E2E_WORK/bin:$PATH"
 
 overview_window() { windows_named "Schedule for - May 14, 2030" | head -n 1 | grep .; }
+overview_maximised() {
+    window_sized "$1" 1280 "$(window_geometry "$1" | awk '{print $4}')" &&
+        xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT
+}
 wallpaper=$TALLYDAY_HOME/WP.bmp
 
 start_app "@$day 10:00:00"
 wait_until 20 "tray icon" tray_icon_geometry
-sleep 1
-click_tray_icon
-wait_until 5 "quick menu" menu_window
+open_quick_menu
 # "Day at a Glance" is the second entry of the menu panel.
 xdotool mousemove --window "$(menu_window)" 50 27 click 1
 wait_until 10 "overview" overview_window
 w=$(overview_window)
-sleep 1.5 # the day buttons come a tenth of a second after the window
+wait_until 10 "the overview to be maximised" overview_maximised "$w"
+pause 0.5 # the day buttons come a tenth of a second after the window
 read -r _ _ ww wh < <(window_geometry "$w")
 log "overview: ${ww}x${wh}"
 [ "$ww" = 1280 ] || fail "the overview is ${ww} pixels wide, not maximised to 1280"
@@ -75,7 +78,7 @@ sleep 0.5
 shot overview-after-wallpaper
 
 first=$(stat -c %.9Y "$wallpaper")
-sleep 1.1
+pause 1.1 # the clock moves on between the two files
 press_wallpaper
 wait_until 10 "the second wallpaper" setter_runs 2
 second=$(stat -c %.9Y "$wallpaper")
@@ -88,16 +91,13 @@ log "WP.bmp written twice, the second newer"
 xdotool mousemove --window "$w" 567 34 click 1
 overview_gone() { ! overview_window; }
 wait_until 5 "the overview closed" overview_gone
-sleep 1
+pause 1 # time for a calendar that must not come
 calendar_window >/dev/null && fail "closing the overview opened from the tray showed a calendar"
 
 # "Scheduler", the first entry of the menu panel, opens the calendar on May 2030.
-click_tray_icon
-wait_until 5 "quick menu" menu_window
-xdotool mousemove --window "$(menu_window)" 50 11 click 1
-wait_until 15 "calendar window" calendar_window
-sleep 2
+open_scheduler
 cal=$(calendar_window)
+wait_until 10 "the calendar to be active" window_active "$cal"
 # The day cell of the 21st: May 2030 begins on a Wednesday, so the 21st is
 # ssp_daysOfWeek(24), row 3 and column 2 of the grid (30,3810 twips in the
 # client area below the menu bar; cells 525 x 495 every 540 x 510).
@@ -111,7 +111,8 @@ clicked_overview() { windows_named "Schedule for - May 21, 2030" | head -n 1 | g
 wait_until 10 "overview of the clicked day" clicked_overview
 calendar_window >/dev/null && fail "the calendar stays visible under the overview"
 w=$(clicked_overview)
-sleep 1.5 # the day buttons come a tenth of a second after the window
+wait_until 10 "the overview of the clicked day to be maximised" overview_maximised "$w"
+pause 0.5 # the day buttons come a tenth of a second after the window
 read -r _ _ ww _ < <(window_geometry "$w")
 [ "$ww" = 1280 ] || fail "the overview from the calendar is ${ww} pixels wide, not maximised"
 shot overview-from-calendar

@@ -18,12 +18,9 @@ wait_until 20 "tray icon" tray_icon_geometry
 for f in pics/May00.JPG pics/Dec00.JPG VeyPics/img0001.jpg VeyPics/img0021.jpg; do
     [ -s "$TALLYDAY_HOME/$f" ] || fail "the data folder did not get the shipped $f"
 done
-click_tray_icon
-wait_until 5 "quick menu" menu_window
-xdotool mousemove --window "$(menu_window)" 50 11 click 1
-wait_until 15 "calendar window" calendar_window
-sleep 2
+open_scheduler
 cal=$(calendar_window)
+wait_until 10 "the calendar to be active" window_active "$cal"
 shot pictures-calendar
 
 # The menu bar's height: the client area starts below it.
@@ -35,8 +32,8 @@ shot pictures-vey-panel
 # "Vey's  pictures collage": the panel's lower left button.
 click_in "$cal" 80 $((bar + 233 + 162))
 wait_until 10 "collage" collage_window
-sleep 0.7
 w=$(collage_window)
+wait_until 10 "the collage to be shown" window_ready "$w"
 calendar_window >/dev/null && fail "the calendar stays visible under the collage"
 xprop -id "$w" _MOTIF_WM_HINTS >/dev/null 2>&1 || true
 xdotool mousemove --window "$w" 240 200
@@ -51,11 +48,10 @@ wait_until 5 "calendar again" calendar_window
 # they are up and comes back with Exit.
 cal=$(calendar_window)
 click_in "$cal" "${OPTIONS_X:-75}" 10
-sleep 0.5
+wait_until 10 "the Options menu" popup_menu_up
 xdotool key p
 wait_until 10 "picture options" options_window
-sleep 1
-calendar_window >/dev/null && fail "the calendar stays visible under the picture options"
+wait_until 10 "the calendar to hide under the picture options" calendar_gone
 shot pictures-options
 w=$(options_window)
 # Exit, at the top right.

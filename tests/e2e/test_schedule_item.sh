@@ -17,14 +17,9 @@ write_settings "Splash Screen= 0" "Alarm Loops= 1"
 
 start_app "@$day 08:00:00"
 wait_until 20 "tray icon" tray_icon_geometry
-sleep 1
-click_tray_icon
-wait_until 5 "quick menu" menu_window
-# "Scheduler", the first entry of the menu panel.
-xdotool mousemove --window "$(menu_window)" 50 11 click 1
-wait_until 15 "calendar window" calendar_window
-sleep 2
+open_scheduler
 cal=$(calendar_window)
+wait_until 10 "the calendar to be active" window_active "$cal"
 
 # Window coordinates of a point given in twips of the client area, which
 # lies below the menu bar.
@@ -110,6 +105,6 @@ log "the day file holds the item"
 end_program_via_tray
 start_app "@$day 08:44:50"
 wait_until 40 "alarm window" alarm_window "08:45 AM - Alarm Tallyday"
-sleep 1
+wait_until 10 "the alarm window to be shown" window_ready "$(alarm_window "08:45 AM - Alarm Tallyday")"
 shot schedule-alarm-window
 log "schedule flow passed"

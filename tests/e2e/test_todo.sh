@@ -19,13 +19,11 @@ todo_window() { windows_named "To Do List" | head -n 1 | grep .; }
 small_calendar_window() { windows_named "May 2030" | head -n 1 | grep .; }
 
 open_todo() {
-    sleep 1 # a second click on the icon within the double-click time opens nothing
-    click_tray_icon
-    wait_until 5 "quick menu" menu_window
+    open_quick_menu
     # "To Do List" is the third entry of the menu panel.
     xdotool mousemove --window "$(menu_window)" 50 43 click 1
     wait_until 10 "To Do window" todo_window
-    sleep 0.5
+    wait_until 10 "the To Do window to be active" window_active "$(todo_window)"
 }
 
 # add_item TEXT: "-->", the text typed, the down arrow.
@@ -47,6 +45,14 @@ expect_bytes() { # FILE EXPECTED-PRINTF-TEXT
     [ -f "$1" ] || fail "$(basename "$1") is missing"
     got=$(bytes "$1")
     [ "$got" = "$want" ] || fail "$(basename "$1") holds [$got], not [$want]"
+}
+# saved_bytes FILE EXPECTED-PRINTF-TEXT: waits for the file to hold those
+# bytes (it is saved as the window answers), then checks it as expect_bytes.
+holds_bytes() { [ -f "$1" ] && [ "$(bytes "$1")" = "$(printf "$2" >"$E2E_WORK/want" && bytes "$E2E_WORK/want")" ]; }
+saved_bytes() {
+    local end=$((SECONDS + E2E_WAIT_LIMIT))
+    until holds_bytes "$1" "$2" || [ $SECONDS -gt $end ]; do sleep 0.1; done
+    expect_bytes "$1" "$2"
 }
 
 # ---- Day 1: three items, the second checked ----
@@ -71,18 +77,16 @@ add_item "Call Anna"
 add_item "Post letter"
 # The check box of place 2.
 click_in "$w" 110 60
-sleep 0.5
+saved_bytes "$data/$serial1.dta" '"Buy milk"\r\n"Call Anna"\r\n"Post letter"\r\n'
+saved_bytes "$data/$serial1.cbd" ' 2\r\n'
+saved_bytes "$data/$serial1.drk" '"Buy milk"\r\n"Post letter"\r\n'
 shot todo-window
-expect_bytes "$data/$serial1.dta" '"Buy milk"\r\n"Call Anna"\r\n"Post letter"\r\n'
-expect_bytes "$data/$serial1.cbd" ' 2\r\n'
-expect_bytes "$data/$serial1.drk" '"Buy milk"\r\n"Post letter"\r\n'
 
 # The small calendar on the To Do window's month, above the other windows.
 click_in "$w" 48 250
 wait_until 10 "small calendar" small_calendar_window
-sleep 0.5
 c=$(small_calendar_window)
-has_state_above "$c" || fail "the small calendar is not kept on top"
+wait_until 10 "the small calendar to be kept on top" has_state_above "$c"
 actions=$(window_actions "$c")
 log "small calendar offers: $(echo $actions)"
 for a in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
@@ -109,9 +113,9 @@ start_app "@$day2 09:00:00"
 wait_until 20 "tray icon" tray_icon_geometry
 open_todo
 shot todo-carried
-expect_bytes "$data/$serial2.dta" '"Buy milk"\r\n"Post letter"\r\n'
-expect_bytes "$data/$serial2.cbd" ''
-expect_bytes "$data/$serial2.drk" '"Buy milk"\r\n"Post letter"\r\n'
+saved_bytes "$data/$serial2.dta" '"Buy milk"\r\n"Post letter"\r\n'
+saved_bytes "$data/$serial2.cbd" ''
+saved_bytes "$data/$serial2.drk" '"Buy milk"\r\n"Post letter"\r\n'
 [ -e "$data/$serial1.drk" ] && fail "the carried day's .drk is still there"
 expect_bytes "$data/$serial1.dta" '"Buy milk"\r\n"Call Anna"\r\n"Post letter"\r\n'
 end_program_via_tray

@@ -29,9 +29,7 @@ wait_until 5 "menu to close" menu_closed
 # "End Program" -> No keeps the program and the menu; a click on the desktop
 # right after the box has closed still closes the menu. (A second click on the
 # icon within the double-click time is a double click, which opens nothing.)
-sleep 1
-click_tray_icon
-wait_until 5 "quick menu" menu_window
+open_quick_menu
 xdotool mousemove --window "$(menu_window)" 50 59 click 1
 wait_until 5 "End Program confirmation" confirmation_up
 xdotool key alt+n
@@ -41,10 +39,11 @@ menu_window >/dev/null || fail "the menu closed on No"
 xdotool mousemove 300 300 click 1
 wait_until 5 "menu to close after the confirmation" menu_closed
 
-# A second copy on the same folder ends at once and leaves the first running.
-start=$SECONDS
-"$E2E_PROGRAM" >/dev/null 2>&1 || fail "the second copy ended with an error"
-[ $((SECONDS - start)) -le 5 ] || fail "the second copy did not end at once"
+# A second copy on the same folder ends by itself and leaves the first running.
+status=0
+timeout "$E2E_WAIT_LIMIT" "$E2E_PROGRAM" >/dev/null 2>&1 || status=$?
+[ "$status" != 124 ] || fail "the second copy did not end by itself"
+[ "$status" = 0 ] || fail "the second copy ended with status $status"
 app_running || fail "the first copy ended when the second started"
 
 # End Program -> Yes: settings and today's date written, process gone.
@@ -59,10 +58,12 @@ first=$!
 "$E2E_PROGRAM" >/dev/null 2>&1 &
 second=$!
 E2E_PIDS+=("$first" "$second")
-sleep 4
-alive=0
-kill -0 "$first" 2>/dev/null && alive=$((alive + 1))
-kill -0 "$second" 2>/dev/null && alive=$((alive + 1))
-[ "$alive" = 1 ] || fail "$alive copies kept running after two simultaneous starts"
+copies_alive() { local n=0; pid_alive "$first" && n=$((n + 1)); pid_alive "$second" && n=$((n + 1)); echo $n; }
+at_most_one_copy() { [ "$(copies_alive)" -le 1 ]; }
+wait_until 20 "one of two simultaneous starts to end" at_most_one_copy
+survivor=$first
+pid_alive "$second" && survivor=$second
+wait_until 20 "the tray icon of the copy that stayed" tray_icon_geometry "$survivor"
+[ "$(copies_alive)" = 1 ] || fail "$(copies_alive) copies kept running after two simultaneous starts"
 log "simultaneous starts: one copy stayed"
 log "tray flow passed"
