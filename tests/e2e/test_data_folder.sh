@@ -77,4 +77,29 @@ rang() { awk -v p="$(recorded_peak)" 'BEGIN { exit !(p > 0.05) }'; }
 wait_until 10 "sound from the installed program" rang
 stop_recording
 log "installed program: data filled from share/tallyday-shipped, sound through the installed helper"
+kill -9 "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+
+# 3. A data folder that can keep no lock file (a folder in the lock file's
+# place stands in for a read-only folder, which root could still write): the
+# lock goes to the user's own lock folder, which two sessions with runtime
+# folders of their own share, so the second start ends at once.
+export TALLYDAY_HOME=$E2E_WORK/no-lock-here
+mkdir -p "$TALLYDAY_HOME/.tallyday.lock" "$E2E_WORK/run-a" "$E2E_WORK/run-b"
+chmod 700 "$E2E_WORK/run-a" "$E2E_WORK/run-b"
+printf '[NOTE INITIALIZE]\r\nSplash Screen=-1\r\n' >"$TALLYDAY_HOME/NOTE.INI"
+hash=$(printf %s "$(readlink -f "$TALLYDAY_HOME")" | sha256sum | cut -c1-32)
+user_lock=/tmp/tallyday-$(id -u)/tallyday-$hash.lock
+XDG_RUNTIME_DIR=$E2E_WORK/run-a start_app
+# The lock is taken before the shipped files are given.
+wait_until 20 "the first copy's record of the shipped files" test -f "$TALLYDAY_HOME/.shipped"
+[ -f "$user_lock" ] || { rm -f "$user_lock"; fail "no lock in the user's own lock folder"; }
+XDG_RUNTIME_DIR=$E2E_WORK/run-b "$E2E_PROGRAM" >"$E2E_WORK/second.log" 2>&1 &
+second=$!
+ended() { ! kill -0 "$1" 2>/dev/null || grep -q ') Z ' "/proc/$1/stat" 2>/dev/null; }
+wait_until 20 "the second copy to end" ended "$second"
+wait "$second" || { rm -f "$user_lock"; fail "the second copy ended with status $?"; }
+kill -0 "$E2E_APP_PID" 2>/dev/null || { rm -f "$user_lock"; fail "the first copy is gone"; }
+kill -9 "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+rm -f "$user_lock"
+log "a data folder without a lock file: one copy across runtime folders"
 log "data folder flow passed"
