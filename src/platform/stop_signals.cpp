@@ -1,6 +1,7 @@
 // Stop signals through a pipe into the event loop.
 #include "platform/stop_signals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QtGlobal>
 
@@ -89,6 +90,9 @@ void saveWhenDisplayLost(std::function<void()> saves) {
         gDisplaySaves = new std::function<void()>;
         gEarlierHandler = qInstallMessageHandler(onMessage);
         std::atexit(atProgramExit);
+        // The application going first closes the connection: nothing is
+        // asked of it from then on.
+        qAddPostRoutine([] { gConnection = nullptr; });
     }
     *gDisplaySaves = std::move(saves);
 }
