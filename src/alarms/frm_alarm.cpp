@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include "alarms/alarm_planner.h"
 #include "alarms/alarm_sound_run.h"
@@ -23,6 +22,7 @@
 #include "platform/native_text.h"
 #include "platform/topmost.h"
 #include "platform/wave_player.h"
+#include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
@@ -71,10 +71,10 @@ frm_Alarm::frm_Alarm(AppState& state, QWidget* parent)
                               [this] { return isVisible(); }, this);
     connect(ticker_, &AlarmTicker::tick, this, &frm_Alarm::onTick);
 
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            &frm_Alarm::onApplicationStateChanged);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frm_Alarm::onFocusWindowChanged);
-    appWasInactive_ = QGuiApplication::applicationState() != Qt::ApplicationActive;
+    // Becoming active again after another window of the program had the
+    // focus; coming back from another application does not count.
+    activation_ =
+        new BecomingActive(this, ActivationRule::afterAnotherWindow, [this] { becomeActive(); });
 
     centreOnScreen(this);
 
@@ -240,49 +240,12 @@ void frm_Alarm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // OK and "Schedule" answer the alarm: its notification goes too.
     notifications_->withdraw();
-    activationDone_ = false;
     ticker_->planWake();
 }
 
 // ---- Becoming active ------------------------------------------------------
 
-void frm_Alarm::onApplicationStateChanged(Qt::ApplicationState state) {
-    if (state != Qt::ApplicationActive)
-        appWasInactive_ = true;
-}
-
-void frm_Alarm::onFocusWindowChanged(QWindow* window) {
-    // Another window of the program has the focus: a later activation of this
-    // window comes from within the program.
-    if (window && window != windowHandle())
-        appWasInactive_ = false;
-}
-
-void frm_Alarm::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (!isActiveWindow())
-        return;
-    if (activationDone_) {
-        // The activation that alarmItemsFill's show has already handled.
-        activationDone_ = false;
-        return;
-    }
-    if (inActivation_ || inTopmostChange_ || !isVisible())
-        return;
-    if (appWasInactive_) {
-        // Coming back from another application is not becoming active.
-        appWasInactive_ = false;
-        return;
-    }
-    becomeActive();
-}
-
 void frm_Alarm::becomeActive() {
-    if (inActivation_)
-        return;
-    inActivation_ = true;
     const QPointer<frm_Alarm> self(this);
 
     state_.alarms.alarmWindowUp = true;
@@ -307,7 +270,6 @@ void frm_Alarm::becomeActive() {
     setWindowTitle(QString::fromLatin1(kTitle));
     FXSnd1->setFinishedNotify(true);
     state_.alarms.soundReady = true;
-    inActivation_ = false;
     // An item whose minute is still current fires once more, at once.
     ticker_->requestTick();
 }
@@ -331,9 +293,9 @@ void frm_Alarm::alarmItemsFill(int slot) {
                            QStringLiteral("Remind Me Again")}});
 
     if (!topmost_) {
-        inTopmostChange_ = true;
         setTopmost(this, true);
-        inTopmostChange_ = false;
+        // Shown again on top by the program: no becoming active.
+        activation_->shownByProgram();
         topmost_ = true;
     }
 
@@ -354,12 +316,12 @@ void frm_Alarm::alarmItemsFill(int slot) {
     if (!isVisible()) {
         // Showing the hidden window is its becoming active, whether or not
         // the window manager hands it the focus at once.
-        activationDone_ = true;
+        activation_->shownByProgram();
         // Centred at every showing: a window manager that frames it again
         // would otherwise leave it where the frame's offset puts it.
         centreOnScreen(this);
         showWindow(this);
-        becomeActive();
+        activation_->runNow();
         if (!goOn())
             return;
     } else {

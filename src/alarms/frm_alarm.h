@@ -21,6 +21,7 @@ class QPlainTextEdit;
 namespace td {
 
 class AlarmTicker;
+class BecomingActive;
 class Button3D;
 class CaptionShape;
 class DesktopNotifications;
@@ -58,7 +59,6 @@ signals:
     void beeped();            // one beep of a run that has no sound file
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -88,8 +88,6 @@ private:
     // leaves the top.
     void dismiss();
     void onSchedule();
-    void onApplicationStateChanged(Qt::ApplicationState state);
-    void onFocusWindowChanged(QWindow* window);
     // The desktop's notification: its OK and "Remind Me Again"; missed alarms told.
     void onNotificationAction(const QString& key);
     void tellMissed(const std::vector<MissedAlarm>& missed, int today);
@@ -102,10 +100,7 @@ private:
     AlarmTable queuedTable_;
     AlarmTicker* ticker_ = nullptr; // owns tmr_alarm
 
-    bool inActivation_ = false;
-    bool activationDone_ = false; // becoming active already ran for this showing
-    bool appWasInactive_ = false; // the user was in another application
-    bool inTopmostChange_ = false;
+    BecomingActive* activation_ = nullptr;
     bool topmost_ = false;
     bool beeping_ = false;
     unsigned beepRun_ = 0; // a run ends when this moves on (OK)

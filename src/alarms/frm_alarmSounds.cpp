@@ -18,6 +18,7 @@
 #include "platform/sound_files.h"
 #include "platform/taskbar.h"
 #include "platform/wave_player.h"
+#include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/drag_helper.h"
@@ -87,6 +88,8 @@ frm_alarmSounds::frm_alarmSounds(AppState& state, const QWidget* calendar, QWidg
     showChosenSound();
     // 5. The help text, below the bottom edge until the help button lengthens the window.
     lbl_help->setText(helpText());
+    // Each time it becomes active, the test's count of plays starts afresh.
+    new BecomingActive(this, ActivationRule::everyActivation, [this] { soundTestCount_ = 0; });
 }
 
 void frm_alarmSounds::buildControls() {
@@ -332,12 +335,6 @@ void frm_alarmSounds::toggleHelp() {
         setFixedHeight(heightBeforeHelp_);
     }
     helpShown_ = !helpShown_;
-}
-
-void frm_alarmSounds::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        soundTestCount_ = 0;
 }
 
 void frm_alarmSounds::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@
 #include "platform/taskbar.h"
 #include "platform/tray_icon.h"
 #include "platform/wave_player.h"
+#include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/palette.h"
@@ -48,6 +49,7 @@ Form1::Form1(AppState& state, QWidget* parent)
     if (clickMode())
         setTip(kClickTip);
 
+    new BecomingActive(this, ActivationRule::everyActivation, [this] { becameActive(); });
     // The menu closes as soon as another window comes to the front.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form1::focusMoved);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -140,27 +142,18 @@ void Form1::showEvent(QShowEvent* event) {
     opt_options[clickMode() ? 1 : 0]->setChecked(true);
 }
 
-void Form1::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (isActiveWindow())
-        becameActive();
-    else
-        focusMoved(QGuiApplication::focusWindow());
-}
-
 void Form1::becameActive() {
-    activeSinceShown_ = true;
     setTip(QString()); // no tip covers the open menu
 }
 
 void Form1::focusMoved(QWindow* focus) {
     // Only a menu the user has had in front closes; its own message box (a
     // window that belongs to this one) does not count as another window.
+    const QWindow* own = windowHandle();
+    if (focus && focus == own)
+        activeSinceShown_ = true;
     if (!isVisible() || !activeSinceShown_)
         return;
-    const QWindow* own = windowHandle();
     if (focus && (focus == own || focus->transientParent() == own))
         return;
     hideMenu();

@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "platform/icons.h"
 #include "platform/taskbar.h"
+#include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/twips.h"
@@ -48,18 +49,14 @@ frm_dummy::frm_dummy(AppState& state, QWidget* parent)
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &frm_dummy::tick);
     Timer1->start();
+    // Activated, it shows its labels (once).
+    new BecomingActive(this, ActivationRule::everyActivation, [this] { revealLabels(); });
 }
 
 void frm_dummy::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window manager may not activate the splash; its labels show anyway.
     QTimer::singleShot(0, this, &frm_dummy::revealLabels);
-}
-
-void frm_dummy::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        revealLabels();
 }
 
 void frm_dummy::revealLabels() {

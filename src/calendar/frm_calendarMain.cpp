@@ -10,9 +10,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QTimer>
 #include <QUrl>
-#include <QWindow>
 
 #include "alarms/alarm_files.h"
 #include "app/app_state.h"
@@ -35,6 +33,7 @@
 #include "platform/sound_files.h"
 #include "platform/taskbar.h"
 #include "platform/wave_player.h"
+#include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
@@ -114,8 +113,10 @@ frm_calendarMain::frm_calendarMain(AppState& state, QWidget* parent)
     selectedCell_ = kNoSelectedCell;
     state_.alarms.alarmWindowUp = true;
 
-    connect(qApp, &QGuiApplication::focusWindowChanged, this,
-            &frm_calendarMain::onFocusWindowChanged);
+    // Becoming active again after another window of the program, a dialog
+    // opened from the menus among them, had the focus.
+    activation_ =
+        new BecomingActive(this, ActivationRule::afterAnotherWindow, [this] { becomeActive(); });
     loading_ = false;
 }
 
@@ -297,51 +298,13 @@ void frm_calendarMain::showEvent(QShowEvent* event) {
         return;
     // Shown by the program: it becomes active now, whether or not the window
     // manager hands it the focus.
-    activationOfShowing_ = true;
-    otherWindowHadFocus_ = false;
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            becomeActive();
-    });
-}
-
-bool frm_calendarMain::ownsWindow(const QWindow* window) const {
-    const QWindow* mine = windowHandle();
-    for (const QWindow* w = window; w; w = w->transientParent()) {
-        if (w == mine)
-            return true;
-    }
-    // Its menus and tips are no other window.
-    return window->type() == Qt::Popup || window->type() == Qt::ToolTip;
-}
-
-void frm_calendarMain::onFocusWindowChanged(QWindow* window) {
-    // Another window of the program (the alarm window, a window opened from
-    // a menu) has the focus; the window's own message boxes and menus do not
-    // count, nor does another application.
-    if (window && !ownsWindow(window))
-        otherWindowHadFocus_ = true;
-}
-
-void frm_calendarMain::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    if (activationOfShowing_) {
-        activationOfShowing_ = false;
-        otherWindowHadFocus_ = false;
-        return;
-    }
-    if (otherWindowHadFocus_) {
-        otherWindowHadFocus_ = false;
-        becomeActive();
-    }
+    activation_->shownByProgram();
+    activation_->runSoon();
 }
 
 void frm_calendarMain::becomeActive() {
-    if (activating_ || unloading_)
+    if (unloading_)
         return;
-    activating_ = true;
     pnl_schedule->setDayCaption(dayCaption(highlightDay_));
     ssp_daysOfWeekHolder->show();
     fillCalendar();
@@ -359,7 +322,6 @@ void frm_calendarMain::becomeActive() {
     state_.alarms.soundReady = true;
     ssp_nowWhat->showForSetting();
     ssp_iconTitle->raise();
-    activating_ = false;
 }
 
 // ---- The grid -------------------------------------------------------------

@@ -15,11 +15,11 @@
 class QAction;
 class QMenu;
 class QMenuBar;
-class QWindow;
 
 namespace td {
 
 struct AppState;
+class BecomingActive;
 class Button3D;
 class CaptionShape;
 class DayGrid;
@@ -100,7 +100,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -128,8 +127,6 @@ private:
     void onOptionsOpening();
     void onSplashToggled();
     void onInformation();
-    void onFocusWindowChanged(QWindow* window);
-    bool ownsWindow(const QWindow* window) const;
     void playSound(const char* name);
 
     AppState& state_;
@@ -150,9 +147,7 @@ private:
 
     bool loading_ = true;
     bool unloading_ = false;
-    bool activating_ = false;
-    bool activationOfShowing_ = false; // the activation that showing the window brings
-    bool otherWindowHadFocus_ = false; // another window of the program was active meanwhile
+    BecomingActive* activation_ = nullptr;
 
     QMenuBar* menuBar_ = nullptr;
     QMenu* mnu_options = nullptr;

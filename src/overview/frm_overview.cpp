@@ -19,6 +19,7 @@
 #include "platform/icons.h"
 #include "platform/message_box.h"
 #include "platform/wallpaper_setter.h"
+#include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
@@ -70,6 +71,13 @@ frm_overview::frm_overview(AppState& state, frm_destination* destination,
     Timer1->setSingleShot(true);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &frm_overview::onTimer);
+    // Each time it becomes active: the day buttons a tenth of a second later,
+    // and the banner's caption.
+    new BecomingActive(this, ActivationRule::everyActivation, [this] {
+        Timer1->start();
+        FXShape1->setCaption(QStringLiteral("Tallyday") +
+                             QStringLiteral(" Day at a Glance (wallpaper)"));
+    });
     setter_ = new WallpaperSetter(this);
     // A desktop that took no wallpaper is told once the making is over.
     connect(setter_, &WallpaperSetter::finished, this, [this](const QString&, bool done) {
@@ -354,11 +362,7 @@ void frm_overview::showEvent(QShowEvent* event) {
 
 void frm_overview::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        Timer1->start();
-        FXShape1->setCaption(QStringLiteral("Tallyday") +
-                             QStringLiteral(" Day at a Glance (wallpaper)"));
-    } else if (event->type() == QEvent::WindowStateChange) {
+    if (event->type() == QEvent::WindowStateChange) {
         const bool minimised = isMinimized();
         if (minimised == minimised_)
             return;

@@ -20,6 +20,7 @@
 #include "platform/native_text.h"
 #include "platform/taskbar.h"
 #include "platform/topmost.h"
+#include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/palette.h"
@@ -77,6 +78,8 @@ frm_genCalendar::frm_genCalendar(AppState& state, QWidget* parent)
     Timer1->start();
     clockTick();
     fillOverviewCalendar();
+    // Each time it becomes active, the grid is filled afresh.
+    new BecomingActive(this, ActivationRule::everyActivation, [this] { fillOverviewCalendar(); });
 }
 
 frm_genCalendar::~frm_genCalendar() {
@@ -168,12 +171,6 @@ void frm_genCalendar::closeEvent(QCloseEvent* event) {
 void frm_genCalendar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        fillOverviewCalendar();
-}
-
-void frm_genCalendar::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
         fillOverviewCalendar();
 }
 

@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QWindow>
 
 #include "help/help_texts.h"
 #include "model/dates.h"
@@ -25,6 +24,7 @@
 #include "platform/sound_files.h"
 #include "platform/taskbar.h"
 #include "platform/wave_player.h"
+#include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/drag_helper.h"
@@ -107,12 +107,11 @@ frm_toDo::frm_toDo(AppState& state, QWidget* parent)
     toDo_.toDoMonth = today.month;
     toDo_.toDoDay = today.day;
 
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        if (s != Qt::ApplicationActive)
-            appWasInactive_ = true;
-    });
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frm_toDo::onFocusWindowChanged);
-    appWasInactive_ = QGuiApplication::applicationState() != Qt::ApplicationActive;
+    // Becoming active again after another window of the program (the small
+    // calendar, the help window) had the focus; its own message boxes and
+    // another application do not count.
+    activation_ =
+        new BecomingActive(this, ActivationRule::afterAnotherWindow, [this] { becomeActive(); });
 
     Timer1->start();
 }
@@ -263,48 +262,19 @@ void frm_toDo::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Each showing of the hidden window is its becoming active, whether or not
     // the window manager hands it the focus at once.
-    if (!event->spontaneous())
-        becomeActive();
-}
-
-void frm_toDo::onFocusWindowChanged(QWindow* window) {
-    // Another window of the program has the focus: coming back from it is
-    // becoming active again.
-    if (window && window != windowHandle())
-        appWasInactive_ = false;
+    if (!event->spontaneous()) {
+        activation_->shownByProgram();
+        activation_->runNow();
+    }
 }
 
 void frm_toDo::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        if (isMinimized())
-            emit helpCloseRequested();
-        return;
-    }
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (!isActiveWindow()) {
-        deactivated_ = true;
-        return;
-    }
-    // The activation that follows the window's own showing, and the return
-    // from one of its message boxes, are no new becoming active.
-    if (!deactivated_ || inActivation_ || inMessage_ || !isVisible())
-        return;
-    if (appWasInactive_) {
-        // Coming back from another application.
-        appWasInactive_ = false;
-        deactivated_ = false;
-        return;
-    }
-    becomeActive();
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        emit helpCloseRequested();
 }
 
 void frm_toDo::becomeActive() {
-    if (inActivation_)
-        return;
-    inActivation_ = true;
-    deactivated_ = false;
     // An edit or a panel under way ends here, since the list comes back as
     // saved: no control stays frozen and the chosen option is kept.
     if (!ssp_toDoListOptions->isHidden()) {
@@ -330,7 +300,6 @@ void frm_toDo::becomeActive() {
     thaw();
     loadList();
     toDo_.toDoReady = true;
-    inActivation_ = false;
     emit shownDateChanged();
 }
 
@@ -732,8 +701,7 @@ void frm_toDo::onDropped(QWidget* target, QWidget* source) {
 
 void frm_toDo::onDeleteList() {
     play(QStringLiteral("enter.wav"));
-    // The box's closing gives the focus back to this window: no becoming active.
-    inMessage_ = true;
+    // The box is the window's own: its closing is no becoming active.
     const QPointer<frm_toDo> self(this);
     if (toDo_.list.places[1].text.empty()) {
         showMessage(this, QStringLiteral("No To Do items in the list."), MsgButtons::ok,
@@ -746,10 +714,6 @@ void frm_toDo::onDeleteList() {
         showList();
         saveList();
     }
-    if (!self)
-        return;
-    inMessage_ = false;
-    deactivated_ = false;
 }
 
 void frm_toDo::onListOptions() {

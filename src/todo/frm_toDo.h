@@ -12,10 +12,10 @@
 #include "app/app_state.h"
 
 class QTimer;
-class QWindow;
 
 namespace td {
 
+class BecomingActive;
 class Button3D;
 class DragHelper;
 class Panel3D;
@@ -66,7 +66,6 @@ private:
     void buildControls();
     void connectControls();
     void becomeActive();
-    void onFocusWindowChanged(QWindow* window);
 
     // The list.
     void loadList();
@@ -133,12 +132,9 @@ private:
     int dismissedPlace_ = 0;
 
     // Becoming active.
-    bool inActivation_ = false;
+    BecomingActive* activation_ = nullptr;
     bool inTick_ = false;
-    bool inMessage_ = false;
     bool syncingText_ = false;
-    bool deactivated_ = true;     // the window lost the focus since it last became active
-    bool appWasInactive_ = false; // the user was in another application
 
     ToDoDateStrip* ssp_toDoOptions = nullptr;
     Panel3D* ssp_toDoButtons = nullptr;

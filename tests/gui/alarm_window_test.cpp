@@ -403,10 +403,10 @@ void AlarmWindowTest::activationFromWithinProgramRefills() {
     fx.setNow(fx.at(14, 30, 40));
     fx.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
+    QTRY_COMPARE(active.count(), 1);
     QTRY_COMPARE(fx.window->windowTitle(), QStringLiteral("02:30 PM - Alarm Tallyday"));
-    QCOMPARE(active.count(), 1);
-    QCOMPARE(fx.caption(), padded(kDentist.times, 19));
-    QVERIFY(sounds.count() >= 1);
+    QTRY_COMPARE(fx.caption(), padded(kDentist.times, 19));
+    QTRY_VERIFY(sounds.count() >= 1);
 
     // In a later minute it only empties the window.
     other.activateWindow();

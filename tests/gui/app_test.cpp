@@ -411,7 +411,7 @@ void AppTest::openingPaintsEntriesAndClearsTip() {
     QVERIFY(control<QWidget>(&f, "ssp_choose")->isVisible());
     QVERIFY(!control<QWidget>(&f, "ssp_options")->isVisible());
     QVERIFY(control<Option3D>(&f, "opt_options(1)")->isChecked());
-    QCOMPARE(f.trayIcon().tip(), QString());
+    QTRY_COMPARE(f.trayIcon().tip(), QString());
 }
 
 void AppTest::optionsOpenAndClose() {
@@ -507,7 +507,7 @@ void AppTest::iconClickBringsBackMinimisedAlarmWindow() {
     frm_Alarm& alarm = *hub.alarmWindow();
     alarm.show();
     QVERIFY(QTest::qWaitForWindowActive(&alarm));
-    QVERIFY(fx.state.alarms.alarmWindowUp);
+    QTRY_VERIFY(fx.state.alarms.alarmWindowUp);
 
     // A window manager that offers a minimise box may minimise the alarm
     // window; a click on the icon brings it back, movement does not.

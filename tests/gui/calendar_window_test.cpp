@@ -614,6 +614,8 @@ void CalendarWindowTest::leavingKeepsTheEdit_data() {
         QVERIFY(QTest::qWaitForWindowActive(&other));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        // Its becoming active runs once the activation has been handed round.
+        QCoreApplication::processEvents();
     }) << false;
     QTest::newRow("Day at a Glance")
         << Way([](Rig& rig, frm_calendarMain*) { rig.hub->chooseDayAtAGlance(); }) << false;
@@ -1206,7 +1208,7 @@ void CalendarWindowTest::scheduleRoadFromTheAlarmWindow() {
     QVERIFY(alarm);
     alarm->show();
     QVERIFY(QTest::qWaitForWindowActive(alarm));
-    QVERIFY(rig.state.alarms.alarmWindowUp);
+    QTRY_VERIFY(rig.state.alarms.alarmWindowUp);
     click(control<QPushButton>(alarm, "cmd_schedule"));
     QTRY_VERIFY(hub.calendar.get() && hub.calendar.get()->isVisible());
     frm_calendarMain* w = hub.calendar.get();
