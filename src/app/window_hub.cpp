@@ -317,6 +317,12 @@ void WindowHub::openFromCalendar(CalendarWindow which) {
                        which == CalendarWindow::alarmSounds || which == CalendarWindow::archives;
     if (modal)
         opened->setWindowModality(Qt::ApplicationModal);
+    // The dialogs over the calendar are its own for the window manager; the
+    // special events and picture options hide the calendar while they are up.
+    const bool owned = which == CalendarWindow::about || which == CalendarWindow::alarmSounds ||
+                       which == CalendarWindow::archives;
+    if (owned && !opened->isVisible())
+        giveOwner(opened, calendar.get());
     showWindow(opened);
 }
 

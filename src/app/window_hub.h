@@ -56,7 +56,10 @@ private:
 
 // Unloads the slot's window once the window's closing, told by its signal
 // closed, has run to its end (the signal is heard queued), unless it was
-// shown again meanwhile. The route lasts as long as context.
+// shown again meanwhile. The slot is empty at once; the window itself is
+// deleted when control is back in the event loop, never while the toolkit
+// is still handing round an event (an activation) that may name it. The
+// route lasts as long as context.
 template <class W, class Sender, class Signal>
 void unloadOnceClosed(WindowSlot<W>& slot, const Sender* window, Signal closed,
                       const QObject* context) {
@@ -64,7 +67,7 @@ void unloadOnceClosed(WindowSlot<W>& slot, const Sender* window, Signal closed,
         window, closed, context,
         [&slot] {
             if (slot.get() && !slot.get()->isVisible())
-                slot.unload();
+                slot.take().release()->deleteLater();
         },
         Qt::QueuedConnection);
 }

@@ -6,6 +6,7 @@
 
 #include "app/version.h"
 #include "platform/icons.h"
+#include "platform/taskbar.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
@@ -35,6 +36,7 @@ frm_about::frm_about(const QWidget* calendar, QWidget* parent)
     setWindowTitle(QStringLiteral("About Tallyday"));
     setWindowIcon(appIcon());
     dropTitleBarBoxes(this, FrameResize::fixed);
+    keepOutOfTaskbar(this);
     setFont(sansFont(8));
     setFixedSize(twipsSize(3600, 2490));
 

@@ -25,6 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/taskbar.h"
+#include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/drag_helper.h"
@@ -112,6 +113,11 @@ frm_picOptions::frm_picOptions(AppState& state, CalendarPictureArea* calendar, Q
     onWeekChosen(0);
     previewOn = true;
     chk_preview->setChecked(true);
+    // Each time it becomes active, unless it is on its way out.
+    new BecomingActive(this, ActivationRule::everyActivation, [this] {
+        if (!exiting_)
+            onActivate();
+    });
 }
 
 frm_picOptions::~frm_picOptions() = default;
@@ -233,12 +239,6 @@ void frm_picOptions::buildControls() {
 }
 
 // ---- Activation ---------------------------------------------------------------
-
-void frm_picOptions::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !exiting_)
-        onActivate();
-}
 
 void frm_picOptions::onActivate() {
     for (QWidget* shown : {static_cast<QWidget*>(ssp_picPreview), static_cast<QWidget*>(Drive1),
@@ -506,6 +506,13 @@ void frm_picOptions::timer1Tick() {
 // ---- Leaving ----------------------------------------------------------------------
 
 bool frm_picOptions::exitWindow() {
+    if (!readyToExit())
+        return false;
+    close();
+    return true;
+}
+
+bool frm_picOptions::readyToExit() {
     const PicturePaths& paths = state_.pictures.picturePaths;
     if (state_.settings.typePictures == 1) {
         bool weekOneComplete = true;
@@ -537,15 +544,15 @@ bool frm_picOptions::exitWindow() {
         }
     }
     exiting_ = true;
-    close();
     return true;
 }
 
 void frm_picOptions::closeEvent(QCloseEvent* event) {
-    // Only Exit leaves the window, so week 1 is complete whenever own pictures are in use.
-    if (!exiting_) {
+    // The close box leaves as Exit does, its question asked within the
+    // closing (Cancel keeps the window open): week 1 is complete whenever own
+    // pictures are in use.
+    if (!exiting_ && !readyToExit()) {
         event->ignore();
-        (void)exitWindow(); // Cancel keeps the window open
         return;
     }
     drag_->cancelDrag();

@@ -65,12 +65,13 @@ signals:
     void closed();
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    // What Exit does before the window closes; false when the user kept it.
+    bool readyToExit();
     void onActivate();
     void onDriveChosen();
     void onFolderChanged(const QString& path);

@@ -236,13 +236,18 @@ void PicOptionsTest::deletingAnEmptyWeekAsksNothing() {
 }
 
 void PicOptionsTest::weekOneQuestion_data() {
+    // Exit, or the close box, which leaves the same way.
     QTest::addColumn<bool>("ok");
-    QTest::newRow("Cancel keeps the window") << false;
-    QTest::newRow("OK takes the supplied pictures") << true;
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel keeps the window") << false << false;
+    QTest::newRow("OK takes the supplied pictures") << true << false;
+    QTest::newRow("close box, Cancel keeps the window") << false << true;
+    QTest::newRow("close box, OK takes the supplied pictures") << true << true;
 }
 
 void PicOptionsTest::weekOneQuestion() {
     QFETCH(bool, ok);
+    QFETCH(bool, closeBox);
     Fixture f;
     for (int e = 0; e < 6; ++e) // Saturday of week 1 missing
         f.entry(e) = nativePath(f.file("browse/a.png"));
@@ -255,7 +260,11 @@ void PicOptionsTest::weekOneQuestion() {
     // Something to save: a picture of week 2.
     f.entry(9) = nativePath(f.file("browse/b.png"));
     queueMessageAnswer(ok ? MsgAnswer::ok : MsgAnswer::cancel);
-    control<Button3D>(w.get(), "cmd_exit")->click();
+    f.calendar.hide();
+    if (closeBox)
+        w->close();
+    else
+        control<Button3D>(w.get(), "cmd_exit")->click();
     QCOMPARE(shownMessages(),
              QStringList{"You have selected \"Use your pictures\", but Week #1 pictures are not "
                          "complete.\r\rSelect Cancel to select all 7 pictures for Week #1.\r\r"
@@ -280,7 +289,7 @@ void PicOptionsTest::delayBarAndTimedChangeActAtOnce() {
     f.state.settings.timedPictureChange = 0;
     f.calendar.show();
     auto w = f.open();
-    QVERIFY(!f.calendar.isVisible()); // hidden while the window is up
+    QTRY_VERIFY(!f.calendar.isVisible()); // hidden while the window is up
     auto* bar = control<QScrollBar>(w.get(), "hsc_autoChange");
     auto* number = control<QLabel>(w.get(), "lbl_autoChange");
     QCOMPARE(bar->value(), 30);

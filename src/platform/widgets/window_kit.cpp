@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/fonts.h"
@@ -112,6 +113,15 @@ void showWindow(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void giveOwner(QWidget* window, QWidget* owner) {
+    if (!window || !owner || !owner->windowHandle())
+        return;
+    // Only a dialog's owner reaches the window manager.
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    window->winId();
+    window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void watchPointerOver(QWidget* part, QObject* watcher) {

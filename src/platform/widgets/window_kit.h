@@ -109,6 +109,12 @@ public:
 void centreOnScreen(QWidget* window);
 // Shows the window, raised above the others and active.
 void showWindow(QWidget* window);
+// Makes the window a dialog of owner for the window manager (under X11 its
+// WM_TRANSIENT_FOR names the owner's window): it stays above its owner and
+// has no taskbar entry of its own. Ownership of the object is not given: the
+// window lives as long as whoever made it keeps it. Call before the window
+// is first shown.
+void giveOwner(QWidget* window, QWidget* owner);
 
 // Lets pending window events run. False when the window was deleted
 // meanwhile (by a click, a timer or a close that ran inside): the caller must

@@ -1,0 +1,88 @@
+# Shared steps of the close-road tests: the roads by which a window of the
+# program can be closed, and the checks that follow each of them. Sourced by
+# test_close_roads_*.sh after lib.sh.
+
+# wm_close ID: what the title bar's close box does: the window manager is
+# asked (_NET_CLOSE_WINDOW, as a pager or the frame's button asks) and tells
+# the program to close the window.
+wm_close() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("no display")
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = int(sys.argv[1], 0)
+e.xclient.message_type = x.XInternAtom(d, b"_NET_CLOSE_WINDOW", 0)
+e.xclient.format = 32
+e.xclient.data[1] = 2  # asked for by the user
+# SubstructureRedirect | SubstructureNotify on the root: to the window manager.
+x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 20) | (1 << 19), ctypes.byref(e))
+x.XFlush(d)
+x.XCloseDisplay(d)
+PY
+}
+
+# key_to ID KEY: the window made active by the window manager, then the key
+# (Alt+F4 is the window manager's own close).
+key_to() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    wait_until 5 "window $1 active" window_active "$1"
+    xdotool key "$2"
+}
+
+# close_by ROAD ID: one road out of a window other than its own buttons.
+close_by() {
+    case $1 in
+    box) wm_close "$2" ;;
+    alt+F4) key_to "$2" alt+F4 ;;
+    Escape) key_to "$2" Escape ;;
+    Return) key_to "$2" Return ;;
+    *) fail "no road $1" ;;
+    esac
+}
+
+# still_running WHAT: the program has come through the step.
+still_running() {
+    app_running || fail "the program ended after $1 (status $(wait "$E2E_APP_PID"; echo $?))"
+}
+
+# The quick menu's entries, from the top.
+menu_entry_y() { case $1 in Scheduler) echo 11 ;; Glance) echo 27 ;; ToDo) echo 43 ;; esac; }
+choose_from_menu() {
+    # A second click on the icon within the double-click time opens nothing:
+    # the span of the desktop's double click.
+    sleep 0.6
+    click_tray_icon
+    wait_until 5 "quick menu" menu_window
+    xdotool mousemove --window "$(menu_window)" 50 "$(menu_entry_y "$1")" click 1
+}
+
+# menu_still_opens WHAT: with the program's windows closed, a click on the
+# tray icon opens the quick menu (left open: the next opening clicks again).
+menu_still_opens() {
+    still_running "$1"
+    sleep 0.6
+    click_tray_icon
+    wait_until 5 "quick menu after $1" menu_window
+    log "after $1: the program runs and the icon opens the menu"
+}
