@@ -6,6 +6,7 @@
 #include "app/start_up.h"
 #include "platform/resident_memory.h"
 #include "platform/resident_style.h"
+#include "platform/runtime_folder.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     td::keepLargeBuffersApart();
+    td::provideRuntimeFolder();
     QApplication app(argc, argv);
     td::useResidentStyle();
     QApplication::setApplicationName("Tallyday");
