@@ -1,6 +1,7 @@
 // Stop signals through a pipe into the event loop.
 #include "platform/stop_signals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QtGlobal>
 
@@ -41,14 +42,17 @@ extern "C" void onStopSignal(int signalNumber) {
 // The saves to run when the X server has gone, and what they need. Never
 // freed: the exit handler may run after the program's other statics are gone.
 std::function<void()>* gDisplaySaves = nullptr;
-xcb_connection_t* gConnection = nullptr;
+std::atomic<xcb_connection_t*> gConnection{nullptr};
 std::thread::id gProgramThread;
 std::atomic<bool> gDisplaySavesRan{false};
 QtMessageHandler gEarlierHandler = nullptr;
 
+// Only asked on the program's own thread, where the toolkit ends the process.
 bool displayLost() {
-    return gConnection && xcb_connection_has_error(gConnection) != 0 &&
-           std::this_thread::get_id() == gProgramThread;
+    if (std::this_thread::get_id() != gProgramThread)
+        return false;
+    xcb_connection_t* connection = gConnection.load();
+    return connection && xcb_connection_has_error(connection) != 0;
 }
 
 void runDisplaySaves() {
@@ -84,11 +88,14 @@ void saveWhenDisplayLost(std::function<void()> saves) {
     if (!connection)
         return;
     gProgramThread = std::this_thread::get_id();
-    gConnection = connection;
+    gConnection.store(connection);
     if (!gDisplaySaves) {
         gDisplaySaves = new std::function<void()>;
         gEarlierHandler = qInstallMessageHandler(onMessage);
         std::atexit(atProgramExit);
+        // The application going first closes the connection: nothing is
+        // asked of it from then on.
+        qAddPostRoutine([] { gConnection.store(nullptr); });
     }
     *gDisplaySaves = std::move(saves);
 }

@@ -1,24 +1,23 @@
 #!/usr/bin/env bash
 # Every road that ends the program without its question keeps the edit of the
-# day shown in the calendar: with an item's times just set (the note panel
-# open for it), the program gets SIGTERM, SIGHUP or SIGINT, or loses its X
-# server; it must end (status 0 for a signal, 1 for the lost server) with the
-# item in today's day file, as "End Program" from the calendar leaves it. A
-# start afterwards must keep the file as it is.
+# day shown in the calendar: with an item's times just set and a note typed
+# into the note panel still open for it, the program gets SIGTERM, SIGHUP or
+# SIGINT, or loses its X server; it must end (status 0 for a signal, 1 for
+# the lost server) with the item and its note in today's day file, as "End
+# Program" from the calendar leaves them. A start afterwards must keep the
+# file as it is. Then the To Do window's item under edit on SIGTERM.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-declare -F pause >/dev/null || pause() { sleep "$1"; }
-declare -F stop_pid >/dev/null || stop_pid() {
-    local p
-    for p in "$@"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-}
 
 data=$TALLYDAY_HOME/data
 write_settings "Splash Screen=-1" "Alarm Loops=1"
 
 # The day file of today, as the calendar names it.
 day_file() { echo "$data/$(date_serial "$(date +%F)").cdy"; }
-holds_item() { [ -f "$(day_file)" ] && grep -aq '09:00 AM - 10:00 AM' "$(day_file)"; }
+holds_item() {
+    [ -f "$(day_file)" ] && grep -aq '09:00 AM - 10:00 AM' "$(day_file)" &&
+        grep -aq 'Dentist' "$(day_file)"
+}
 
 # The calendar is up and its first row's times are set: 09:00 AM - 10:00 AM.
 # Coordinates as the scheduling flow gives them (client area below a 22 px
@@ -47,9 +46,13 @@ edit_shown_day() {
     }
     set_bars 9
     set_bars 10
-    # Exit: the times go to the item and the note panel opens.
+    # Exit: the times go to the item and the note panel opens; a note is
+    # typed into it and left open.
     at $((panel_left + 132 + 28)) $((tp + 90 + 8))
     pause 0.5
+    at $((panel_left + 4 + 93)) $((tp + 16 + 36))
+    xdotool type --delay 40 "Dentist"
+    pause 0.3
 }
 
 # end_by HOW: SIGTERM, SIGHUP, SIGINT or xserver; sets status to the exit status.
@@ -84,7 +87,7 @@ for how in ${STOP_ROUNDS:-SIGTERM SIGHUP SIGINT xserver}; do
         fail "$how: the program ended with status $status, not ${expected_status[$how]}"
     holds_item || {
         cp "$(day_file)" "$E2E_ARTEFACTS/stop-saves-$how.cdy" 2>/dev/null || true
-        fail "$how: today's day file lacks the item set in the calendar"
+        fail "$how: today's day file lacks the item or the note set in the calendar"
     }
     stop_pid "${E2E_PIDS[@]}"
     E2E_PIDS=()
