@@ -95,7 +95,7 @@ wait_until 20 "tray icon" tray_icon_geometry
 wait_until 20 "the 10:00 alarm" alarm_window "10:00 AM - Alarm Tallyday"
 # Frozen from 10:00 to past 10:05 (program time), as a machine asleep.
 kill -STOP "$(program_pid)"
-sleep 45
+pause 45
 kill -CONT "$(program_pid)"
 wait_until 20 "the missed alarms notice" notice_window
 win=$(alarm_window "10:00 AM - Alarm Tallyday")

@@ -76,9 +76,9 @@ wait_until 10 "program to end" app_ended
 # Frozen from about 10:08 to past 10:12 (program time): 10:11 goes by unseen.
 start_app "@$day 10:08:00 x10"
 wait_until 20 "tray icon" tray_icon_geometry
-sleep 1
+pause 1
 kill -STOP "$(program_pid)"
-sleep 26
+pause 26
 kill -CONT "$(program_pid)"
 wait_until 10 "missed alarms notification" notified "Missed alarms"
 args=$(notify_args)
@@ -98,9 +98,9 @@ wait_until 10 "program to end" app_ended
 stop_notification_daemon
 start_app "@$day 10:08:00 x10"
 wait_until 20 "tray icon" tray_icon_geometry
-sleep 1
+pause 1
 kill -STOP "$(program_pid)"
-sleep 26
+pause 26
 kill -CONT "$(program_pid)"
 missed_notice() { window_titled "Missed alarms"; }
 wait_until 20 "missed alarms window" missed_notice
