@@ -339,14 +339,11 @@ void frm_toDo::showList() {
 }
 
 void frm_toDo::applyEditingRules() {
-    const int today = Clock::today();
-    if (toDo_.toDoDate() >= today) {
-        unlock(true);
-    } else {
-        places_->setChecksEnabled(false);
+    // A past day's list is read only; List Options only for today's.
+    if (toDo_.toDoDate() >= Clock::today())
+        unlock();
+    else
         lock();
-    }
-    ssc_toDoOptons->setEnabled(toDo_.toDoDate() == today);
 }
 
 QString frm_toDo::itemText(int place) const {
@@ -367,50 +364,66 @@ bool frm_toDo::itemFits(int place) const {
 
 // ---- Window states ---------------------------------------------------------------
 
+namespace {
+
+// What each state of the window enables; Exit is enabled in every state.
+struct EnabledControls {
+    bool list;        // drag arrows, check boxes, "Calendar", delete, first input button
+    bool listOptions; // List Options, on today's list only
+    bool input;       // the second input button and the input box
+    bool dateAndHelp; // the date strip's button, its sliders and its help
+};
+
+// The states: a list of a past day is read only; while an edit or a panel is
+// under way the window is frozen, with only that work's own controls left.
+enum class WindowState { open, readOnly, frozen, frozenReadOnly };
+
+// One row per state, in WindowState's order: list, listOptions, input, dateAndHelp.
+constexpr EnabledControls kEnabledIn[] = {{true, true, true, true},      // open
+                                          {false, false, false, true},   // read only
+                                          {false, false, true, false},   // frozen
+                                          {false, false, false, false}}; // frozen, read only
+
+} // namespace
+
 void frm_toDo::lock() {
     listLocked_ = true;
-    places_->setDragsEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{ssc_toDoOptons, ssc_calendar, ssc_delete,
-                                                      ssc_ToDo[0], ssc_ToDo[1], txt_inputToDo})
-        w->setEnabled(false);
+    showWindowState();
 }
 
-void frm_toDo::unlock(bool withChecks) {
+void frm_toDo::unlock() {
     listLocked_ = false;
-    places_->setDragsEnabled(true);
-    if (withChecks)
-        places_->setChecksEnabled(true);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{ssc_toDoOptons, ssc_calendar, ssc_delete, cmd_exit,
-                                         ssc_ToDo[0], ssc_ToDo[1], txt_inputToDo})
-        w->setEnabled(true);
+    showWindowState();
 }
 
 void frm_toDo::freeze() {
-    places_->setDragsEnabled(false);
-    places_->setChecksEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ssp_toDoOptions->ssc_button, ssc_toDoOptons, ssc_calendar, ssc_delete,
-             ssp_toDoOptions->hsc_toDoDay, ssp_toDoOptions->hsc_toDoMonth,
-             ssp_toDoOptions->hsc_toDoYear, ssc_ToDo[0], ssp_toDoOptions->ssc_help})
-        w->setEnabled(false);
+    frozen_ = true;
+    showWindowState();
 }
 
 void frm_toDo::thaw() {
-    places_->setDragsEnabled(true);
-    places_->setChecksEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ssp_toDoOptions->ssc_button, ssc_calendar, ssc_delete, ssp_toDoOptions->hsc_toDoDay,
-             ssp_toDoOptions->hsc_toDoMonth, ssp_toDoOptions->hsc_toDoYear, ssc_ToDo[0],
-             ssp_toDoOptions->ssc_help, cmd_exit})
-        w->setEnabled(true);
-    // What thawing gives back still follows the list's date: List Options
-    // only for today's list, and a past list stays read-only.
-    ssc_toDoOptons->setEnabled(isTodaysList());
-    if (listLocked_) {
-        places_->setChecksEnabled(false);
-        lock();
-    }
+    frozen_ = false;
+    showWindowState();
+}
+
+void frm_toDo::showWindowState() {
+    const WindowState state =
+        frozen_ ? (listLocked_ ? WindowState::frozenReadOnly : WindowState::frozen)
+                : (listLocked_ ? WindowState::readOnly : WindowState::open);
+    const EnabledControls& on = kEnabledIn[static_cast<int>(state)];
+    places_->setDragsEnabled(on.list);
+    places_->setChecksEnabled(on.list);
+    for (QWidget* w : std::initializer_list<QWidget*>{ssc_calendar, ssc_delete, ssc_ToDo[0]})
+        w->setEnabled(on.list);
+    ssc_toDoOptons->setEnabled(on.listOptions && isTodaysList());
+    for (QWidget* w : std::initializer_list<QWidget*>{ssc_ToDo[1], txt_inputToDo})
+        w->setEnabled(on.input);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ssp_toDoOptions->ssc_button, ssp_toDoOptions->hsc_toDoDay,
+                                         ssp_toDoOptions->hsc_toDoMonth,
+                                         ssp_toDoOptions->hsc_toDoYear, ssp_toDoOptions->ssc_help})
+        w->setEnabled(on.dateAndHelp);
+    cmd_exit->setEnabled(true);
 }
 
 // ---- The date -------------------------------------------------------------------
@@ -459,7 +472,7 @@ void frm_toDo::onToday() {
     ToDoDateStrip::setQuietly(ssp_toDoOptions->hsc_toDoDay, today.day);
     showDateCaption();
     loadList();
-    unlock(true);
+    unlock();
     settingToday_ = false;
     emit shownDateChanged();
 }

@@ -76,11 +76,14 @@ private:
     bool itemFits(int place) const;
     QString itemText(int place) const;
 
-    // Window states.
+    // Window states: lock and unlock make the list read only or not, freeze
+    // and thaw start and end an edit or a panel; each shows the state's
+    // controls enabled (showWindowState).
     void lock();
-    void unlock(bool withChecks);
+    void unlock();
     void freeze();
     void thaw();
+    void showWindowState();
 
     // The date.
     void onDayMoved(int day);
@@ -123,6 +126,7 @@ private:
     // Window state.
     bool settingToday_ = false;
     bool listLocked_ = false;
+    bool frozen_ = false; // an edit or a panel is under way
     bool editing_ = false;
     int selectedPlace_ = 1;
     bool fullTextFocused_ = false;
