@@ -91,6 +91,7 @@ start_desktop() {
     # The server writes its display number and a newline once it is ready.
     wait_until 30 "X server" line_written "$fdfile"
     export DISPLAY=":$(cat "$fdfile")"
+    wait_until 30 "X server $DISPLAY to answer" xdpyinfo
     # The window manager: openbox unless E2E_WM names another.
     "${E2E_WM:-openbox}" >"$E2E_WORK/wm.log" 2>&1 &
     E2E_PIDS+=($!)
@@ -198,6 +199,14 @@ pause() { sleep "$1"; }
 # A second click on the tray icon within the double-click time opens nothing:
 # the next click comes after it.
 past_double_click() { pause 1; }
+# cell_point N BAR: "X Y", the middle of day cell N (1 to 42) of the
+# calendar's month grid in window pixels, the menu bar BAR pixels high. The
+# grid holder stands at 30,3810 twips of the client area, its cells (525 x
+# 495) at 30 + 540 x column, 30 + 510 x row within it.
+cell_point() {
+    local row=$((($1 - 1) / 7)) column=$((($1 - 1) % 7))
+    echo "$(((30 + 30 + 540 * column + 262) / 15)) $(($2 + (3810 + 30 + 510 * row + 247) / 15))"
+}
 # window_sized ID W H: the window's client area is W x H pixels.
 window_sized() {
     local w h

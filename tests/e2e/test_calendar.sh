@@ -42,7 +42,11 @@ pixel() {
 cell_x() { echo $((2 + (30 + 540 * (($1 - 1) % 7)) / 15 + 5)); }
 cell_y() { echo $((254 + (30 + 510 * (($1 - 1) / 7)) / 15 + 5)); }
 cell_colour() { pixel "$(cell_x "$1")" "$(cell_y "$1")"; }
-click_cell() { click_client $(($(cell_x "$1") + 12)) $(($(cell_y "$1") + 12)); }
+click_cell() {
+    local x y
+    read -r x y < <(cell_point "$1" "$(menu_bar)")
+    xdotool mousemove --window "$cal" "$x" "$y" click 1
+}
 cell_is() { [ "$(cell_colour "$1")" = "$2" ]; }
 
 yellow=255,255,0 cyan=0,255,255 grey=192,192,192

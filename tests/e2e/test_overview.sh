@@ -101,11 +101,7 @@ wait_until 10 "the calendar to be active" window_active "$cal"
 # The day cell of the 21st: May 2030 begins on a Wednesday, so the 21st is
 # ssp_daysOfWeek(24), row 3 and column 2 of the grid (30,3810 twips in the
 # client area below the menu bar; cells 525 x 495 every 540 x 510).
-bar=${MENU_BAR_PX:-22}
-cell=24
-row=$(((cell - 1) / 7)) column=$(((cell - 1) % 7))
-cx=$(((30 + 30 + 540 * column + 262) / 15))
-cy=$((bar + (3810 + 30 + 510 * row + 247) / 15))
+read -r cx cy < <(cell_point 24 "${MENU_BAR_PX:-22}")
 xdotool mousemove --window "$cal" "$cx" "$cy" click --repeat 2 --delay 80 1
 clicked_overview() { windows_named "Schedule for - May 21, 2030" | head -n 1 | grep .; }
 wait_until 10 "overview of the clicked day" clicked_overview
