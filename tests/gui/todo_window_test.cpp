@@ -152,6 +152,8 @@ private slots:
     void opensOnTodayWithItsControls();
     void pastListIsReadOnly();
     void futureListIsEditableWithoutListOptions();
+    void eachStateEnablesItsControls_data();
+    void eachStateEnablesItsControls();
     void daySliderLengths_data();
     void daySliderLengths();
     void monthChangeClampsTheDayBeforeLoading();
@@ -239,6 +241,49 @@ void ToDoWindowTest::futureListIsEditableWithoutListOptions() {
     click(w, "ssc_button"); // Today
     QCOMPARE(control<td::CaptionShape>(&w, "fxs_today")->caption(), QString("Mar 11, 2026"));
     QVERIFY(control<QWidget>(&w, "ssc_toDoOptons")->isEnabled());
+}
+
+void ToDoWindowTest::eachStateEnablesItsControls_data() {
+    // The list's day, whether an item's edit panel is up, and which controls
+    // are enabled then: the list's own (drag arrow, check box, "Calendar",
+    // delete, the first input button), List Options, the input (second input
+    // button and box), the date strip (its button, sliders and help), Exit.
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<QList<bool>>("enabled");
+    using L = QList<bool>;
+    QTest::newRow("today's list") << kToday << false << L{true, true, true, true, true};
+    QTest::newRow("a later list") << kToday + 2 << false << L{true, false, true, true, true};
+    QTest::newRow("a past list, read only")
+        << kToday - 1 << false << L{false, false, false, true, true};
+    QTest::newRow("an item's panel up") << kToday << true << L{false, false, true, false, true};
+}
+
+void ToDoWindowTest::eachStateEnablesItsControls() {
+    QFETCH(int, day);
+    QFETCH(bool, panel);
+    QFETCH(QList<bool>, enabled);
+    Fixture fx;
+    fx.writeList(day, entries({"One"}));
+    td::frm_toDo& w = fx.open();
+    if (day != kToday)
+        showDate(w, day);
+    if (panel) {
+        QTest::mouseClick(item(w, 1), Qt::LeftButton);
+        QVERIFY(::panel(w, "ssp_editDelete")->isVisible());
+    }
+    const QList<QList<QWidget*>> groups = {
+        {dragArrow(w, 1), check(w, 1), control<QWidget>(&w, "ssc_calendar"),
+         control<QWidget>(&w, "ssc_delete"), control<QWidget>(&w, "ssc_ToDo(0)")},
+        {control<QWidget>(&w, "ssc_toDoOptons")},
+        {control<QWidget>(&w, "ssc_ToDo(1)"), input(w)},
+        {control<QWidget>(&w, "ssc_button"), control<QWidget>(&w, "hsc_toDoDay"),
+         control<QWidget>(&w, "hsc_toDoMonth"), control<QWidget>(&w, "hsc_toDoYear"),
+         control<QWidget>(&w, "ssc_help")},
+        {control<QWidget>(&w, "cmd_exit")}};
+    for (int g = 0; g < groups.size(); ++g)
+        for (QWidget* c : groups[g])
+            QVERIFY2(c->isEnabled() == enabled[g], qPrintable(c->objectName()));
 }
 
 void ToDoWindowTest::daySliderLengths_data() {
