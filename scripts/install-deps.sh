@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool tint2 openbox metacity x11-utils imagemagick faketime desktop-file-utils
   pulseaudio pulseaudio-utils sox dbus-x11 dbus-bin dbus-daemon dunst hsetroot
+  libsm-dev
 )
 missing=()
 for p in "${packages[@]}"; do

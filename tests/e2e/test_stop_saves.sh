@@ -2,8 +2,8 @@
 # Every road that ends the program without its question keeps the edit of the
 # day shown in the calendar: with an item's times just set and a note typed
 # into the note panel still open for it, the program gets SIGTERM, SIGHUP or
-# SIGINT, or loses its X server; it must end (status 0 for a signal, 1 for
-# the lost server) with the item and its note in today's day file, as "End
+# SIGINT, the session manager's "Die", or loses its X server; it must end
+# (status 0, 1 for the lost server) with the item and its note in today's day file, as "End
 # Program" from the calendar leaves them. A start afterwards must keep the
 # file as it is. Then the To Do window's item under edit on SIGTERM.
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,12 +55,30 @@ edit_shown_day() {
     pause 0.3
 }
 
-# end_by HOW: SIGTERM, SIGHUP, SIGINT or xserver; sets status to the exit status.
+# The session manager of the "die" round, its orders through a pipe.
+start_session_manager() {
+    [ -x "${E2E_SESSION_MANAGER:-}" ] || fail "no test session manager (E2E_SESSION_MANAGER)"
+    rm -f "$E2E_WORK/sm.fifo" "$E2E_WORK/sm.address" "$E2E_WORK/sm.log"
+    mkfifo "$E2E_WORK/sm.fifo"
+    "$E2E_SESSION_MANAGER" "$E2E_WORK/sm.address" <"$E2E_WORK/sm.fifo" >"$E2E_WORK/sm.log" 2>&1 &
+    E2E_PIDS+=($!)
+    exec 7>"$E2E_WORK/sm.fifo"
+    wait_until 10 "session manager" test -s "$E2E_WORK/sm.address"
+    export SESSION_MANAGER=$(cat "$E2E_WORK/sm.address")
+}
+stop_session_manager() {
+    exec 7>&-
+    unset SESSION_MANAGER
+}
+
+# end_by HOW: SIGTERM, SIGHUP, SIGINT, die or xserver; sets status to the exit status.
 end_by() {
     status=0
     if [ "$1" = xserver ]; then
         # The X server is the first thing start_desktop started.
         kill -KILL "${E2E_PIDS[0]}"
+    elif [ "$1" = die ]; then
+        echo die >&7
     else
         kill -s "${1#SIG}" "$E2E_APP_PID"
     fi
@@ -70,15 +88,18 @@ end_by() {
 }
 
 rounds_run=0
-declare -A expected_status=([SIGTERM]=0 [SIGHUP]=0 [SIGINT]=0 [xserver]=1)
-for how in ${STOP_ROUNDS:-SIGTERM SIGHUP SIGINT xserver}; do
+declare -A expected_status=([SIGTERM]=0 [SIGHUP]=0 [SIGINT]=0 [die]=0 [xserver]=1)
+for how in ${STOP_ROUNDS:-SIGTERM SIGHUP SIGINT die xserver}; do
     log "round: $how"
     # A fresh X server each round: the display it names is its own.
     rm -f "$E2E_WORK/display"
     start_desktop tray
     rm -f "$(day_file)"
+    [ "$how" = die ] && start_session_manager
     start_app
     wait_until 20 "tray icon" tray_icon_geometry
+    [ "$how" = die ] && wait_until 10 "program registered with the session manager" \
+        grep -q registered "$E2E_WORK/sm.log"
     edit_shown_day
     holds_item && fail "$how: the item was saved before the program was asked to end"
     [ "$how" = SIGTERM ] && shot "stop-saves-before-signal"
@@ -89,6 +110,7 @@ for how in ${STOP_ROUNDS:-SIGTERM SIGHUP SIGINT xserver}; do
         cp "$(day_file)" "$E2E_ARTEFACTS/stop-saves-$how.cdy" 2>/dev/null || true
         fail "$how: today's day file lacks the item or the note set in the calendar"
     }
+    [ "$how" = die ] && stop_session_manager
     stop_pid "${E2E_PIDS[@]}"
     E2E_PIDS=()
     log "$how: the day file holds the item"
