@@ -5,9 +5,14 @@ set -euo pipefail
 seconds=${1:-5}
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$top/build-fuzz}
-cmake -S "$top" -B "$build" -G Ninja -DTALLYDAY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" >/dev/null
+mkdir -p "$build"
+echo "fuzz: building the fuzz targets with clang in $build (quietly; its report: $build/build.log)"
+if ! { cmake -S "$top" -B "$build" -G Ninja -DTALLYDAY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+         -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build "$build"; } >"$build/build.log" 2>&1; then
+  tail -n 40 "$build/build.log"
+  echo "fuzz: the build FAILED"
+  exit 1
+fi
 status=0
 for exe in "$build"/bin/fuzz_*; do
   name=$(basename "$exe")
