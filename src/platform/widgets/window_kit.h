@@ -110,10 +110,9 @@ void centreOnScreen(QWidget* window);
 // Shows the window, raised above the others and active.
 void showWindow(QWidget* window);
 // Makes the window a dialog of owner for the window manager (under X11 its
-// WM_TRANSIENT_FOR names the owner's window): it stays above its owner and
-// has no taskbar entry of its own. Ownership of the object is not given: the
-// window lives as long as whoever made it keeps it. Call before the window
-// is first shown.
+// WM_TRANSIENT_FOR names the owner's window), which keeps it above its
+// owner. Ownership of the object is not given: the window lives as long as
+// whoever made it keeps it. Call before the window is first shown.
 void giveOwner(QWidget* window, QWidget* owner);
 
 // Lets pending window events run. False when the window was deleted
