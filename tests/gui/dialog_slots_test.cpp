@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "app/app_state.h"
 #include "app/dialog_slots.h"
@@ -21,6 +22,7 @@ class DialogSlotsTest : public QObject {
 private slots:
     void helpKeepsItsTopicUntilClosed();
     void eachDialogLeavesItsSlotWhenClosed();
+    void dialogsGiveTheCalendarTheFocusBack();
 };
 
 void DialogSlotsTest::helpKeepsItsTopicUntilClosed() {
@@ -81,6 +83,43 @@ void DialogSlotsTest::eachDialogLeavesItsSlotWhenClosed() {
     // Closing the special events saved both lists.
     QVERIFY(QFile::exists(dir.filePath("holidays.dta")));
     QVERIFY(QFile::exists(dir.filePath("specialE.dta")));
+}
+
+void DialogSlotsTest::dialogsGiveTheCalendarTheFocusBack() {
+    // Opened from a shown calendar, each dialog of its menus hands it the
+    // focus back when it closes; about, the alarm sounds and the archives are
+    // the calendar's own for the window manager.
+    QTemporaryDir dir;
+    AppState state;
+    state.folders = foldersFor(nativePath(dir.path()));
+    WindowHub hub(state);
+    plugCalendarDialogs(hub, state);
+    hub.calendar.plug([&state] { return std::make_unique<frm_calendarMain>(state); });
+    frm_calendarMain* calendar = hub.calendar.load();
+    QVERIFY(calendar);
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowActive(calendar));
+    const struct {
+        CalendarWindow window;
+        WindowSlot<QWidget>* slot;
+        bool owned;
+    } dialogs[] = {{CalendarWindow::about, &hub.about, true},
+                   {CalendarWindow::alarmSounds, &hub.alarmSounds, true},
+                   {CalendarWindow::archives, &hub.archives, true},
+                   {CalendarWindow::specialEvents, &hub.specialEvents, false}};
+    for (const auto& d : dialogs) {
+        hub.openFromCalendar(d.window);
+        QWidget* opened = d.slot->get();
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        QCOMPARE(opened->windowHandle()->transientParent() == calendar->windowHandle(), d.owned);
+        const QString name = opened->objectName();
+        opened->close();
+        QTRY_VERIFY(!d.slot->loaded());
+        // The special events hide the calendar while they are up and show it again.
+        QTRY_VERIFY(calendar->isVisible());
+        QTRY_VERIFY2(calendar->isActiveWindow(), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(DialogSlotsTest)
