@@ -92,10 +92,19 @@ start_desktop() {
     wait_until 30 "X server" line_written "$fdfile"
     export DISPLAY=":$(cat "$fdfile")"
     wait_until 30 "X server $DISPLAY to answer" xdpyinfo
-    # The window manager: openbox unless E2E_WM names another.
-    "${E2E_WM:-openbox}" >"$E2E_WORK/wm.log" 2>&1 &
-    E2E_PIDS+=($!)
-    wait_until 30 "window manager" wm_up
+    # The window manager: openbox unless E2E_WM names another. One that could
+    # not reach the new server (seen on a loaded machine) is started again.
+    local try wm
+    for try in 1 2 3; do
+        "${E2E_WM:-openbox}" >"$E2E_WORK/wm.log" 2>&1 &
+        wm=$!
+        E2E_PIDS+=("$wm")
+        wait_until 30 "window manager" wm_up_or_gone "$wm"
+        wm_up && break
+        log "the window manager ended at its start: $(tail -n 1 "$E2E_WORK/wm.log")"
+        wait "$wm" 2>/dev/null || true
+    done
+    wm_up || fail "no window manager after three starts"
     if [ "${1:-tray}" = tray ]; then
         tint2 >/dev/null 2>&1 &
         E2E_PIDS+=($!)
@@ -108,6 +117,7 @@ line_written() { [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" 
 tray_host_up() { xwininfo -root -tree 2>/dev/null | grep -q '"tint2": ("tint2"'; }
 # A window manager has taken the screen: it names its check window on the root.
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_up_or_gone() { wm_up || ! pid_alive "$1"; }
 
 start_sound() {
     pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
