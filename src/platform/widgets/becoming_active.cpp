@@ -18,6 +18,7 @@ BecomingActive::BecomingActive(QWidget* window, ActivationRule rule, std::functi
 
 void BecomingActive::shownByProgram() {
     otherWindowHadFocus_ = false;
+    showingActivationDue_ = true;
 }
 
 void BecomingActive::runNow() {
@@ -46,6 +47,17 @@ void BecomingActive::runSoon() {
 }
 
 bool BecomingActive::eventFilter(QObject* watched, QEvent* event) {
+    // A hidden window waits for no activation of its last showing.
+    if (watched == window_ && event->type() == QEvent::Hide)
+        showingActivationDue_ = false;
+    if (watched == window_ && event->type() == QEvent::ActivationChange &&
+        window_->isActiveWindow() && std::exchange(showingActivationDue_, false)) {
+        // The window manager's focus moves between the program's showing and
+        // this activation (to another window of the program the hiding left
+        // the focus with) are part of that showing.
+        otherWindowHadFocus_ = false;
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == window_ && event->type() == QEvent::ActivationChange &&
         window_->isActiveWindow() && !running_) {
         const bool counts =

@@ -56,6 +56,10 @@ private:
     ActivationRule rule_;
     std::function<void()> react_;
     bool otherWindowHadFocus_ = false;
+    // The program showed the window and ran its reaction itself: the
+    // activation the window manager hands it for that showing, however late
+    // it comes and whichever window had the focus meanwhile, is no new one.
+    bool showingActivationDue_ = false;
     bool pending_ = false;
     bool running_ = false;
 };
