@@ -239,18 +239,29 @@ popup_menu_up() {
 # window_ready ID: the window is mapped and viewable.
 window_ready() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
-# start_app [FAKE-TIME]: starts the program, under libfaketime when a fake time
-# is given. The library is loaded directly rather than through the faketime
-# wrapper, so that $E2E_APP_PID is the program itself and nothing stays in
-# /dev/shm when it ends.
+# start_app [FAKE-TIME]: starts the program, under libfaketime when a fake
+# time is given. libfaketime keeps its state in /dev/shm under the PID of the
+# process that made it, and a process ended by a signal leaves it there; so
+# one faketime wrapper per start holds the state (its child only sleeps) and
+# the program and its helpers load the library directly and use that state
+# (FAKETIME_SHARED) instead of making their own. $E2E_APP_PID is the program
+# itself; ending the sleeper at the end lets the wrapper remove the state.
 E2E_FAKETIME_LIB=$(for d in /usr/lib/*/faketime /usr/lib/faketime /usr/local/lib/faketime; do
     [ -f "$d/libfaketime.so.1" ] && echo "$d/libfaketime.so.1" && break; done || true)
 start_app() {
     local fake=${1:-}
     if [ -n "$fake" ]; then
         [ -n "$E2E_FAKETIME_LIB" ] || fail "libfaketime is not installed"
-        FAKETIME=$fake FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$E2E_FAKETIME_LIB \
-            "$E2E_PROGRAM" >"$E2E_WORK/app.log" 2>&1 &
+        faketime -f "$fake" sleep 1000000 >/dev/null 2>&1 &
+        local holder=$! sleeper="" shared=""
+        E2E_PIDS+=("$holder")
+        wait_until 10 "the faked clock's holder" eval 'sleeper=$(pgrep -P "$holder")'
+        sleeper=$(pgrep -P "$holder")
+        E2E_PIDS+=("$sleeper")
+        shared=$(tr '\0' '\n' <"/proc/$sleeper/environ" | sed -n 's/^FAKETIME_SHARED=//p')
+        [ -n "$shared" ] || fail "the faked clock's holder shares no state"
+        FAKETIME=$fake FAKETIME_SHARED=$shared FAKETIME_DONT_FAKE_MONOTONIC=1 \
+            LD_PRELOAD=$E2E_FAKETIME_LIB "$E2E_PROGRAM" >"$E2E_WORK/app.log" 2>&1 &
     else
         "$E2E_PROGRAM" >"$E2E_WORK/app.log" 2>&1 &
     fi
