@@ -26,7 +26,7 @@ AppPathInputs currentAppPathInputs();
 QString resolveAppPath(const AppPathInputs& in);
 
 // Folders that may hold the shipped files: the program's folder (the build
-// tree) and the install's share folder (<prefix>/share/tallyday), those that exist.
+// tree) and the install's share folder (<prefix>/share/tallyday-shipped), those that exist.
 QStringList shippedFileSources(const QString& exeDir);
 
 // Creates appPath and its data folder when missing, and gives it each shipped
