@@ -107,10 +107,7 @@ wait_until 5 "alarm window to hide" alarm_hidden
 # The calendar asks for no minimise box in every way the window manager reads;
 # openbox draws one all the same, and the calendar has no taskbar entry: a
 # click on the tray icon brings it back from minimised.
-click_tray_icon
-wait_until 5 "quick menu" menu_window
-xdotool mousemove --window "$(menu_window)" 50 11 click 1
-wait_until 15 "calendar window" calendar_window
+open_scheduler
 cal=$(calendar_window)
 wait_until 5 "calendar to be active" window_active "$cal"
 hints=$(xprop -id "$cal" _MOTIF_WM_HINTS)

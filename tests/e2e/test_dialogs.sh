@@ -47,10 +47,7 @@ wait_until 20 "tray icon" tray_icon_geometry
 # The read-me came with the shipped files into the data folder.
 cmp -s "$(dirname "$E2E_PROGRAM")/readme.txt" "$TALLYDAY_HOME/readme.txt" ||
     fail "the data folder did not get the shipped readme.txt"
-open_quick_menu
-# "Scheduler" is the first entry of the menu panel.
-xdotool mousemove --window "$(menu_window)" 50 11 click 1
-wait_until 15 "calendar window" calendar_window
+open_scheduler
 cal=$(calendar_window)
 wait_until 10 "the calendar to be active" window_active "$cal"
 shot dialogs-calendar
