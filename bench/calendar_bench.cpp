@@ -27,8 +27,6 @@
 
 #include "alarms/frm_alarm.h"
 #include "app/app_paths.h"
-#include "app/app_state.h"
-#include "app/folders.h"
 #include "app/window_hub.h"
 #include "calendar/frm_calendarMain.h"
 #include "calendar/schedule_panel.h"
@@ -38,6 +36,8 @@
 #include "platform/clock.h"
 #include "platform/resident_memory.h"
 #include "platform/resident_style.h"
+#include "state/app_state.h"
+#include "state/folders.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
 #include "window_bench_support.h"

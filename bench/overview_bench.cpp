@@ -16,11 +16,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/folders.h"
 #include "data_folder.h"
 #include "overview/frm_overview.h"
 #include "platform/clock.h"
+#include "state/app_state.h"
+#include "state/folders.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
 #include "window_bench_support.h"

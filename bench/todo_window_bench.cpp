@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/app_state.h"
 #include "data_folder.h"
 #include "model/dates.h"
+#include "state/app_state.h"
 #include "storage/file_io.h"
 #include "todo/frm_toDo.h"
 #include "window_bench_support.h"

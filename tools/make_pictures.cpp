@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <random>
 
-#include "app/folders.h"
 #include "pictures/picture_logic.h"
 #include "pictures/vey_pictures.h"
+#include "state/folders.h"
 
 namespace {
 

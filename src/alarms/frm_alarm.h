@@ -10,7 +10,7 @@
 #include "alarms/alarm_monitor.h"
 #include "alarms/alarm_queue.h"
 #include "alarms/repeat_guard.h"
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -11,7 +11,6 @@
 #include <QScrollBar>
 
 #include "alarms/sound_choice.h"
-#include "app/app_state.h"
 #include "platform/icons.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
@@ -28,6 +27,7 @@
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
 #include "settings/settings.h"
+#include "state/app_state.h"
 #include "storage/file_io.h"
 
 namespace td {

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "alarms/frm_alarmSounds.h"
-#include "app/app_state.h"
 #include "app/window_hub.h"
 #include "archives/frm_archives.h"
 #include "calendar/frm_calendarMain.h"
 #include "events/frm_specialEvents.h"
 #include "help/frm_about.h"
 #include "help/frm_help.h"
+#include "state/app_state.h"
 
 namespace td {
 

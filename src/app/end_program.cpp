@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "alarms/alarm_files.h"
-#include "app/app_state.h"
 #include "platform/message_box.h"
 #include "platform/save_failures.h"
 #include "platform/sound_files.h"
 #include "platform/tray_icon.h"
 #include "platform/wave_player.h"
 #include "settings/settings.h"
+#include "state/app_state.h"
 
 namespace td {
 

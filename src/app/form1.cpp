@@ -8,7 +8,6 @@
 #include <QShowEvent>
 #include <QWindow>
 
-#include "app/app_state.h"
 #include "platform/icons.h"
 #include "platform/sound_files.h"
 #include "platform/taskbar.h"
@@ -22,6 +21,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "settings/settings.h"
+#include "state/app_state.h"
 
 namespace td {
 

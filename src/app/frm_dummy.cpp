@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "app/app_state.h"
 #include "platform/icons.h"
 #include "platform/taskbar.h"
 #include "platform/widgets/becoming_active.h"
@@ -13,6 +12,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
+#include "state/app_state.h"
 
 namespace td {
 

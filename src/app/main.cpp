@@ -2,11 +2,11 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "app/app_state.h"
 #include "app/start_up.h"
 #include "platform/resident_memory.h"
 #include "platform/resident_style.h"
 #include "platform/runtime_folder.h"
+#include "state/app_state.h"
 
 namespace {
 

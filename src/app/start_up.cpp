@@ -11,7 +11,6 @@
 
 #include "alarms/sound_choice.h"
 #include "app/app_paths.h"
-#include "app/app_state.h"
 #include "app/dialog_slots.h"
 #include "app/end_program.h"
 #include "app/frm_dummy.h"
@@ -29,6 +28,7 @@
 #include "platform/stop_signals.h"
 #include "settings/settings.h"
 #include "smallcal/frm_genCalendar.h"
+#include "state/app_state.h"
 #include "storage/file_io.h"
 #include "todo/frm_toDo.h"
 

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "alarms/frm_alarm.h"
-#include "app/app_state.h"
 #include "app/end_program.h"
 #include "app/form1.h"
 #include "calendar/frm_calendarMain.h"
@@ -18,6 +17,7 @@
 #include "platform/tray_icon.h"
 #include "platform/widgets/window_kit.h"
 #include "smallcal/frm_genCalendar.h"
+#include "state/app_state.h"
 #include "storage/day_file.h"
 #include "todo/frm_toDo.h"
 

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/app_state.h"
 #include "archives/archive_logic.h"
 #include "platform/clock.h"
 #include "platform/icons.h"
@@ -17,6 +16,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
+#include "state/app_state.h"
 #include "storage/file_io.h"
 
 namespace td {

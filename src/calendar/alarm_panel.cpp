@@ -9,7 +9,6 @@
 #include <QScrollBar>
 
 #include "alarms/alarm_sound_run.h"
-#include "app/app_state.h"
 #include "calendar/item_times.h"
 #include "calendar/schedule_panel.h"
 #include "calendar/shown_day.h"
@@ -22,6 +21,7 @@
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
 
 namespace td {
 

@@ -13,7 +13,6 @@
 #include <QUrl>
 
 #include "alarms/alarm_files.h"
-#include "app/app_state.h"
 #include "calendar/day_grid.h"
 #include "calendar/guidance_panel.h"
 #include "calendar/help_tip.h"
@@ -41,6 +40,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
+#include "state/app_state.h"
 #include "storage/day_file.h"
 
 namespace td {

@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include "app/app_state.h"
 #include "calendar/alarm_panel.h"
 #include "calendar/icon_bar.h"
 #include "calendar/item_times.h"
@@ -19,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/drag_helper.h"
 #include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
 #include "storage/text_codec.h"
 
 namespace td {

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
-#include "app/app_state.h"
 #include "events/event_files.h"
 #include "events/event_panels.h"
 #include "model/names_and_colours.h"
@@ -30,6 +29,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
+#include "state/app_state.h"
 #include "storage/text_codec.h"
 
 namespace td {

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QShowEvent>
 
-#include "app/version.h"
 #include "platform/icons.h"
 #include "platform/taskbar.h"
 #include "platform/widgets/caption_shape.h"
@@ -13,6 +12,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
+#include "state/version.h"
 
 namespace td {
 

@@ -7,7 +7,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include "app/app_state.h"
 #include "help/help_texts.h"
 #include "platform/icons.h"
 #include "platform/native_text.h"
@@ -16,6 +15,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
+#include "state/app_state.h"
 
 namespace td {
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <optional>
 
-#include "app/app_state.h"
 #include "model/dates.h"
 #include "overview/overview_rules.h"
+#include "state/app_state.h"
 
 class QScrollBar;
 class QTimer;

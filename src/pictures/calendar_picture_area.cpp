@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/app_state.h"
 #include "pictures/frm_veyThumbs.h"
 #include "pictures/picture_handover.h"
 #include "pictures/picture_logic.h"
@@ -16,6 +15,7 @@
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
 #include "storage/file_io.h"
 
 namespace td {

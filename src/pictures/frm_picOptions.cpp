@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "app/app_state.h"
 #include "help/help_texts.h"
 #include "model/dates.h"
 #include "pictures/calendar_picture_area.h"
@@ -37,6 +36,7 @@
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
 #include "settings/settings.h"
+#include "state/app_state.h"
 
 namespace td {
 

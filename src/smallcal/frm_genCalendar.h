@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <array>
 
-#include "app/app_state.h"
 #include "events/events.h"
 #include "smallcal/small_calendar.h"
+#include "state/app_state.h"
 
 class QLabel;
 class QTimer;

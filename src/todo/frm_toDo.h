@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 class QTimer;
 

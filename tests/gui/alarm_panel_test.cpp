@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/app_state.h"
 #include "app/window_hub.h"
 #include "calendar/frm_calendarMain.h"
 #include "calendar/schedule_panel.h"
@@ -16,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"

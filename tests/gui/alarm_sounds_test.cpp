@@ -14,13 +14,13 @@
 
 #include "alarms/frm_alarmSounds.h"
 #include "alarms/sound_choice.h"
-#include "app/app_state.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/wave_player.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/folder_lists.h"
 #include "settings/settings.h"
+#include "state/app_state.h"
 #include "support/gui_support.h"
 
 using namespace td;

@@ -9,11 +9,11 @@
 #include <QTest>
 #include <unistd.h>
 
-#include "app/app_state.h"
 #include "archives/frm_archives.h"
 #include "model/dates.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
+#include "state/app_state.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
 

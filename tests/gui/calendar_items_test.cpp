@@ -15,7 +15,6 @@
 
 #include "alarms/alarm_ticker.h"
 #include "alarms/frm_alarm.h"
-#include "app/app_state.h"
 #include "app/end_program.h"
 #include "app/window_hub.h"
 #include "calendar/alarm_panel.h"
@@ -33,6 +32,7 @@
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/drag_helper.h"
 #include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
 #include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"

@@ -24,7 +24,6 @@
 
 #include "alarms/alarm_files.h"
 #include "alarms/frm_alarm.h"
-#include "app/app_state.h"
 #include "app/end_program.h"
 #include "app/form1.h"
 #include "app/window_hub.h"
@@ -46,6 +45,7 @@
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
 #include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"

@@ -7,12 +7,12 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/app_state.h"
 #include "app/dialog_slots.h"
 #include "app/window_hub.h"
 #include "calendar/frm_calendarMain.h"
 #include "help/help_texts.h"
 #include "platform/native_text.h"
+#include "state/app_state.h"
 #include "support/gui_support.h"
 
 using namespace td;

@@ -8,12 +8,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/app_state.h"
-#include "app/version.h"
 #include "help/frm_about.h"
 #include "help/frm_help.h"
 #include "help/help_texts.h"
 #include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
+#include "state/version.h"
 #include "support/gui_support.h"
 
 using namespace td;

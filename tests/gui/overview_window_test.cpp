@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/app_state.h"
 #include "model/dates.h"
 #include "overview/frm_destination.h"
 #include "overview/frm_overview.h"
@@ -29,6 +28,7 @@
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
 #include "support/day_file_builder.h"

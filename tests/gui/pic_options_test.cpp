@@ -13,8 +13,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/folders.h"
 #include "model/dates.h"
 #include "pictures/calendar_picture_area.h"
 #include "pictures/frm_picOptions.h"
@@ -26,6 +24,8 @@
 #include "platform/widgets/folder_lists.h"
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
+#include "state/folders.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
 

@@ -15,8 +15,6 @@
 #include <memory>
 #include <tuple>
 
-#include "app/app_state.h"
-#include "app/folders.h"
 #include "calendar/frm_calendarMain.h"
 #include "calendar/schedule_panel.h"
 #include "model/dates.h"
@@ -30,6 +28,8 @@
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/picture_viewer.h"
+#include "state/app_state.h"
+#include "state/folders.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
 

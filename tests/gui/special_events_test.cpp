@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/app_state.h"
 #include "events/event_files.h"
 #include "events/events.h"
 #include "events/frm_specialEvents.h"
@@ -23,6 +22,7 @@
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/palette.h"
+#include "state/app_state.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
 

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/app_state.h"
 #include "events/event_files.h"
 #include "model/dates.h"
 #include "platform/message_box.h"
@@ -32,6 +31,7 @@
 #include "platform/widgets/window_kit.h"
 #include "settings/settings.h"
 #include "smallcal/frm_genCalendar.h"
+#include "state/app_state.h"
 #include "support/gui_support.h"
 #include "support/test_clock.h"
 #include "todo/frm_toDo.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "alarms/alarm_state.h"
-#include "app/folders.h"
+#include "state/folders.h"
 #include "events/events.h"
 #include "model/schedule.h"
 #include "pictures/picture_state.h"

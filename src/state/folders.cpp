@@ -1,5 +1,5 @@
 // The folders below the data folder.
-#include "app/folders.h"
+#include "state/folders.h"
 
 #include "storage/file_io.h"
 
