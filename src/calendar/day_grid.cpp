@@ -2,8 +2,10 @@
 #include "calendar/day_grid.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 
 #include "calendar/text_fit.h"
@@ -18,6 +20,27 @@ namespace {
 
 constexpr Qt::Alignment kMiddle = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kTop = Qt::AlignHCenter | Qt::AlignTop;
+
+// The keyboard's outline over a day cell: black within white, so that it
+// shows on every colour a cell takes, inside today's own outline.
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("focusFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect r = rect().adjusted(3, 3, -3, -3);
+        drawOutline(painter, r, Qt::white);
+        drawOutline(painter, r.adjusted(1, 1, -1, -1), Qt::black);
+        drawOutline(painter, r.adjusted(2, 2, -2, -2), Qt::white);
+    }
+};
 
 } // namespace
 
@@ -72,6 +95,92 @@ DayGrid::DayGrid(QWidget* client) : Panel3D(client) {
         ssp_daysOfWeek[i] = c;
         setCellColour(i, restingCellColour(i));
     }
+    setFocusPolicy(Qt::StrongFocus);
+    focusFrame_ = new FocusFrame(this);
+}
+
+void DayGrid::setFocusCell(int index) {
+    focusCell_ = index >= 1 && index <= kGridCells ? index : 0;
+    placeFocusFrame();
+}
+
+void DayGrid::placeFocusFrame() {
+    Panel3D* c = focusCell_ > 0 ? ssp_daysOfWeek[focusCell_] : nullptr;
+    if (!c || !hasFocus() || !c->isVisible() || dayOf(focusCell_) == 0) {
+        focusFrame_->hide();
+        return;
+    }
+    focusFrame_->setGeometry(c->geometry());
+    focusFrame_->raise();
+    focusFrame_->show();
+    focusFrame_->update();
+}
+
+void DayGrid::focusInEvent(QFocusEvent* event) {
+    Panel3D::focusInEvent(event);
+    placeFocusFrame();
+}
+
+void DayGrid::focusOutEvent(QFocusEvent* event) {
+    Panel3D::focusOutEvent(event);
+    placeFocusFrame();
+}
+
+void DayGrid::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = mods == Qt::NoModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const auto move = [this](DayMove m) { emit moveWanted(m); };
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!plain)
+            break;
+        move(event->key() == Qt::Key_Left    ? DayMove::dayBack
+             : event->key() == Qt::Key_Right ? DayMove::dayOn
+             : event->key() == Qt::Key_Up    ? DayMove::weekBack
+                                             : DayMove::weekOn);
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!plain && !ctrl)
+            break;
+        if (event->key() == Qt::Key_PageUp)
+            move(ctrl ? DayMove::yearBack : DayMove::monthBack);
+        else
+            move(ctrl ? DayMove::yearOn : DayMove::monthOn);
+        return;
+    case Qt::Key_Home:
+        if (ctrl) {
+            emit todayWanted();
+            return;
+        }
+        if (!plain)
+            break;
+        move(DayMove::firstOfMonth);
+        return;
+    case Qt::Key_End:
+        if (!plain)
+            break;
+        move(DayMove::lastOfMonth);
+        return;
+    case Qt::Key_T:
+        if (!plain)
+            break;
+        emit todayWanted();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!plain && !ctrl)
+            break;
+        emit openWanted(ctrl);
+        return;
+    default:
+        break;
+    }
+    Panel3D::keyPressEvent(event);
 }
 
 void DayGrid::showGrid(const MonthGrid& grid) {
@@ -84,6 +193,7 @@ void DayGrid::showGrid(const MonthGrid& grid) {
         c->setOutline(g.outline);
         c->setVisible(g.visible);
     }
+    placeFocusFrame();
 }
 
 int DayGrid::dayOf(int index) const {
@@ -109,6 +219,9 @@ bool DayGrid::eventFilter(QObject* watched, QEvent* event) {
     const int index = static_cast<int>(found - ssp_daysOfWeek.begin());
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        // A day pressed is the keyboard's day from now on.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton && dayOf(index) > 0)
+            setFocusCell(index);
         emit cellPressed(index, static_cast<QMouseEvent*>(event)->button());
         return true;
     case QEvent::MouseButtonRelease:

@@ -1,7 +1,9 @@
 // The month grid's widgets: the weekday header pnl_dayTitle with its hover
 // text fxs_holidayShow, and the holder ssp_daysOfWeekHolder of the 42 day
 // cells ssp_daysOfWeek(1..42), which report presses, double clicks and the
-// mouse moving over them.
+// mouse moving over them. The holder takes the keyboard focus for the grid:
+// an outline marks the cell of the keyboard's day, and the keys of a date
+// picker are told as moves of that day.
 #pragma once
 
 #include <QPoint>
@@ -39,17 +41,34 @@ public:
     int dayOf(int index) const;
     void setCellColour(int index, int colourNumber);
     int cellColour(int index) const;
+    // The cell the keyboard's day is in (outlined while the grid has the
+    // focus); 0 for none. A press on a day puts it there.
+    void setFocusCell(int index);
+    int focusCell() const { return focusCell_; }
 
 signals:
     void cellPressed(int index, Qt::MouseButton button);
     void cellReleased(int index, Qt::MouseButton button);
     void cellDoubleClicked(int index);
     void cellHovered(int index);
+    // The arrows, Page Up and Down (with Ctrl: a year), Home and End.
+    void moveWanted(td::DayMove move);
+    // T or Ctrl+Home.
+    void todayWanted();
+    // Enter: the day's schedule; Ctrl+Enter: Day at a Glance.
+    void openWanted(bool glance);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void placeFocusFrame();
+
+    int focusCell_ = 0;
+    QWidget* focusFrame_ = nullptr;
     std::array<Panel3D*, kGridCells + 1> ssp_daysOfWeek{}; // 1..42
     std::array<int, kGridCells + 1> colours_{};
 };

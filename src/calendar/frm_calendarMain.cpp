@@ -1,6 +1,9 @@
 // The calendar window.
 #include "calendar/frm_calendarMain.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -244,6 +247,9 @@ void frm_calendarMain::connectControls() {
     connect(ssp_daysOfWeekHolder, &DayGrid::cellDoubleClicked, this,
             &frm_calendarMain::openDayAtAGlance);
     connect(ssp_daysOfWeekHolder, &DayGrid::cellHovered, this, &frm_calendarMain::showHoverText);
+    connect(ssp_daysOfWeekHolder, &DayGrid::moveWanted, this, &frm_calendarMain::moveKeyDay);
+    connect(ssp_daysOfWeekHolder, &DayGrid::todayWanted, this, &frm_calendarMain::keyToday);
+    connect(ssp_daysOfWeekHolder, &DayGrid::openWanted, this, &frm_calendarMain::openKeyDay);
     connect(pnl_schedule, &SchedulePanel::pointerOverRows, pnl_dayTitle,
             &WeekdayHeader::hideHoverText);
     connect(pnl_schedule, &SchedulePanel::timesLabelClicked, itemPanels_,
@@ -350,6 +356,9 @@ void frm_calendarMain::fillCalendar() {
 
     grid_ = fillMonthGrid(request, marks);
     ssp_daysOfWeekHolder->showGrid(grid_);
+    // The keyboard's day: the day the panel holds, within the month.
+    ssp_daysOfWeekHolder->setFocusCell(std::clamp(highlightDay_, 1, grid_.dayCount) +
+                                       grid_.firstCellOffset);
     selectedDateSerial_ = grid_.selectedDateSerial;
     if (grid_.highlightCell > 0) {
         selectedCell_ = grid_.highlightCell;
@@ -410,6 +419,63 @@ void frm_calendarMain::selectGridDay(int cell) {
     }
     if (pictures_)
         pictures_->dayCellChosen(cell); // with own pictures, the day's picture
+}
+
+void frm_calendarMain::moveKeyDay(DayMove move) {
+    const int from = ssp_daysOfWeekHolder->dayOf(ssp_daysOfWeekHolder->focusCell());
+    if (from == 0)
+        return;
+    // None leads beyond the years the year bar offers.
+    const std::optional<CivilDate> to = movedDay({shownYear_, shownMonth_, from}, move);
+    if (!to)
+        return;
+    const QPointer<frm_calendarMain> self(this);
+    if (to->year != shownYear_ || to->month != shownMonth_) {
+        // Another month through the bars, as the mouse sets them; while an
+        // item is edited they are locked, and so is the way out of the month.
+        QScrollBar* monthBar = pnl_controls->hsc_monthChange;
+        QScrollBar* yearBar = pnl_controls->hsc_yearChange;
+        if (!monthBar->isEnabled() || !yearBar->isEnabled())
+            return;
+        if (to->year == shownYear_)
+            monthBar->setValue(to->month);
+        else if (to->month == shownMonth_)
+            yearBar->setValue(to->year);
+        else
+            setYearThenMonth(to->year, to->month);
+        if (!self || shownYear_ != to->year || shownMonth_ != to->month)
+            return;
+    }
+    // The day as a click on its cell selects it.
+    const int cell = to->day + grid_.firstCellOffset;
+    selectGridDay(cell);
+    if (self)
+        ssp_daysOfWeekHolder->setFocusCell(cell);
+}
+
+void frm_calendarMain::keyToday() {
+    const QPointer<frm_calendarMain> self(this);
+    returnToDate();
+    if (self)
+        pnl_controls->setReturnColour(kReturnColour); // as when the button comes up
+}
+
+void frm_calendarMain::openKeyDay(bool glance) {
+    const int cell = ssp_daysOfWeekHolder->focusCell();
+    if (ssp_daysOfWeekHolder->dayOf(cell) == 0)
+        return;
+    // As the mouse does it: the press selects the day, the double click opens the overview.
+    const QPointer<frm_calendarMain> self(this);
+    selectGridDay(cell);
+    if (!self)
+        return;
+    if (glance) {
+        openDayAtAGlance(cell);
+        return;
+    }
+    pnl_schedule->buildRowsUpTo(1);
+    if (Panel3D* row = pnl_schedule->pnl_scheduleItems[0])
+        row->setFocus(Qt::OtherFocusReason);
 }
 
 void frm_calendarMain::openDayAtAGlance(int cell) {

@@ -122,6 +122,11 @@ private:
     void onReturnReleased(Qt::MouseButton button);
     void onCellPressed(int cell, Qt::MouseButton button);
     void onCellReleased(int cell, Qt::MouseButton button);
+    // The grid's keys: the keyboard's day moved the roads a click and the
+    // bars take, today as "Return To:" brings it, the day opened.
+    void moveKeyDay(DayMove move);
+    void keyToday();
+    void openKeyDay(bool glance);
     void onDone();
     void onEnd();
     void onOptionsOpening();

@@ -70,4 +70,50 @@ std::string scheduleDayCaption(int day) {
     return "Day " + std::to_string(day);
 }
 
+std::optional<CivilDate> movedDay(const CivilDate& from, DayMove move) {
+    const auto keepingDay = [&](int year, int month) {
+        const int serial = dateSerial(year, month, 1);
+        const CivilDate first = civilFromSerial(serial);
+        return CivilDate{first.year, first.month,
+                         std::min(from.day, daysInMonth(first.year, first.month))};
+    };
+    const int serial = dateSerial(from.year, from.month, from.day);
+    CivilDate to;
+    switch (move) {
+    case DayMove::dayBack:
+        to = civilFromSerial(serial - 1);
+        break;
+    case DayMove::dayOn:
+        to = civilFromSerial(serial + 1);
+        break;
+    case DayMove::weekBack:
+        to = civilFromSerial(serial - 7);
+        break;
+    case DayMove::weekOn:
+        to = civilFromSerial(serial + 7);
+        break;
+    case DayMove::monthBack:
+        to = keepingDay(from.year, from.month - 1);
+        break;
+    case DayMove::monthOn:
+        to = keepingDay(from.year, from.month + 1);
+        break;
+    case DayMove::yearBack:
+        to = keepingDay(from.year - 1, from.month);
+        break;
+    case DayMove::yearOn:
+        to = keepingDay(from.year + 1, from.month);
+        break;
+    case DayMove::firstOfMonth:
+        to = {from.year, from.month, 1};
+        break;
+    case DayMove::lastOfMonth:
+        to = {from.year, from.month, daysInMonth(from.year, from.month)};
+        break;
+    }
+    if (to.year < kFirstCalendarYear || to.year > kLastCalendarYear)
+        return std::nullopt;
+    return to;
+}
+
 } // namespace td

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,25 @@ MonthGrid fillMonthGrid(const MonthGridRequest& request, const std::vector<Event
 int restingCellColour(int cell);
 // The cell's caption: the day number, or empty.
 std::string cellCaption(const GridCell& cell);
+
+// The moves of the grid's keyboard day, as date pickers know them: a day,
+// a week, a month or a year back or on, the first or last day of the month.
+enum class DayMove {
+    dayBack,
+    dayOn,
+    weekBack,
+    weekOn,
+    monthBack,
+    monthOn,
+    yearBack,
+    yearOn,
+    firstOfMonth,
+    lastOfMonth
+};
+// The day a move leads to. Moves by months and years keep the day of the
+// month, or take the last day of a shorter month; none leads out of the
+// calendar's years (nullopt).
+std::optional<CivilDate> movedDay(const CivilDate& from, DayMove move);
 
 // "Return To: Dec 19, 2026": the caption of the "Return To:" shape for today.
 std::string returnToCaption(const CivilDate& today);

@@ -27,6 +27,7 @@
 #include "app/end_program.h"
 #include "app/form1.h"
 #include "app/window_hub.h"
+#include "calendar/day_grid.h"
 #include "calendar/frm_calendarMain.h"
 #include "calendar/guidance_panel.h"
 #include "calendar/help_tip.h"
@@ -258,6 +259,9 @@ private slots:
     void leavingKeepsTheEdit();
     void returnToInDecemberReloadsTheMonth();
     void doubleClickOpensTheOverview();
+    void gridKeys_data();
+    void gridKeys();
+    void gridKeysOpenTheDay();
 
     void clearCancelAndOk();
     void rowsAndScrollForItemCounts_data();
@@ -712,6 +716,172 @@ void CalendarWindowTest::doubleClickOpensTheOverview() {
     doubleClick(cell(w, decemberCell(7)));
     QCOMPARE(shownMessages(), QStringList{"No scheduled items for today."});
     QCOMPARE(log, (QStringList{"overview", "overview unloaded"}));
+}
+
+// ---- The grid from the keyboard ------------------------------------------
+
+// A key of the grid, with or without Ctrl.
+struct GridKey {
+    Qt::Key key;
+    bool ctrl = false;
+};
+using GridKeys = QList<GridKey>;
+Q_DECLARE_METATYPE(GridKeys)
+
+void pressKeys(QWidget* widget, const GridKeys& keys) {
+    for (const GridKey& k : keys)
+        QTest::keyClick(widget, k.key, k.ctrl ? Qt::ControlModifier : Qt::NoModifier);
+}
+// The cell of a day in its month's grid.
+int cellOf(const CivilDate& day) {
+    return weekdayOf(dateSerial(day.year, day.month, 1)) - 1 + day.day;
+}
+
+void CalendarWindowTest::gridKeys_data() {
+    QTest::addColumn<CivilDate>("start"); // the day clicked first; today when {}
+    QTest::addColumn<bool>("locked");     // an item being edited
+    QTest::addColumn<GridKeys>("keys");
+    QTest::addColumn<CivilDate>("expected");
+    // The day left by "Return To:", whose save writes its file even when it had none.
+    QTest::addColumn<CivilDate>("returnSaves");
+    const CivilDate today{2026, 12, 15};
+    const CivilDate none{0, 0, 0};
+    const GridKey right{Qt::Key_Right}, left{Qt::Key_Left}, up{Qt::Key_Up}, down{Qt::Key_Down},
+        pgUp{Qt::Key_PageUp}, pgDown{Qt::Key_PageDown}, home{Qt::Key_Home}, end{Qt::Key_End},
+        yearBack{Qt::Key_PageUp, true}, yearOn{Qt::Key_PageDown, true}, t{Qt::Key_T},
+        ctrlHome{Qt::Key_Home, true};
+    auto row = [&](const char* name, CivilDate start, bool locked, GridKeys keys,
+                   CivilDate expected, CivilDate returnSaves = {0, 0, 0}) {
+        QTest::newRow(name) << start << locked << keys << expected << returnSaves;
+    };
+    row("right a day", none, false, {right}, {2026, 12, 16});
+    row("left a day", none, false, {left}, {2026, 12, 14});
+    row("down a week", none, false, {down}, {2026, 12, 22});
+    row("up a week", none, false, {up}, {2026, 12, 8});
+    row("up across the month", none, false, {up, up, up}, {2026, 11, 24});
+    row("page down into the next year", none, false, {pgDown}, {2027, 1, 15});
+    row("page up", none, false, {pgUp}, {2026, 11, 15});
+    row("ctrl page down a year", none, false, {yearOn}, {2027, 12, 15});
+    row("ctrl page up a year", none, false, {yearBack}, {2025, 12, 15});
+    row("home", none, false, {home}, {2026, 12, 1});
+    row("end", none, false, {end}, {2026, 12, 31});
+    row("end then right into January", none, false, {end, right}, {2027, 1, 1});
+    row("home then left into November", none, false, {home, left}, {2026, 11, 30});
+    row("a month from the 31st to a shorter one", none, false, {end, pgUp}, {2026, 11, 30});
+    row("29 February a year on", {2028, 2, 29}, false, {yearOn}, {2029, 2, 28});
+    row("t back to today", none, false, {pgUp, pgUp, down, t}, today, {2026, 10, 22});
+    row("ctrl home back to today", none, false, {yearOn, ctrlHome}, today, {2027, 12, 15});
+    row("first day: left refused", {1897, 1, 1}, false, {left}, {1897, 1, 1});
+    row("first day: up refused", {1897, 1, 1}, false, {up}, {1897, 1, 1});
+    row("first month: page up refused", {1897, 1, 9}, false, {pgUp}, {1897, 1, 9});
+    row("first year: ctrl page up refused", {1897, 6, 9}, false, {yearBack}, {1897, 6, 9});
+    row("first year: page up allowed", {1897, 2, 9}, false, {pgUp}, {1897, 1, 9});
+    row("last day: right refused", {2097, 12, 31}, false, {right}, {2097, 12, 31});
+    row("last day: down refused", {2097, 12, 31}, false, {down}, {2097, 12, 31});
+    row("last year: ctrl page down refused", {2097, 3, 9}, false, {yearOn}, {2097, 3, 9});
+    row("last year: page down allowed", {2097, 11, 9}, false, {pgDown}, {2097, 12, 9});
+    row("locked: within the month allowed", none, true, {right, down}, {2026, 12, 23});
+    row("locked: page down refused", none, true, {pgDown}, today);
+    row("locked: right out of the month refused", none, true, {end, right}, {2026, 12, 31});
+}
+
+void CalendarWindowTest::gridKeys() {
+    QFETCH(CivilDate, start);
+    QFETCH(bool, locked);
+    QFETCH(GridKeys, keys);
+    QFETCH(CivilDate, expected);
+    QFETCH(CivilDate, returnSaves);
+    Rig rig;
+    rig.writeDay(kToday, {{"09:00 AM", 0, false, "", 0, "today"}});
+    frm_calendarMain* w = rig.open();
+    QVERIFY(w);
+    auto* grid = control<DayGrid>(w, "ssp_daysOfWeekHolder");
+    // The grid has the keyboard when the window opens, on today's cell.
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->focusCell(), kTodayCell);
+    QVERIFY(control<QWidget>(w, "focusFrame")->isVisible());
+    const bool fromToday = start.year == 0;
+    if (!fromToday) {
+        showMonth(w, start.year, start.month);
+        click(cell(w, cellOf(start)));
+    } else {
+        w->daySchedule().items[0].noteText = "edited today";
+    }
+    if (locked)
+        w->controlsDisable();
+    const QStringList before = QDir(rig.dir.path() + "/data").entryList(QDir::Files);
+
+    pressKeys(grid, keys);
+
+    QCOMPARE(w->shownYear(), expected.year);
+    QCOMPARE(w->shownMonth(), expected.month);
+    const int serial = dateSerial(expected.year, expected.month, expected.day);
+    QCOMPARE(w->shownDay().date(), serial);
+    QCOMPARE(w->selectedDateSerial(), serial);
+    QCOMPARE(dayLabel(w), QString("Day %1").arg(expected.day));
+    QCOMPARE(grid->focusCell(), cellOf(expected));
+    QWidget* frame = control<QWidget>(w, "focusFrame");
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->geometry(), cell(w, cellOf(expected))->geometry());
+    if (expected != CivilDate{2026, 12, 15} && keys.constLast().key != Qt::Key_T &&
+        !keys.constLast().ctrl)
+        // The day is selected as a click selects it.
+        QCOMPARE(cell(w, cellOf(expected))->backColor(), qbColor(selectedDayColor));
+    if (fromToday) {
+        // The edit of today went to today's file when the keys left the day,
+        // and stays in memory when they were refused.
+        const bool left = expected != CivilDate{2026, 12, 15} || returnSaves.year != 0;
+        QCOMPARE(rig.day(kToday),
+                 QByteArray::fromStdString(tdtest::dayFileBytes(
+                     {{"09:00 AM", 0, false, "", 0, left ? "edited today" : "today"}})));
+        if (!left)
+            QCOMPARE(w->daySchedule().items[0].noteText, std::string("edited today"));
+    }
+    // No other day got a file, but for the one "Return To:" saves.
+    QStringList after = before;
+    if (returnSaves.year != 0) {
+        after << QFileInfo(
+                     rig.dataFile(dateSerial(returnSaves.year, returnSaves.month, returnSaves.day)))
+                     .fileName();
+        after.sort();
+    }
+    QCOMPARE(QDir(rig.dir.path() + "/data").entryList(QDir::Files), after);
+}
+
+void CalendarWindowTest::gridKeysOpenTheDay() {
+    QStringList log; // outlives the windows that write to it
+    Rig rig;
+    rig.writeDay(december(5), {{"09:00 AM", 0, false, "", 0, "fifth"}});
+    frm_calendarMain* w = rig.openFromTray();
+    QVERIFY(w);
+    auto* grid = control<DayGrid>(w, "ssp_daysOfWeekHolder");
+    // Enter: the day as a click selects it, the focus on the schedule's first row.
+    pressKeys(grid, {{Qt::Key_Home},
+                     {Qt::Key_Right},
+                     {Qt::Key_Right},
+                     {Qt::Key_Right},
+                     {Qt::Key_Right},
+                     {Qt::Key_Return}});
+    QCOMPARE(w->shownDay().date(), december(5));
+    QCOMPARE(rowTimes(w, 0), QString("09:00 AM"));
+    QCOMPARE(QApplication::focusWidget(), w->schedulePanel().pnl_scheduleItems[0]);
+    QVERIFY(!control<QWidget>(w, "focusFrame")->isVisible());
+    // Ctrl+Enter on a day without items: the double click's message.
+    grid->setFocus();
+    QVERIFY(control<QWidget>(w, "focusFrame")->isVisible());
+    queueMessageAnswer(MsgAnswer::ok);
+    pressKeys(grid, {{Qt::Key_Right}, {Qt::Key_Return, true}});
+    QCOMPARE(shownMessages().value(0), QString("No scheduled items for the selected day."));
+    QCOMPARE(w->shownDay().date(), december(6));
+    // On the scheduled day, with the overview: it opens on that day.
+    clearShownMessages();
+    plugOverview(*rig.hub, log);
+    pressKeys(grid, {{Qt::Key_Left}, {Qt::Key_Enter, true}});
+    QVERIFY(shownMessages().isEmpty());
+    QCOMPARE(log, QStringList{"overview"});
+    QVERIFY(!w->isVisible());
+    QCOMPARE(rig.hub->overviewOpening.day, (CivilDate{2026, 12, 5}));
+    QVERIFY(rig.hub->overviewOpening.fromCalendar);
 }
 
 // ---- The schedule panel ---------------------------------------------------
