@@ -16,6 +16,7 @@ start_sound
 write_settings "Splash Screen=-1" "Alarm Loops= 1"
 
 # Under faketime the program is the child of the faketime process.
+snooze_stored() { [ "$(od -An -tx1 -N2 "$data/alarmAdj.cdy" | tr -d ' ')" = 0a00 ]; }
 program_pid() { pgrep -P "$E2E_APP_PID" -x tallyday 2>/dev/null || echo "$E2E_APP_PID"; }
 inode() { stat -c %i "$1"; }
 # today.cdy as the program writes it: type tag 7, the day as a double, zeros.
@@ -40,9 +41,7 @@ snooze_then_stop() { # SIGNAL
     click_alarm "$win" 224 157
     sleep 0.5
     click_alarm "$win" 190 92
-    sleep 0.5
-    [ "$(od -An -tx1 -N2 "$data/alarmAdj.cdy" | tr -d ' ')" = 0a00 ] ||
-        fail "the 10-minute snooze was not stored"
+    wait_until 10 "the 10-minute snooze to be stored" snooze_stored
     [ "$(marker_day)" = "$serial" ] || fail "today.cdy does not name the day of the snooze"
     click_alarm "$win" 76 157
     wait_until 5 "alarm window to hide" alarm_hidden
@@ -65,17 +64,16 @@ snoozed_alarm_comes_back() { # SIGNAL
     start_recording
     start_app "@$day 10:05:00 x10"
     wait_until 20 "tray icon" tray_icon_geometry
-    sleep 2
+    pause 2 # time for an alarm that must not come yet
     alarm_hidden || fail "the alarm came back before its snoozed time"
     # 10:10 comes after 30 s.
     wait_until 60 "snoozed alarm after SIG$sig and a restart" alarm_window Tallyday
     win=$(alarm_window Tallyday)
     shot "snoozed-after-sig$sig"
-    sleep 2.5
+    rang() { awk -v p="$(recorded_peak)" 'BEGIN {exit !(p > 0.05)}'; }
+    wait_until 20 "the snoozed alarm to ring" rang
     stop_recording
-    peak=$(recorded_peak)
-    log "after SIG$sig: recorded peak $peak"
-    awk -v p="$peak" 'BEGIN {exit !(p > 0.05)}' || fail "the snoozed alarm did not ring"
+    log "after SIG$sig: recorded peak $(recorded_peak)"
     click_alarm "$win" 76 157
     wait_until 5 "alarm window to hide" alarm_hidden
     stop_program TERM
