@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -135,6 +136,14 @@ void frm_Alarm::buildControls() {
     connect(cmd_exitSnooze, &QAbstractButton::clicked, ssp_snooze, &QWidget::hide);
     connect(cmd_exit, &QAbstractButton::clicked, this, &frm_Alarm::onOk);
     connect(cmd_schedule, &QAbstractButton::clicked, this, &frm_Alarm::onSchedule);
+
+    // Tab in reading order: the answers, the snooze choices while shown, the note.
+    const std::array<QWidget*, 8> tabs{cmd_exit,      cmd_snooze,     opt_snooze[0], opt_snooze[1],
+                                       opt_snooze[2], cmd_exitSnooze, txt_alarmNote, cmd_schedule};
+    for (std::size_t i = 1; i < tabs.size(); ++i)
+        QWidget::setTabOrder(tabs[i - 1], tabs[i]);
+    // Enter in the note answers the alarm as it does anywhere in the window.
+    txt_alarmNote->installEventFilter(this);
 
     // The icon pictures, kept out of sight beyond the right edge.
     pnl_tools =
@@ -324,6 +333,9 @@ void frm_Alarm::alarmItemsFill(int slot) {
         activation_->runNow();
         if (!goOn())
             return;
+        // Enter answers it at once; the window manager decides whether the
+        // window itself takes the focus from the one the user is in.
+        cmd_exit->setFocus(Qt::ActiveWindowFocusReason);
     } else {
         raise();
         activateWindow();
@@ -416,6 +428,62 @@ void frm_Alarm::onSnoozeChosen(int option) {
     dismiss();
     if (self)
         answered(slot, next);
+}
+
+void frm_Alarm::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            answerEnter();
+            return;
+        case Qt::Key_1:
+        case Qt::Key_2:
+        case Qt::Key_3:
+            chooseSnoozeByKey(event->key() - Qt::Key_1);
+            return;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool frm_Alarm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txt_alarmNote && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            answerEnter();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_Alarm::answerEnter() {
+    // A button with the focus answers Enter as its click; elsewhere it is OK.
+    auto* button = qobject_cast<Button3D*>(focusWidget());
+    if (button && button->isVisible() && button->isEnabled()) {
+        button->click();
+        return;
+    }
+    if (cmd_exit->isVisible())
+        cmd_exit->click();
+}
+
+void frm_Alarm::chooseSnoozeByKey(int option) {
+    if (option < 0 || option >= 3 || !cmd_snooze->isVisible())
+        return;
+    const QPointer<frm_Alarm> self(this);
+    if (!ssp_snooze->isVisible())
+        cmd_snooze->click();
+    if (!self || !ssp_snooze->isVisible())
+        return;
+    Option3D* chosen = opt_snooze[option];
+    chosen->setFocus(Qt::ShortcutFocusReason);
+    chosen->click();
 }
 
 void frm_Alarm::onOk() {

@@ -62,6 +62,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Enter is OK (or the click of the button that has the focus), 1, 2 and
+    // 3 the snooze choices.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -83,6 +87,10 @@ private:
     void stopBeeps();
     void onPlayFinished();
     void onSnoozeChosen(int option);
+    // A snooze choice by its key: the choices shown as "Remind Me Again"
+    // shows them, then the option clicked.
+    void chooseSnoozeByKey(int option);
+    void answerEnter();
     void onOk();
     // What OK does to the window: the sound run ends, the window hides and
     // leaves the top.

@@ -178,6 +178,8 @@ private slots:
     void snoozeIsStoredAndComesBack_data();
     void snoozeIsStoredAndComesBack();
     void storedSnoozeShowsItsOption();
+    void answeredByKeys_data();
+    void answeredByKeys();
     void soundRun_data();
     void soundRun();
     void okStopsTheRepeats();
@@ -657,6 +659,90 @@ void AlarmWindowTest::snoozeIsStoredAndComesBack() {
     QVERIFY(fx.window->isVisible());
     QCOMPARE(fx.caption(), padded(kDentist.times, 19));
     QCOMPARE(fx.window->windowTitle(), QStringLiteral("Tallyday"));
+}
+
+void AlarmWindowTest::answeredByKeys_data() {
+    QTest::addColumn<QStringList>("keys"); // "note" puts the focus in the note first
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("snooze"); // minutes stored; 0: no choice made
+    QTest::addColumn<bool>("choicesShown");
+    QTest::addColumn<QString>("focus"); // the control with the focus at the end, when shown
+    auto row = [](const char* name, QStringList keys, bool visible, int snooze, bool choicesShown,
+                  const char* focus = "") {
+        QTest::newRow(name) << keys << visible << snooze << choicesShown
+                            << QString::fromLatin1(focus);
+    };
+    row("Enter is OK", {"Return"}, false, 0, false);
+    row("keypad Enter is OK", {"Enter"}, false, 0, false);
+    row("Enter in the note is OK", {"note", "Return"}, false, 0, false);
+    row("1: 5 minutes", {"1"}, true, 5, true, "opt_snooze(0)");
+    row("2: 10 minutes", {"2"}, true, 10, true, "opt_snooze(1)");
+    row("3: 15 minutes", {"3"}, true, 15, true, "opt_snooze(2)");
+    row("2, then Enter is OK", {"2", "Return"}, false, 10, false);
+    row("arrow down from a choice", {"2", "Down"}, true, 15, true, "opt_snooze(2)");
+    row("arrow up from a choice", {"3", "Up"}, true, 10, true, "opt_snooze(1)");
+    row("Tab to Remind Me Again, Enter", {"Tab", "Return"}, true, 0, true, "cmd_snooze");
+    row("Tab to Remind Me Again, Space", {"Tab", "Space"}, true, 0, true, "cmd_snooze");
+    row("Tab on to the first choice, Space", {"Tab", "Space", "Tab", "Space"}, true, 5, true,
+        "opt_snooze(0)");
+    row("Shift+Tab back to OK, Enter", {"Tab", "Backtab", "Return"}, false, 0, false);
+}
+
+void AlarmWindowTest::answeredByKeys() {
+    QFETCH(QStringList, keys);
+    QFETCH(bool, visible);
+    QFETCH(int, snooze);
+    QFETCH(bool, choicesShown);
+    QFETCH(QString, focus);
+
+    Fixture fx;
+    fx.writeDay(fx.today, {kDentist});
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY(fx.window->isVisible());
+    // The window takes the focus when it comes, OK ready for Enter.
+    QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
+    QCOMPARE(QApplication::focusWidget(), fx.find<QWidget>("cmd_exit"));
+
+    QSignalSpy ok(fx.window.get(), &td::frm_Alarm::okPressed);
+    const QString noteBefore = fx.note();
+    for (const QString& key : keys) {
+        if (key == QLatin1String("note")) {
+            fx.find<QWidget>("txt_alarmNote")->setFocus();
+            continue;
+        }
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY2(target, qPrintable(key));
+        if (key == QLatin1String("Backtab"))
+            QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (key.size() == 1 && key[0].isDigit())
+            QTest::keyClick(target, key[0].toLatin1());
+        else
+            QTest::keyClick(target, key == QLatin1String("Return")  ? Qt::Key_Return
+                                    : key == QLatin1String("Enter") ? Qt::Key_Enter
+                                    : key == QLatin1String("Tab")   ? Qt::Key_Tab
+                                    : key == QLatin1String("Space") ? Qt::Key_Space
+                                    : key == QLatin1String("Down")  ? Qt::Key_Down
+                                                                    : Qt::Key_Up);
+    }
+
+    QCOMPARE(fx.window->isVisible(), visible);
+    QCOMPARE(ok.count(), visible ? 0 : 1);
+    if (visible) {
+        QCOMPARE(fx.note(), noteBefore);
+        QCOMPARE(!fx.find<QWidget>("ssp_snooze")->isHidden(), choicesShown);
+        QCOMPARE(QApplication::focusWidget(), fx.find<QWidget>(qPrintable(focus)));
+    }
+    const QByteArray adj = fx.file("alarmAdj.cdy");
+    if (snooze == 0) {
+        QCOMPARE(adj, QByteArray("<missing>"));
+    } else {
+        QCOMPARE(adj.size(), 41 * 128);
+        QCOMPARE(qFromLittleEndian<qint16>(adj.constData()), qint16(snooze));
+        QVERIFY(fx.find<QAbstractButton>(
+                      qPrintable(QStringLiteral("opt_snooze(%1)").arg(snooze / 5 - 1)))
+                    ->isChecked());
+    }
 }
 
 void AlarmWindowTest::storedSnoozeShowsItsOption() {
