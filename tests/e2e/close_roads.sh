@@ -2,6 +2,9 @@
 # program can be closed, and the checks that follow each of them. Sourced by
 # test_close_roads_*.sh after lib.sh.
 
+# A command that fails outside a wait ends the test; it says where.
+trap 'log "FAIL: stopped at line $LINENO: $BASH_COMMAND"; shot "failure-$(basename "$0" .sh)" || true' ERR
+
 # wm_close ID: what the title bar's close box does: the window manager is
 # asked (_NET_CLOSE_WINDOW, as a pager or the frame's button asks) and tells
 # the program to close the window.

@@ -56,7 +56,7 @@ open_calendar() {
 }
 calendar_back() {
     wait_until 10 "the calendar after $1" calendar_window
-    cal=$(calendar_window)
+    cal=$(calendar_window) || fail "the calendar went again after $1"
     still_running "$1"
 }
 # The menu bar's entries: "About", "Options", "Information", "Archives".
@@ -75,7 +75,7 @@ dialog() {
     shift 2
     "$@"
     wait_until 10 "$title" window_titled "$title"
-    id=$(window_titled "$title")
+    id=$(window_titled "$title") || fail "$title went before it was closed"
     wait_until 5 "$title framed" eval "xprop -id $id _NET_FRAME_EXTENTS | grep -q ="
     if [ "${road%% *}" = own ]; then
         read -r _ x y <<<"$road"

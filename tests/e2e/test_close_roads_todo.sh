@@ -28,7 +28,7 @@ window() {
     shift 2
     "$@"
     wait_until 10 "$title" window_titled "$title"
-    id=$(window_titled "$title")
+    id=$(window_titled "$title") || fail "$title went before it was closed"
     wait_until 5 "$title framed" eval "xprop -id $id _NET_FRAME_EXTENTS | grep -q ="
     close_by "$road" "$id"
     wait_until 10 "$title to close by $road" window_gone "$title"
