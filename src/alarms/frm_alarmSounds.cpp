@@ -74,19 +74,19 @@ frm_alarmSounds::frm_alarmSounds(AppState& state, const QWidget* calendar, QWidg
     drag_ = new DragHelper(this);
     buildControls();
 
-    // 1. Centred across the screen, its top at the calendar's top.
+    // Centred across the screen, its top at the calendar's top.
     centreOnScreen(this);
     if (calendar)
         move(x(), calendar->frameGeometry().top());
-    // 2. The repetitions.
+    // The repetitions.
     hsc_alarmNumRings->setValue(qBound(0, int(state_.settings.alarmLoops), kMostRepetitions));
     onRepetitionsChanged(hsc_alarmNumRings->value());
     connect(hsc_alarmNumRings, &QScrollBar::valueChanged, this,
             &frm_alarmSounds::onRepetitionsChanged);
-    // 3, 4. The chosen sound, and its folder in the lists.
+    // The chosen sound, and its folder in the lists.
     loadChosenSound(state_.alarms.chosenAlarmSound, state_.folders.appPath);
     showChosenSound();
-    // 5. The help text, below the bottom edge until the help button lengthens the window.
+    // The help text, below the bottom edge until the help button lengthens the window.
     lbl_help->setText(helpText());
     // Each time it becomes active, the test's count of plays starts afresh.
     new BecomingActive(this, ActivationRule::everyActivation, [this] { soundTestCount_ = 0; });

@@ -22,9 +22,6 @@ public:
     void cancel();
     bool armed() const { return armed_; }
     std::time_t wakeTime() const { return wakeTime_; }
-    // False when the kernel gave no timer: a plain timer then stands in, waking
-    // at least once a minute so that a clock change is noticed late, not never.
-    bool usesTimerFd() const { return fd_ >= 0; }
 
 signals:
     void woke();
@@ -35,8 +32,10 @@ private:
     void readTimer();
     void fallbackTimeout();
 
-    int fd_ = -1;
+    int fd_ = -1; // the kernel's timer, -1 when it gave none
     QSocketNotifier* notifier_ = nullptr;
+    // Without the kernel's timer a plain timer stands in, waking at least once
+    // a minute so that a clock change is noticed late, not never.
     QTimer* fallback_ = nullptr;
     std::time_t wakeTime_ = 0;
     bool armed_ = false;

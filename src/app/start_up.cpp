@@ -126,7 +126,7 @@ void Program::endNow() {
 }
 
 bool Program::start() {
-    // 1. The single running copy, before anything is read or written.
+    // The single running copy, before anything is read or written.
     const AppPathInputs inputs = currentAppPathInputs();
     const QString appPath = resolveAppPath(inputs);
     // The lock lives in the data folder, so the folder is there first.
@@ -138,7 +138,7 @@ bool Program::start() {
         tellNoLock(appPath, lock.reason);
     reportSaveFailures();
 
-    // 2. Folders, with every shipped file the data folder lacks; what saves
+    // Folders, with every shipped file the data folder lacks; what saves
     // cut short by a crash left behind goes.
     prepareAppFolder(appPath, shippedFileSources(inputs.exeDir));
     state_.folders = foldersFor(nativePath(appPath));
@@ -148,12 +148,12 @@ bool Program::start() {
         removeStaleSaveFilesBehindLinks(folder);
     }
 
-    // 3. Settings.
+    // Settings.
     loadSettings(state_.settings, state_.settingsFile());
     watchForEnding();
     QCoreApplication::processEvents();
 
-    // 4. The splash, unless switched off.
+    // The splash, unless switched off.
     startUp_ = std::make_unique<frm_startUp>();
     const bool splash = state_.settings.splashScreen != -1;
     std::unique_ptr<frm_dummy> dummy;
@@ -168,17 +168,16 @@ bool Program::start() {
             wait.exec();
     }
 
-    // 5.-8. The version text, the name tables and the colour numbers are
-    // constants of the program. 6: the start picture's place and slide.
+    // The start picture's place and slide.
     startUp_->prepareSlide();
 
-    // 9. The wallpaper helper's folder.
+    // The wallpaper helper's folder.
     state_.folders.winDir = getWindowsFolder(state_.folders.appPath);
 
-    // 10. Alarm sounds.
+    // Alarm sounds.
     setUpAlarmSounds(state_);
 
-    // 11. The tray window adds the icon; the alarm window starts the monitor.
+    // The tray window adds the icon; the alarm window starts the monitor.
     hub_ = std::make_unique<WindowHub>(state_);
     hub_->calendar.plug([this] {
         auto window = std::make_unique<frm_calendarMain>(state_);

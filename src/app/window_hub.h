@@ -31,8 +31,8 @@ template <class W> class WindowSlot {
 public:
     using Factory = std::function<std::unique_ptr<W>()>;
 
-    // How the window is made. A slot nothing is plugged into stands for a
-    // window the program does not have yet: loading it gives null.
+    // How the window is made. Loading a slot nothing is plugged into (as in
+    // the window tests that leave a window out) gives null.
     void plug(Factory make) { make_ = std::move(make); }
     bool plugged() const { return static_cast<bool>(make_); }
 
@@ -90,16 +90,16 @@ public:
     void unloadAlarmWindow();
     frm_Alarm* alarmWindow() const { return alarm_.get(); }
 
-    // The windows that later parts of the program plug in. While a slot is
-    // empty the entries that open its window do nothing, and "Scheduler"
-    // leaves the alarm window loaded.
+    // The windows start-up plugs in. While a slot is empty the entries that
+    // open its window do nothing, and "Scheduler" leaves the alarm window
+    // loaded.
     WindowSlot<frm_calendarMain> calendar;
     // frm_overview: made for overviewOpening, with the overview table loaded
     // for its day; an overview already up is closed first.
     WindowSlot<frm_overview> overview;
     WindowSlot<frm_toDo> toDo; // frm_toDo
     // frm_genCalendar: shown by the To Do window's "Calendar", it follows that
-    // window's month. The overview, once there, shows it and sets its month
+    // window's month. The overview also shows it, sets its month
     // (AppState::smallCalendar) and asks it to fill again on each change.
     WindowSlot<frm_genCalendar> smallCalendar;
 

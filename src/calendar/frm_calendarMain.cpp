@@ -86,20 +86,21 @@ frm_calendarMain::frm_calendarMain(AppState& state, QWidget* parent)
     client_->move(0, menuHeight);
     setFixedSize(client_->width(), menuHeight + client_->height());
 
-    // 1. The schedule panel set up; the window in the middle of the screen.
+    // The schedule panel set up; the window in the middle of the screen.
     pnl_schedule->resetVariables();
     centreOnScreen(this);
 
-    // 2. This year's holidays and special events.
+    // This year's holidays and special events; the records read are for the
+    // special events window's lists, not for the calendar.
     (void)loadHolidays(state_.events, state_.folders.appPath);
     (void)loadSpecialEvents(state_.events, state_.folders.appPath);
 
-    // 3. The title.
+    // The title.
     state_.settings.showMonths = 0;
     fxs_titleBar->show();
     fxs_titleBar->raise();
 
-    // 5. Today's month: the year bar, then the month bar, whose change
+    // Today's month: the year bar, then the month bar, whose change
     // handling runs even when it holds the month already.
     const CivilDate today = civilFromSerial(Clock::today());
     shownYear_ = today.year;
@@ -107,12 +108,12 @@ frm_calendarMain::frm_calendarMain(AppState& state, QWidget* parent)
     highlightDay_ = today.day;
     setYearThenMonth(shownYear_, shownMonth_);
 
-    // 6. "Return To:" keeps today's date for as long as the window is loaded.
+    // "Return To:" keeps today's date for as long as the window is loaded.
     pnl_controls->fxs_buttons->setCaption(QString::fromStdString(returnToCaption(today)));
     fitCaption(pnl_controls->fxs_buttons, 12, false, pnl_controls->fxs_buttons->font());
     pnl_schedule->setDayCaption(dayCaption(highlightDay_));
 
-    // 7. The tray icon ignores the mouse while this window exists.
+    // The tray icon ignores the mouse while this window exists.
     selectedCell_ = kNoSelectedCell;
     state_.alarms.alarmWindowUp = true;
 

@@ -19,10 +19,6 @@ inline constexpr int kEventSlots = 35;
 inline constexpr int kEveryMonth = 13;   // month code of an every-month record
 inline constexpr int kEventTextMax = 40; // characters of an entry's text
 
-inline constexpr int eventSlot(int ordinal, int weekday) {
-    return (ordinal - 1) * 7 + weekday;
-}
-
 // Record lines by [slot 1..35][month 1..12]; row and column 0 are unused, an
 // empty string is an empty cell.
 using EventGrid = std::array<std::array<std::string, 13>, kEventSlots + 1>;

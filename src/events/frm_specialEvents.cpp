@@ -380,6 +380,7 @@ void frm_specialEvents::playError() {
 void frm_specialEvents::closeEvent(QCloseEvent* event) {
     // Both files saved and read again at once, holidays first.
     saveBoth();
+    // The records read are for the lists of a window that is closing.
     (void)loadHolidays(state_.events, state_.folders.appPath);
     (void)loadSpecialEvents(state_.events, state_.folders.appPath);
     activated_ = false;

@@ -445,7 +445,7 @@ void frm_overview::makeWallpaper() {
 }
 
 void frm_overview::makeWallpaperSteps() {
-    // 1.-2. The banner over the day buttons, the title over the commands.
+    // The banner over the day buttons, the title over the commands.
     const int screenWidth = twips(screenWidth_);
     ssp_wpHeader->resize(screenWidth, ssp_wpHeader->height());
     FXShape1->resize(screenWidth, FXShape1->height());
@@ -457,12 +457,12 @@ void frm_overview::makeWallpaperSteps() {
     repaint();
     if (!letEventsRun(this))
         return;
-    // 3.-4. The screen below this window's title bar, on the white surface.
+    // The screen below this window's title bar, on the white surface.
     QImage& surface = destination_ ? destination_->surface() : fallbackSurface_;
     captureForm(surface, *this);
     if (destination_)
         destination_->update();
-    // 7. Saved and laid on the desktop. A file that cannot be written is told
+    // Saved and laid on the desktop. A file that cannot be written is told
     // by the save reporter; a desktop that takes no wallpaper, once the
     // making is over, with the place of the picture.
     const std::string path = state_.folders.appPath + "/WP.bmp";
@@ -471,7 +471,7 @@ void frm_overview::makeWallpaperSteps() {
         setter_->set(wallpaperPath_);
     if (!letEventsRun(this))
         return;
-    // 8.
+    // The banner and the title go again, off the picture taken.
     ssp_wpTitle->hide();
     ssp_wpHeader->hide();
 }

@@ -21,11 +21,6 @@ ShownMonth smallCalendarMonth(SmallCalendarState& state, ShownMonth current, boo
     return current;
 }
 
-int cellOfDay(ShownMonth shown, int day) {
-    const int offset = weekdayOf(dateSerial(shown.year, shown.month, 1)) - 1;
-    return day + offset;
-}
-
 std::array<DayCell, kMonthCells + 1> smallCalendarCells(ShownMonth shown, int today,
                                                         const std::vector<DayMark>& marks) {
     // Laid out as the calendar window's grid, with today as the highlighted day.

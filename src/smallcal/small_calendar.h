@@ -57,9 +57,6 @@ struct DayMark {
 std::array<DayCell, kMonthCells + 1> smallCalendarCells(ShownMonth shown, int today,
                                                         const std::vector<DayMark>& marks);
 
-// The cell of a day of the month.
-int cellOfDay(ShownMonth shown, int day);
-
 // The clock as the small calendar shows it, from the system's time text
 // ("3:45:12 PM", "10:05:09 am", "15:45:12"): up to the first ":", the minutes
 // and seconds after it and, when the text ends in a day-half designator, a

@@ -2,7 +2,9 @@
 # The layering check: every #include of a file under src/ must go to its own
 # layer or to one its rule allows, and Qt's headers only where a rule says
 # "qt". Fails naming each include that breaks the rules, each file that
-# belongs to no library, and each include of a file of no library.
+# belongs to no library, each include of a file of no library, and each
+# include of a file of the program in angle brackets, which the check would
+# otherwise not see.
 #
 #   check_layers.sh <rules.txt> <layers.map> <src folder>
 set -uo pipefail
@@ -73,9 +75,13 @@ for path in "${!layer_of[@]}"; do
             elif ! may_include "$from" "$to"; then
                 report "$path:$line ($from) includes \"$target\" ($to)"
             fi
-        elif [[ $text =~ \#include[[:space:]]*\<(Q[A-Za-z0-9_/]*|xcb/[^>]*)\> ]]; then
-            may_include "$from" qt ||
-                report "$path:$line ($from) includes <${BASH_REMATCH[1]}> (qt)"
+        elif [[ $text =~ \#include[[:space:]]*\<([^>]+)\> ]]; then
+            target=${BASH_REMATCH[1]}
+            if [ -n "${layer_of[$target]:-}" ] || [ -f "$src/$target" ]; then
+                report "$path:$line includes <$target>, a file of the program: include it with quotes"
+            elif [[ $target =~ ^(Q[A-Za-z0-9_/]*|xcb/.*)$ ]]; then
+                may_include "$from" qt || report "$path:$line ($from) includes <$target> (qt)"
+            fi
         fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file")
 done

@@ -20,10 +20,6 @@ void DragHelper::addDropTarget(QWidget* target) {
         targets_.append(target);
 }
 
-void DragHelper::removeDropTarget(QWidget* target) {
-    targets_.removeAll(target);
-}
-
 QWidget* DragHelper::dragPictureWidget() const {
     return dragging_ ? picture_ : nullptr;
 }

@@ -22,7 +22,6 @@ public:
     // From now until the mouse button comes up the drag picture follows the pointer.
     void startDrag(QWidget* source, const QPixmap& dragPicture);
     void addDropTarget(QWidget* target);
-    void removeDropTarget(QWidget* target);
     bool dragging() const { return dragging_; }
     // Ends a drag without a drop (also done by Escape).
     void cancelDrag();
