@@ -106,7 +106,8 @@ void DayGrid::setFocusCell(int index) {
 
 void DayGrid::placeFocusFrame() {
     Panel3D* c = focusCell_ > 0 ? ssp_daysOfWeek[focusCell_] : nullptr;
-    if (!c || !hasFocus() || !c->isVisible() || dayOf(focusCell_) == 0) {
+    const bool keyboard = keysUsed_ || window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    if (!c || !hasFocus() || !keyboard || !c->isVisible() || dayOf(focusCell_) == 0) {
         focusFrame_->hide();
         return;
     }
@@ -127,6 +128,10 @@ void DayGrid::focusOutEvent(QFocusEvent* event) {
 }
 
 void DayGrid::keyPressEvent(QKeyEvent* event) {
+    if (!keysUsed_) {
+        keysUsed_ = true;
+        placeFocusFrame();
+    }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool plain = mods == Qt::NoModifier;
     const bool ctrl = mods == Qt::ControlModifier;

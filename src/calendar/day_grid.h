@@ -41,8 +41,10 @@ public:
     int dayOf(int index) const;
     void setCellColour(int index, int colourNumber);
     int cellColour(int index) const;
-    // The cell the keyboard's day is in (outlined while the grid has the
-    // focus); 0 for none. A press on a day puts it there.
+    // The cell the keyboard's day is in, outlined while the grid has the
+    // focus once the keyboard is in use (a key of the grid, or Tab into it),
+    // as the desktop's own controls show their focus; 0 for none. A press on
+    // a day puts it there.
     void setFocusCell(int index);
     int focusCell() const { return focusCell_; }
 
@@ -68,6 +70,7 @@ private:
     void placeFocusFrame();
 
     int focusCell_ = 0;
+    bool keysUsed_ = false;
     QWidget* focusFrame_ = nullptr;
     std::array<Panel3D*, kGridCells + 1> ssp_daysOfWeek{}; // 1..42
     std::array<int, kGridCells + 1> colours_{};

@@ -796,10 +796,11 @@ void CalendarWindowTest::gridKeys() {
     frm_calendarMain* w = rig.open();
     QVERIFY(w);
     auto* grid = control<DayGrid>(w, "ssp_daysOfWeekHolder");
-    // The grid has the keyboard when the window opens, on today's cell.
+    // The grid has the keyboard when the window opens, on today's cell; its
+    // outline waits for the keyboard to be used.
     QVERIFY(grid->hasFocus());
     QCOMPARE(grid->focusCell(), kTodayCell);
-    QVERIFY(control<QWidget>(w, "focusFrame")->isVisible());
+    QVERIFY(!control<QWidget>(w, "focusFrame")->isVisible());
     const bool fromToday = start.year == 0;
     if (!fromToday) {
         showMonth(w, start.year, start.month);
