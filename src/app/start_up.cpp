@@ -8,6 +8,8 @@
 #include <QSessionManager>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "alarms/sound_choice.h"
 #include "app/app_paths.h"
@@ -83,7 +85,10 @@ private:
 
 Program::Program(AppState& state) : state_(state) {}
 
-Program::~Program() = default;
+Program::~Program() {
+    if (sweep_.joinable())
+        sweep_.join();
+}
 
 void Program::watchForEnding() {
     stopSignals_ = std::make_unique<StopSignals>();
@@ -138,15 +143,10 @@ bool Program::start() {
         tellNoLock(appPath, lock.reason);
     reportSaveFailures();
 
-    // Folders, with every shipped file the data folder lacks; what saves
-    // cut short by a crash left behind goes.
+    // Folders, with every shipped file the data folder lacks. What saves
+    // cut short by a crash left behind goes once the icon is up (below).
     prepareAppFolder(appPath, shippedFileSources(inputs.exeDir));
     state_.folders = foldersFor(nativePath(appPath));
-    for (const std::string& folder : {state_.folders.appPath, state_.folders.dataPath}) {
-        removeStaleSaveFiles(folder);
-        // A save through a link writes its temporary file beside the target.
-        removeStaleSaveFilesBehindLinks(folder);
-    }
 
     // Settings.
     loadSettings(state_.settings, state_.settingsFile());
@@ -206,6 +206,19 @@ bool Program::start() {
     hub_->loadForm1();
     QCoreApplication::processEvents();
     hub_->loadAlarmWindow();
+
+    // The leftovers of saves a crash cut short: looking for them lists the
+    // whole data folder, which may hold hundreds of thousands of days, so it
+    // runs beside the program rather than before the icon; the saves of this
+    // run keep their temporary files from it.
+    sweep_ = std::thread(
+        [folders = std::vector<std::string>{state_.folders.appPath, state_.folders.dataPath}] {
+            for (const std::string& folder : folders) {
+                removeStaleSaveFiles(folder);
+                // A save through a link writes its temporary file beside the target.
+                removeStaleSaveFilesBehindLinks(folder);
+            }
+        });
 
     destination_ = std::make_unique<frm_destination>();
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <thread>
 
 #include "platform/single_instance.h"
 
@@ -48,6 +49,8 @@ private:
     std::unique_ptr<frm_destination> destination_;
     std::unique_ptr<StopSignals> stopSignals_;
     bool ending_ = false;
+    // Removes what interrupted saves left in the data folder, after the icon.
+    std::thread sweep_;
 };
 
 } // namespace td

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,11 @@ bool isSaveTempName(std::string_view name) {
            name.substr(0, kSaveTempPrefix.size()) == kSaveTempPrefix;
 }
 
+// Held by a save from the making of its temporary file until the file is
+// renamed or removed, and by the sweep for leftovers around each removal: a
+// name the sweep still finds under it is no save in progress of this program.
+std::mutex gSaveTempFiles;
+
 // Removes the temporary files of interrupted saves in folder; with ownOnly,
 // only those of the user's own (a folder a link leads to may be shared).
 int removeLeftovers(const std::string& folder, bool ownOnly) {
@@ -110,6 +116,7 @@ int removeLeftovers(const std::string& folder, bool ownOnly) {
         if (!isSaveTempName(name))
             return;
         const std::string file = joinPath(folder, name);
+        const std::lock_guard<std::mutex> noSaveInProgress(gSaveTempFiles);
         struct stat st {};
         if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
             (ownOnly && st.st_uid != ::geteuid()))
@@ -173,9 +180,14 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, SaveReport
         return failed(path, why, report);
     const std::string& target = to.file;
     std::string tmp = joinPath(folderOf(target), kSaveTempPrefix) + "XXXXXX";
+    std::unique_lock<std::mutex> inProgress(gSaveTempFiles);
     const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return failed(path, std::strerror(errno), report);
+    if (fd < 0) {
+        const int error = errno;
+        // A reporter may show a box, whose events may run other saves.
+        inProgress.unlock();
+        return failed(path, std::strerror(error), report);
+    }
     // mkstemp makes the file 0600: a file being replaced keeps its own
     // permissions, a new one gets the usual ones.
     struct stat old {};
@@ -197,6 +209,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, SaveReport
     }
     if (!ok) {
         ::unlink(tmp.c_str());
+        inProgress.unlock();
         return failed(path, std::strerror(error != 0 ? error : EIO), report);
     }
     // The folder is not flushed: after a crash the rename may be undone, and

@@ -53,7 +53,9 @@ void reportSaveFailure(const std::string& path, const std::string& reason,
 // Every temporary file of a save starts with this, followed by six characters.
 inline constexpr std::string_view kSaveTempPrefix = ".tallyday-";
 // Removes what saves interrupted by a crash left in the folder: regular files
-// named kSaveTempPrefix and six characters. Returns how many went.
+// named kSaveTempPrefix and six characters. Returns how many went. It may run
+// on a thread of its own beside the program's saves: a save's temporary file
+// is never taken while that save is in progress.
 int removeStaleSaveFiles(const std::string& folder);
 // The same beside the targets of the user's own symbolic links in folder,
 // where the saves through those links write their temporary files: in each

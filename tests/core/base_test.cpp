@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -477,6 +479,31 @@ TEST(FileIo, LeftoversOfInterruptedSavesAreRemoved) {
     auto names = td::listFileNames(dir.path());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".tallyday-notes.txt", "45000.cdy"}));
+}
+
+// The start looks for leftovers on a thread of its own while the program
+// already saves: a save in progress keeps its temporary file, so every save
+// lands, and what a crash left still goes.
+TEST(FileIo, SweepBesideSavesTakesNoSaveInProgress) {
+    tdtest::TempFolder dir;
+    dir.write(".tallyday-cr4shd", "left by a crash");
+    std::atomic<bool> saving{true};
+    std::atomic<int> removed{0};
+    std::thread sweep([&] {
+        while (saving)
+            removed += td::removeStaleSaveFiles(dir.path());
+    });
+    int failedSaves = 0;
+    for (int k = 0; k < 400; ++k)
+        if (!td::writeFileAtomic(dir.file("45000.cdy"), "day " + std::to_string(k),
+                                 td::SaveReport::quiet))
+            ++failedSaves;
+    saving = false;
+    sweep.join();
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(dir.read("45000.cdy"), "day 399");
+    EXPECT_EQ(td::listFileNames(dir.path()), std::vector<std::string>{"45000.cdy"});
 }
 
 // A save through a link writes its temporary file in the target's folder, so

@@ -27,6 +27,8 @@ restore_old_files() {
     cp "$E2E_WORK/old.cdy" "$marker"
 }
 save_leftovers() { find "$TALLYDAY_HOME" "$data" -maxdepth 1 -name '.tallyday-*' | wc -l; }
+# The start looks for them beside the program once its icon is up.
+no_save_leftovers() { [ "$(save_leftovers)" = 0 ]; }
 start_and_wait() {
     start_app
     wait_until 20 "tray icon" tray_icon_geometry
@@ -63,7 +65,7 @@ left=0
 for round in $(seq "$rounds"); do
     restore_old_files
     start_and_wait
-    [ "$(save_leftovers)" = 0 ] || fail "round $round: the start left temporary files of saves"
+    wait_until 20 "round $round: the start to remove the temporary files of saves" no_save_leftovers
     # Up to 6 ms, starting a sleep included; one round in seven kills at once.
     delay=$((RANDOM % 7000))
     kill -TERM "$E2E_APP_PID"
@@ -79,7 +81,7 @@ done
 
 # The start after the last kill clears what it left.
 start_and_wait
-[ "$(save_leftovers)" = 0 ] || fail "the last start left temporary files of saves"
+wait_until 20 "the last start to remove the temporary files of saves" no_save_leftovers
 kill -TERM "$E2E_APP_PID"
 wait "$E2E_APP_PID" || true
 
