@@ -58,7 +58,12 @@ CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidg
     if (state_.settings.typePictures == 1) {
         dayCellChosen(1);
         (void)showThroughLoader(fromNativePath(paths[0]));
-    } else if (FXImage1->loadFile(fromNativePath(monthPictureFile(state_.folders.picsPath, 1)))) {
+    } else if (!pictureFileExists(fromNativePath(monthPictureFile(
+                   state_.folders.picsPath, civilFromSerial(Clock::today()).month))) &&
+               FXImage1->loadFile(fromNativePath(monthPictureFile(state_.folders.picsPath, 1)))) {
+        // The month's own picture comes up once, through the first tick of the
+        // month timer (below); January's stands in only where it is missing,
+        // so no picture is painted and then slid in over itself.
         FXImage1->handTo(*fxi_calendarPicture);
     }
     fxi_calendarPicture->show();

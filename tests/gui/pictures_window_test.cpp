@@ -94,6 +94,7 @@ class PicturesTest : public QObject {
     Q_OBJECT
 private slots:
     void monthPictureTransitions();
+    void monthPictureComesUpOnceAtOpening();
     void ownPictureOfTheCell_data();
     void ownPictureOfTheCell();
     void fitting_data();
@@ -138,6 +139,32 @@ void PicturesTest::monthPictureTransitions() {
     QCOMPARE(monthOf(c.picture()->fileName()), 1);
     QTest::qWait(50);
     QVERIFY(c.area->tmr_changePics->isActive());
+}
+
+// Opening the calendar brings the month's picture up once: nothing is handed
+// to the viewer before the month timer's first tick, which slides it in, and
+// the ticks after it change nothing. Where the month's own file is missing,
+// January's stands in at once, as before.
+void PicturesTest::monthPictureComesUpOnceAtOpening() {
+    Fixture f;
+    tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
+    {
+        Calendar c(f.state);
+        QSignalSpy comeUp(c.picture(), &PictureViewer::notify);
+        QVERIFY(c.picture()->image().isNull());
+        c.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.window.get()));
+        QVERIFY(c.picture()->image().isNull());
+        c.area->changePicsTick();
+        QCOMPARE(c.picture()->image().size(), QSize(205, 100));
+        QTRY_VERIFY(!c.area->tmr_changePics->isActive());
+        c.area->changePicsTick();
+        QCOMPARE(comeUp.count(), 1);
+        QCOMPARE(monthOf(c.picture()->fileName()), 5);
+    }
+    QVERIFY(QFile::remove(f.file("pics/May00.JPG")));
+    Calendar c(f.state);
+    QCOMPARE(c.picture()->image().size(), QSize(201, 100));
 }
 
 void PicturesTest::ownPictureOfTheCell_data() {
