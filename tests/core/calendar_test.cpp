@@ -3,6 +3,7 @@
 // saved to, and when.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,56 @@ using td::ShownDay;
 std::string dayFile(int date) {
     return std::to_string(date) + ".cdy";
 }
+
+// --- the moves of the grid's keys --------------------------------------------
+
+struct MoveCase {
+    const char* name;
+    td::CivilDate from;
+    td::DayMove move;
+    std::optional<td::CivilDate> to; // nullopt: beyond the calendar's years
+};
+
+class DayMoves : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(DayMoves, LeadToTheirDay) {
+    const MoveCase& c = GetParam();
+    const std::optional<td::CivilDate> to = td::movedDay(c.from, c.move);
+    ASSERT_EQ(to.has_value(), c.to.has_value());
+    if (to) {
+        EXPECT_EQ(to->year, c.to->year);
+        EXPECT_EQ(to->month, c.to->month);
+        EXPECT_EQ(to->day, c.to->day);
+    }
+}
+
+using M = td::DayMove;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DayMoves,
+    testing::Values(
+        MoveCase{"dayOnAcrossTheYear", {2026, 12, 31}, M::dayOn, td::CivilDate{2027, 1, 1}},
+        MoveCase{
+            "dayBackIntoFebruaryOfALeapYear", {2028, 3, 1}, M::dayBack, td::CivilDate{2028, 2, 29}},
+        MoveCase{"weekBackAcrossTheMonth", {2026, 12, 3}, M::weekBack, td::CivilDate{2026, 11, 26}},
+        MoveCase{"weekOn", {2026, 12, 28}, M::weekOn, td::CivilDate{2027, 1, 4}},
+        MoveCase{"monthOnToAShorterMonth", {2026, 1, 31}, M::monthOn, td::CivilDate{2026, 2, 28}},
+        MoveCase{
+            "monthBackAcrossTheYear", {2027, 1, 15}, M::monthBack, td::CivilDate{2026, 12, 15}},
+        MoveCase{"yearOnFrom29February", {2028, 2, 29}, M::yearOn, td::CivilDate{2029, 2, 28}},
+        MoveCase{"yearBack", {2026, 12, 15}, M::yearBack, td::CivilDate{2025, 12, 15}},
+        MoveCase{"firstOfMonth", {2026, 12, 15}, M::firstOfMonth, td::CivilDate{2026, 12, 1}},
+        MoveCase{"lastOfFebruary1900", {1900, 2, 3}, M::lastOfMonth, td::CivilDate{1900, 2, 28}},
+        MoveCase{"firstDayBack", {1897, 1, 1}, M::dayBack, std::nullopt},
+        MoveCase{"firstWeekBack", {1897, 1, 6}, M::weekBack, std::nullopt},
+        MoveCase{"firstMonthBack", {1897, 1, 20}, M::monthBack, std::nullopt},
+        MoveCase{"firstYearBack", {1897, 12, 20}, M::yearBack, std::nullopt},
+        MoveCase{"firstYearMonthBack", {1897, 2, 20}, M::monthBack, td::CivilDate{1897, 1, 20}},
+        MoveCase{"lastDayOn", {2097, 12, 31}, M::dayOn, std::nullopt},
+        MoveCase{"lastWeekOn", {2097, 12, 27}, M::weekOn, std::nullopt},
+        MoveCase{"lastMonthOn", {2097, 12, 1}, M::monthOn, std::nullopt},
+        MoveCase{"lastYearOn", {2097, 1, 1}, M::yearOn, std::nullopt},
+        MoveCase{"lastYearWeekOn", {2097, 12, 24}, M::weekOn, td::CivilDate{2097, 12, 31}}),
+    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 // --- the month grid ----------------------------------------------------------
 
@@ -83,8 +134,9 @@ TEST(MonthGrid, TodayIsYellowWithItsOutlineOnlyInTheReferenceMonth) {
     EXPECT_EQ(shown.cells[17].colour, td::todayColor);
     EXPECT_TRUE(shown.cells[17].outline);
     for (int cell = 1; cell <= td::kGridCells; ++cell) {
-        if (cell != 17)
+        if (cell != 17) {
             EXPECT_FALSE(shown.cells[cell].outline) << cell;
+        }
     }
     const MonthGrid other = td::fillMonthGrid({2026, 11, 17, 2026, 12}, {});
     EXPECT_EQ(other.highlightCell, 0);
