@@ -394,7 +394,7 @@ void frm_picOptions::onDropped(QWidget* target, QWidget* source) {
     const int sourceSlot = slotOf(source);
     if (target == Image1) {
         // A slot with a picture to the trash.
-        if (sourceSlot < 0 || fxs_picPathWD[sourceSlot]->caption().isEmpty())
+        if (sourceSlot < 0 || entry(sourceSlot).empty())
             return;
         emptySlot(sourceSlot);
         fxi_picPreview->clear();

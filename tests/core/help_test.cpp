@@ -37,9 +37,11 @@ TEST_P(HelpTopic, TitleAndLinesWithTheirEmptyLines) {
     ASSERT_GE(text.size(), 2u);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     // No line break other than CR LF.
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n' || text[i] == '\r')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
             ASSERT_TRUE(text.compare(i - (text[i] == '\n'), 2, "\r\n") == 0) << "at " << i;
+        }
+    }
 
     std::vector<std::string> lines = linesOf(text);
     ASSERT_EQ(lines.back(), "");

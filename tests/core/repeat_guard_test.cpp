@@ -30,8 +30,9 @@ TEST_P(RepeatGuardSteps, AllowsEachShowingOnlyInItsOwnMinute) {
     for (const Step& s : GetParam().steps) {
         const td::LocalTime t{40000, s.hour, s.minute, s.second};
         guard.observe(t);
-        if (s.slot >= 0)
+        if (s.slot >= 0) {
             EXPECT_EQ(guard.allow(s.slot, t), s.allowed) << "step " << n;
+        }
         ++n;
     }
 }

@@ -12,13 +12,12 @@ namespace tdtest {
 std::string dayFileBytes(const std::vector<DayItem>& items) {
     std::string bytes;
     for (const DayItem& d : items) {
-        td::ScheduleItem item;
-        item.itemTimesText = d.times;
-        item.iconIndex = static_cast<std::int16_t>(d.icon);
-        item.alarmOn = d.alarmOn ? -1 : 0;
-        item.alarmTimeText = d.alarmTime;
-        item.alarmAdjust = static_cast<std::int16_t>(d.alarmAdjust);
-        item.noteText = d.note;
+        const td::ScheduleItem item{d.times,
+                                    static_cast<std::int16_t>(d.icon),
+                                    static_cast<std::int16_t>(d.alarmOn ? -1 : 0),
+                                    d.alarmTime,
+                                    static_cast<std::int16_t>(d.alarmAdjust),
+                                    d.note};
         bytes += td::encodeScheduleRecord(item);
     }
     return bytes;
