@@ -44,6 +44,7 @@
 #include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
+#include "support/logged_window.h"
 #include "support/test_clock.h"
 #include "todo/frm_toDo.h"
 
@@ -54,6 +55,7 @@ namespace {
 constexpr int kToday = 45000;
 
 using tdtest::control;
+using tdtest::Logged;
 using tdtest::readBytes;
 using tdtest::silentWav;
 using tdtest::writeBytes;
@@ -85,66 +87,21 @@ void openMenu(Form1& f) {
     QVERIFY(QTest::qWaitForWindowActive(&f));
 }
 
-// The To Do window, which writes "todo" to the log when it is shown and its
-// unloading.
-class LoggedToDo : public frm_toDo {
-public:
-    LoggedToDo(AppState& state, QStringList& log) : frm_toDo(state), log_(log) {}
-    ~LoggedToDo() override { log_ << "todo unloaded"; }
+// The overview as the hub's opening makes the program's own: a double click
+// hands over its day and that the calendar opened it. Its showing writes
+// "overview" and the first item of the table it was shown with.
+std::unique_ptr<frm_overview> loggedOverview(AppState& state, QStringList& log,
+                                             const WindowHub::OverviewOpening& opening) {
+    auto overview = std::make_unique<Logged<frm_overview>>(
+        log, QStringLiteral("overview"), state, nullptr,
+        opening.fromCalendar ? std::optional(opening.day) : std::nullopt, opening.fromCalendar);
+    overview->shownText = [&state] {
+        return "overview " +
+               QString::fromStdString(state.overviewTable.entries[0].itemTimesText).trimmed();
+    };
+    return overview;
+}
 
-protected:
-    void showEvent(QShowEvent* event) override {
-        frm_toDo::showEvent(event);
-        log_ << "todo";
-    }
-
-private:
-    QStringList& log_;
-};
-
-// The calendar window, which writes "calendar" to the log when it is shown
-// and when it is unloaded.
-class LoggedCalendar : public frm_calendarMain {
-public:
-    LoggedCalendar(AppState& state, QStringList& log) : frm_calendarMain(state), log_(log) {}
-    ~LoggedCalendar() override { log_ << "calendar unloaded"; }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        frm_calendarMain::showEvent(event);
-        log_ << "calendar";
-    }
-
-private:
-    QStringList& log_;
-};
-
-// The overview window, which writes "overview" and the first item of the
-// table it was shown with to the log when it is shown, and when it is unloaded.
-// It is made for the hub's opening as the program's own overview is: a
-// double click hands over its day and that the calendar opened it.
-class LoggedOverview : public frm_overview {
-public:
-    LoggedOverview(AppState& state, QStringList& log, const WindowHub::OverviewOpening& opening)
-        : frm_overview(state, nullptr,
-                       opening.fromCalendar ? std::optional(opening.day) : std::nullopt,
-                       opening.fromCalendar),
-          state_(state), log_(log) {}
-    ~LoggedOverview() override { log_ << "overview unloaded"; }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        frm_overview::showEvent(event);
-        log_ << "overview " +
-                    QString::fromStdString(state_.overviewTable.entries[0].itemTimesText).trimmed();
-    }
-
-private:
-    AppState& state_;
-    QStringList& log_;
-};
-
-// Plugs the logged windows into the hub's slots.
 // What the logging windows write to. It outlives every window, also one whose
 // deletion was deferred past the end of its test; each test starts it empty.
 QStringList& windowLog() {
@@ -152,12 +109,17 @@ QStringList& windowLog() {
     return log;
 }
 
+// Plugs the logged windows into the hub's slots.
 void plugFakes(WindowHub& hub, QStringList& log) {
-    hub.calendar.plug([&hub, &log] { return std::make_unique<LoggedCalendar>(hub.state(), log); });
-    hub.overview.plug([&hub, &log] {
-        return std::make_unique<LoggedOverview>(hub.state(), log, hub.overviewOpening);
+    hub.calendar.plug([&hub, &log] {
+        return std::make_unique<Logged<frm_calendarMain>>(log, QStringLiteral("calendar"),
+                                                          hub.state());
     });
-    hub.toDo.plug([&hub, &log] { return std::make_unique<LoggedToDo>(hub.state(), log); });
+    hub.overview.plug(
+        [&hub, &log] { return loggedOverview(hub.state(), log, hub.overviewOpening); });
+    hub.toDo.plug([&hub, &log] {
+        return std::make_unique<Logged<frm_toDo>>(log, QStringLiteral("todo"), hub.state());
+    });
 }
 
 // Takes the application's requests to quit out of the way.
@@ -608,7 +570,8 @@ void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
     bool shown = false;
     hub.calendar.plug([&] {
         shown = hub.alarmWindow() == nullptr;
-        return std::make_unique<LoggedCalendar>(hub.state(), log);
+        return std::make_unique<Logged<frm_calendarMain>>(log, QStringLiteral("calendar"),
+                                                          hub.state());
     });
     hub.chooseScheduler();
     QVERIFY(shown); // unloaded before the calendar shows

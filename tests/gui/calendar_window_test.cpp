@@ -50,10 +50,12 @@
 #include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
+#include "support/logged_window.h"
 #include "support/test_clock.h"
 
 using namespace td;
 using tdtest::control;
+using tdtest::Logged;
 
 namespace {
 
@@ -175,44 +177,11 @@ QByteArray decemberEvent(int day, const char* text) {
     return QByteArray::fromStdString(buildEventRecord(EventKind::byDay, day, 12, text)) + "\r\n";
 }
 
-// A window standing in for one the program does not have here.
-class FakeWindow : public QWidget {
-public:
-    explicit FakeWindow(QStringList& log, QString name) : log_(log), name_(std::move(name)) {}
-    ~FakeWindow() override { log_ << name_ + " unloaded"; }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        log_ << name_;
-    }
-
-private:
-    QStringList& log_;
-    QString name_;
-};
-
-// The overview window, which writes "overview" to the log when it is shown
-// and when it is unloaded.
-class LoggedOverview : public frm_overview {
-public:
-    LoggedOverview(AppState& state, QStringList& log, const WindowHub::OverviewOpening& opening)
-        : frm_overview(state, nullptr, opening.day, opening.fromCalendar), log_(log) {}
-    ~LoggedOverview() override { log_ << "overview unloaded"; }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        frm_overview::showEvent(event);
-        log_ << "overview";
-    }
-
-private:
-    QStringList& log_;
-};
-
 void plugOverview(WindowHub& hub, QStringList& log) {
     hub.overview.plug([&hub, &log] {
-        return std::make_unique<LoggedOverview>(hub.state(), log, hub.overviewOpening);
+        return std::make_unique<Logged<frm_overview>>(log, QStringLiteral("overview"), hub.state(),
+                                                      nullptr, hub.overviewOpening.day,
+                                                      hub.overviewOpening.fromCalendar);
     });
 }
 
@@ -643,8 +612,10 @@ void CalendarWindowTest::leavingKeepsTheEdit() {
     frm_calendarMain* w = rig.openFromTray();
     QVERIFY(w);
     plugOverview(*rig.hub, log);
-    rig.hub->archives.plug([&log] { return std::make_unique<FakeWindow>(log, "archives"); });
-    rig.hub->help.plug([&log] { return std::make_unique<FakeWindow>(log, "help"); });
+    rig.hub->archives.plug(
+        [&log] { return std::make_unique<Logged<QWidget>>(log, QStringLiteral("archives")); });
+    rig.hub->help.plug(
+        [&log] { return std::make_unique<Logged<QWidget>>(log, QStringLiteral("help")); });
     click(cell(w, decemberCell(5)));
     w->daySchedule().items[0].noteText = "after";
 
@@ -1472,7 +1443,7 @@ void CalendarWindowTest::menuEntries() {
         {&hub.help, "help"}};
     for (const auto& dialog : dialogs)
         dialog.first->plug(
-            [&log, name = dialog.second] { return std::make_unique<FakeWindow>(log, name); });
+            [&log, name = dialog.second] { return std::make_unique<Logged<QWidget>>(log, name); });
     control<Button3D>(w, "cmd_help")->click();
     QCOMPARE(log, QStringList{"help"});
     // The help window is closed first by these.
