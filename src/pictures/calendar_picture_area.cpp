@@ -58,13 +58,19 @@ CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidg
     if (state_.settings.typePictures == 1) {
         dayCellChosen(1);
         (void)showThroughLoader(fromNativePath(paths[0]));
-    } else if (!pictureFileExists(fromNativePath(monthPictureFile(
-                   state_.folders.picsPath, civilFromSerial(Clock::today()).month))) &&
-               FXImage1->loadFile(fromNativePath(monthPictureFile(state_.folders.picsPath, 1)))) {
-        // The month's own picture comes up once, through the first tick of the
-        // month timer (below); January's stands in only where it is missing,
-        // so no picture is painted and then slid in over itself.
-        FXImage1->handTo(*fxi_calendarPicture);
+    } else {
+        // The month's own picture comes up at once, without a transition, and
+        // the month timer's ticks then find it up and change nothing, so no
+        // picture is painted twice. January's stands in where it is missing.
+        const int month = civilFromSerial(Clock::today()).month;
+        const QString path = fromNativePath(monthPictureFile(state_.folders.picsPath, month));
+        if (loadByName(path)) {
+            lastMonth_ = month;
+            lastMonthPicture_ = path;
+        } else if (FXImage1->loadFile(
+                       fromNativePath(monthPictureFile(state_.folders.picsPath, 1)))) {
+            FXImage1->handTo(*fxi_calendarPicture);
+        }
     }
     fxi_calendarPicture->show();
     if (state_.settings.timedPictureChange != 0)
@@ -102,8 +108,14 @@ void CalendarPictureArea::dayCellChosen(int cell) {
 void CalendarPictureArea::windowActivated() {
     std::string& last = state_.pictures.lastCalendarPicture;
     if (!last.empty()) {
-        (void)loadByName(fromNativePath(last)); // a file gone since is skipped
+        const QString name = fromNativePath(last);
         last.clear();
+        // The picture shown at the last closing, unless it is up already; the
+        // month timer then brings the month's own picture back over it.
+        if (name != fxi_calendarPicture->fileName() && loadByName(name)) {
+            lastMonthPicture_.clear();
+            tmr_changePics->start();
+        } // a file gone since is skipped
     }
     holder_->show();
     fxi_calendarPicture->show();
@@ -178,6 +190,9 @@ void CalendarPictureArea::changePicsTick() {
         fxi_calendarPicture->setTransitionEffect(monthPictureTransition(lastMonth_, shownMonth_));
         if (loadByName(path))
             changePicsLoaded_ = true;
+    } else if (!changePicsLoaded_ && fxi_calendarPicture->fileName() == path) {
+        // The month's picture is up: nothing is left to do until the month changes.
+        tmr_changePics->stop();
     }
     lastMonth_ = shownMonth_;
     lastMonthPicture_ = path;

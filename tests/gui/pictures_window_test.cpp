@@ -111,15 +111,16 @@ void PicturesTest::monthPictureTransitions() {
     Fixture f;
     tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
     Calendar c(f.state);
+    // The month's picture is up at once, without a transition; the timer's
+    // first tick finds it up and stops.
+    QCOMPARE(monthOf(c.picture()->fileName()), 5);
+    QCOMPARE(c.picture()->transitionEffect(), 0);
     QVERIFY(c.area->tmr_changePics->isActive());
     c.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(c.window.get()));
     c.area->changePicsTick();
     QCOMPARE(monthOf(c.picture()->fileName()), 5);
-    QCOMPARE(c.picture()->transitionEffect(), 55); // from none (0) to May
-    // The viewer's notification, once the picture is up, stops the timer.
-    QTRY_VERIFY(!c.area->tmr_changePics->isActive());
-    QCOMPARE(c.picture()->transitionEffect(), 0);
+    QVERIFY(!c.area->tmr_changePics->isActive());
 
     auto* bar = control<QScrollBar>(c.window.get(), "hsc_monthChange");
     for (const auto& [month, effect] :
@@ -141,24 +142,23 @@ void PicturesTest::monthPictureTransitions() {
     QVERIFY(c.area->tmr_changePics->isActive());
 }
 
-// Opening the calendar brings the month's picture up once: nothing is handed
-// to the viewer before the month timer's first tick, which slides it in, and
-// the ticks after it change nothing. Where the month's own file is missing,
-// January's stands in at once, as before.
+// Opening the calendar hands the month's picture to the viewer once, as it is
+// made: the window's showing and the month timer's ticks bring nothing up
+// again. Where the month's own file is missing, January's stands in.
 void PicturesTest::monthPictureComesUpOnceAtOpening() {
     Fixture f;
     tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
     {
         Calendar c(f.state);
+        QCOMPARE(c.picture()->image().size(), QSize(205, 100));
         QSignalSpy comeUp(c.picture(), &PictureViewer::notify);
-        QVERIFY(c.picture()->image().isNull());
         c.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(c.window.get()));
-        QVERIFY(c.picture()->image().isNull());
-        c.area->changePicsTick();
-        QCOMPARE(c.picture()->image().size(), QSize(205, 100));
-        QTRY_VERIFY(!c.area->tmr_changePics->isActive());
-        c.area->changePicsTick();
+        for (int tick = 0; tick < 3; ++tick)
+            c.area->changePicsTick();
+        QVERIFY(!c.area->tmr_changePics->isActive());
+        QVERIFY(!c.picture()->transitionRunning());
+        // The one notification is that of the handing while the window was made.
         QCOMPARE(comeUp.count(), 1);
         QCOMPARE(monthOf(c.picture()->fileName()), 5);
     }
