@@ -99,47 +99,18 @@ TEST_P(ToDoSave, WritesExactBytesAndReadsThemBack) {
     EXPECT_EQ(placesOf(back), expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToDoSave,
     testing::Values(
-        SaveCase{"ThreeItemsSecondChecked",
-                 {{"Buy milk", false}, {"Call Ann", true}, {"Pay bill", false}},
-                 "\"Buy milk\"\r\n\"Call Ann\"\r\n\"Pay bill\"\r\n",
-                 " 2\r\n"},
-        SaveCase{"SecondAndSeventhChecked",
-                 {{"a", false},
-                  {"b", true},
-                  {"c", false},
-                  {"d", false},
-                  {"e", false},
-                  {"f", false},
-                  {"g", true}},
-                 quoted({"a", "b", "c", "d", "e", "f", "g"}),
-                 " 2\r\n 7\r\n"},
+        SaveCase{"ThreeItemsSecondChecked", {{"Buy milk", false}, {"Call Ann", true}, {"Pay bill", false}}, "\"Buy milk\"\r\n\"Call Ann\"\r\n\"Pay bill\"\r\n", " 2\r\n"},
+        SaveCase{"SecondAndSeventhChecked", {{"a", false}, {"b", true}, {"c", false}, {"d", false}, {"e", false}, {"f", false}, {"g", true}}, quoted({"a", "b", "c", "d", "e", "f", "g"}), " 2\r\n 7\r\n"},
         SaveCase{"EverythingDeletedLeavesEmptyFiles", {}, "", ""},
-        SaveCase{"MarksFollowTheirItemsPastAFreePlace",
-                 {{"a", false}, {"", true}, {"c", true}},
-                 quoted({"a", "c"}),
-                 " 2\r\n"},
-        SaveCase{"LineBreakInsideAnItem",
-                 {{"Line one\r\nLine two", true}, {"comma, inside", false}, {" lead", false}},
-                 "\"Line one\r\nLine two\"\r\n\"comma, inside\"\r\n\"\x20lead\"\r\n",
-                 " 1\r\n"},
-        SaveCase{"TwoDigitPlace",
-                 {{"1", false},
-                  {"2", false},
-                  {"3", false},
-                  {"4", false},
-                  {"5", false},
-                  {"6", false},
-                  {"7", false},
-                  {"8", false},
-                  {"9", false},
-                  {"10", false},
-                  {"11", true}},
-                 quoted({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}),
-                 " 11\r\n"}),
+        SaveCase{"MarksFollowTheirItemsPastAFreePlace", {{"a", false}, {"", true}, {"c", true}}, quoted({"a", "c"}), " 2\r\n"},
+        SaveCase{"LineBreakInsideAnItem", {{"Line one\r\nLine two", true}, {"comma, inside", false}, {" lead", false}}, "\"Line one\r\nLine two\"\r\n\"comma, inside\"\r\n\"\x20lead\"\r\n", " 1\r\n"},
+        SaveCase{"TwoDigitPlace", {{"1", false}, {"2", false}, {"3", false}, {"4", false}, {"5", false}, {"6", false}, {"7", false}, {"8", false}, {"9", false}, {"10", false}, {"11", true}}, quoted({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), " 11\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ToDoFiles, CheckMarkOnAFreePlaceIsNotWritten) {
     tdtest::TempFolder dir;
@@ -169,41 +140,19 @@ TEST_P(ToDoRead, FollowsTheFieldRules) {
     EXPECT_EQ(placesOf(list), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToDoRead,
-                         testing::Values(ReadCase{"QuoteCutsTheItem",
-                                                  "\"Say \"hi\" now\"\r\n\"next\"\r\n",
-                                                  "<none>",
-                                                  {{"Say ", false}, {"next", false}}},
-                                         ReadCase{"BareLineFeeds",
-                                                  "\"a\"\n\"b\"\n",
-                                                  " 2\n",
-                                                  {{"a", false}, {"b", true}}},
-                                         ReadCase{"UnquotedFieldsEndAtComma",
-                                                  "plain,more\r\n",
-                                                  "<none>",
-                                                  {{"plain", false}, {"more", false}}},
-                                         ReadCase{"EmptyEntryTakesNoPlace",
-                                                  "\"a\"\r\n\r\n\"\"\r\n\"d\"\r\n\"e\"\r\n",
-                                                  " 2\r\n 4\r\n",
-                                                  {{"a", false}, {"d", true}, {"e", false}}},
-                                         ReadCase{"CheckOnAFreePlaceOrBeyond31Ignored",
-                                                  "\"a\"\r\n\"b\"\r\n",
-                                                  " 3\r\n 40\r\n 0\r\n 2\r\n",
-                                                  {{"a", false}, {"b", true}}},
-                                         ReadCase{"ChecksBeyondThe31stLineIgnored",
-                                                  "\"a\"\r\n\"b\"\r\n",
-                                                  [] {
-                                                      std::string s;
-                                                      for (int i = 0; i < 31; ++i)
-                                                          s += " 2\r\n";
-                                                      return s + " 1\r\n";
-                                                  }(),
-                                                  {{"a", false}, {"b", true}}},
-                                         ReadCase{"UnterminatedQuoteRunsToTheEnd",
-                                                  "\"a\"\r\n\"open",
-                                                  "<none>",
-                                                  {{"a", false}, {"open", false}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToDoRead,
+    testing::Values(
+        ReadCase{"QuoteCutsTheItem", "\"Say \"hi\" now\"\r\n\"next\"\r\n", "<none>", {{"Say ", false}, {"next", false}}},
+        ReadCase{"BareLineFeeds", "\"a\"\n\"b\"\n", " 2\n", {{"a", false}, {"b", true}}},
+        ReadCase{"UnquotedFieldsEndAtComma", "plain,more\r\n", "<none>", {{"plain", false}, {"more", false}}},
+        ReadCase{"EmptyEntryTakesNoPlace", "\"a\"\r\n\r\n\"\"\r\n\"d\"\r\n\"e\"\r\n", " 2\r\n 4\r\n", {{"a", false}, {"d", true}, {"e", false}}},
+        ReadCase{"CheckOnAFreePlaceOrBeyond31Ignored", "\"a\"\r\n\"b\"\r\n", " 3\r\n 40\r\n 0\r\n 2\r\n", {{"a", false}, {"b", true}}},
+        ReadCase{"ChecksBeyondThe31stLineIgnored", "\"a\"\r\n\"b\"\r\n", [] { std::string s; for (int i = 0; i < 31; ++i) s += " 2\r\n"; return s + " 1\r\n"; }(), {{"a", false}, {"b", true}}},
+        ReadCase{"UnterminatedQuoteRunsToTheEnd", "\"a\"\r\n\"open", "<none>", {{"a", false}, {"open", false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ToDoFiles, MissingItemsFileIsCreatedEmpty) {
     tdtest::TempFolder dir;
