@@ -18,6 +18,7 @@
 #include "state/app_state.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 using namespace td;
@@ -36,11 +37,9 @@ private slots:
 };
 
 void AlarmPanelTest::heldArrowRefusesOncePerPress() {
-    QTemporaryDir dir;
-    AppState state;
+    tdtest::ProgramFolder folder(true);
+    AppState& state = folder.state;
     tdtest::TestClock clock{kToday, 8, 0};
-    QDir().mkpath(dir.path() + "/data");
-    state.folders = foldersFor(nativePath(dir.path()));
     state.settings.nowWhat = -1;
     tdtest::DayItem early;
     early.times = "00:05 AM";

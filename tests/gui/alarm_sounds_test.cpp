@@ -22,6 +22,7 @@
 #include "settings/settings.h"
 #include "state/app_state.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 
 using namespace td;
 using tdtest::control;
@@ -31,17 +32,13 @@ namespace {
 const QString kDefaultCaption = QStringLiteral("Default Alarm Sound");
 
 // A program folder with the shipped sounds and a folder of the user's own.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
+struct Fixture : tdtest::ProgramFolder {
     Fixture() {
-        state.folders = foldersFor(nativePath(dir.path()));
         state.alarms.defaultAlarmSound = state.folders.wavePath + "/ringOut.wav";
         state.alarms.alarmSound = state.alarms.defaultAlarmSound;
-        tdtest::writeBytes(file("wave/ringOut.wav"), tdtest::silentWav(40));
-        tdtest::writeBytes(file("wave/Error.wav"), tdtest::silentWav(20));
+        addSound("ringOut.wav", 40);
+        addSound("Error.wav", 20);
     }
-    QString file(const QString& name) const { return dir.path() + "/" + name; }
     QString chosenFile() const { return file("alarmsnd.dta"); }
 };
 

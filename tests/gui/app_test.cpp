@@ -45,6 +45,7 @@
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
 #include "support/logged_window.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 #include "todo/frm_toDo.h"
 
@@ -61,15 +62,10 @@ using tdtest::silentWav;
 using tdtest::writeBytes;
 
 // One program folder and the state that points at it.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    explicit Fixture(int mouseActivation = -1) {
-        QDir().mkpath(dir.path() + "/data");
-        state.folders = foldersFor(nativePath(dir.path()));
+struct Fixture : tdtest::ProgramFolder {
+    explicit Fixture(int mouseActivation = -1) : ProgramFolder(true) {
         state.settings.mouseActivation = static_cast<std::int16_t>(mouseActivation);
     }
-    QString file(const QString& name) const { return dir.path() + "/" + name; }
     SettingsBlock savedSettings() const {
         SettingsBlock b;
         b.mouseActivation = 99; // a value no file gives, so a missing key shows

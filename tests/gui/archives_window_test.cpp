@@ -15,6 +15,7 @@
 #include "platform/native_text.h"
 #include "state/app_state.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 using namespace td;
@@ -25,12 +26,8 @@ const QString kQuestion = QStringLiteral(
     "You are about to delete the files indicated from your calendar and To Do list archives.");
 
 // A data folder with the given files in it.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    explicit Fixture(const QStringList& files) {
-        state.folders = foldersFor(nativePath(dir.path()));
-        QDir().mkpath(dataFile(QString()));
+struct Fixture : tdtest::ProgramFolder {
+    explicit Fixture(const QStringList& files) : ProgramFolder(true) {
         for (const QString& name : files)
             tdtest::writeBytes(dataFile(name), "x");
     }

@@ -36,6 +36,7 @@
 #include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 using namespace td;
@@ -45,16 +46,12 @@ namespace {
 
 const int kToday = dateSerial(2026, 12, 15);
 
-struct Rig {
-    QTemporaryDir dir;
-    AppState state;
+struct Rig : tdtest::ProgramFolder {
     tdtest::TestClock clock{kToday, 8, 0};
     std::unique_ptr<WindowHub> hub;
     frm_calendarMain* w = nullptr;
 
-    Rig() {
-        QDir().mkpath(dir.path() + "/data");
-        state.folders = foldersFor(nativePath(dir.path()));
+    Rig() : ProgramFolder(true) {
         state.settings.nowWhat = -1;
         state.settings.alarmLoops = 1;
         recordShownMessages(true);

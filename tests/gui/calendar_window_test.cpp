@@ -51,6 +51,7 @@
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
 #include "support/logged_window.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 using namespace td;
@@ -71,16 +72,12 @@ int december(int day) {
 
 // A program folder, the clock on a day, and the calendar opened on its own
 // or through the hub's "Scheduler".
-struct Rig {
-    QTemporaryDir dir;
-    AppState state;
+struct Rig : tdtest::ProgramFolder {
     tdtest::TestClock clock;
     std::unique_ptr<WindowHub> hub;
     std::unique_ptr<frm_calendarMain> own;
 
-    explicit Rig(int today = kToday, int nowWhat = -1) : clock(today, 10, 0) {
-        QDir().mkpath(dir.path() + "/data");
-        state.folders = foldersFor(nativePath(dir.path()));
+    explicit Rig(int today = kToday, int nowWhat = -1) : ProgramFolder(true), clock(today, 10, 0) {
         state.settings.nowWhat = static_cast<std::int16_t>(nowWhat);
     }
     QString dataFile(int date) const {

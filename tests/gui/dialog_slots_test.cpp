@@ -14,6 +14,7 @@
 #include "platform/native_text.h"
 #include "state/app_state.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 
 using namespace td;
 
@@ -26,9 +27,8 @@ private slots:
 };
 
 void DialogSlotsTest::helpKeepsItsTopicUntilClosed() {
-    QTemporaryDir dir;
-    AppState state;
-    state.folders = foldersFor(nativePath(dir.path()));
+    tdtest::ProgramFolder folder;
+    AppState& state = folder.state;
     WindowHub hub(state);
     plugCalendarDialogs(hub, state);
 
@@ -57,9 +57,8 @@ void DialogSlotsTest::helpKeepsItsTopicUntilClosed() {
 }
 
 void DialogSlotsTest::eachDialogLeavesItsSlotWhenClosed() {
-    QTemporaryDir dir;
-    AppState state;
-    state.folders = foldersFor(nativePath(dir.path()));
+    tdtest::ProgramFolder folder;
+    AppState& state = folder.state;
     WindowHub hub(state);
     plugCalendarDialogs(hub, state);
     const struct {
@@ -81,17 +80,16 @@ void DialogSlotsTest::eachDialogLeavesItsSlotWhenClosed() {
         QTRY_VERIFY2(!d.slot->loaded(), d.name);
     }
     // Closing the special events saved both lists.
-    QVERIFY(QFile::exists(dir.filePath("holidays.dta")));
-    QVERIFY(QFile::exists(dir.filePath("specialE.dta")));
+    QVERIFY(QFile::exists(folder.file("holidays.dta")));
+    QVERIFY(QFile::exists(folder.file("specialE.dta")));
 }
 
 void DialogSlotsTest::dialogsGiveTheCalendarTheFocusBack() {
     // Opened from a shown calendar, each dialog of its menus hands it the
     // focus back when it closes; about, the alarm sounds and the archives are
     // the calendar's own for the window manager.
-    QTemporaryDir dir;
-    AppState state;
-    state.folders = foldersFor(nativePath(dir.path()));
+    tdtest::ProgramFolder folder;
+    AppState& state = folder.state;
     WindowHub hub(state);
     plugCalendarDialogs(hub, state);
     hub.calendar.plug([&state] { return std::make_unique<frm_calendarMain>(state); });

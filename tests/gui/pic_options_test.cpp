@@ -27,6 +27,7 @@
 #include "state/app_state.h"
 #include "state/folders.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 using namespace td;
@@ -36,21 +37,17 @@ namespace {
 
 // A data folder, a folder of pictures to browse (each its own size) and a
 // stand-in for the calendar: a window holding the calendar's picture area.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
+struct Fixture : tdtest::ProgramFolder {
     QWidget calendar;
     QWidget* holder = nullptr;
     CalendarPictureArea* area = nullptr;
     Fixture() {
-        state.folders = foldersFor(nativePath(dir.path()));
         for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
             picture(QStringLiteral("browse/") + name, 300 + name[0], 200);
         tdtest::writeBytes(file("browse/e.jpg"), "this is no picture");
         holder = new QWidget(&calendar);
         area = new CalendarPictureArea(state, holder, &calendar);
     }
-    QString file(const QString& name) const { return dir.path() + "/" + name; }
     QString picture(const QString& name, int w, int h) const {
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(QColor(40 + w % 200, 90, 160));

@@ -31,6 +31,7 @@
 #include "state/app_state.h"
 #include "state/folders.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 using namespace td;
@@ -40,17 +41,13 @@ namespace {
 
 // A data folder with the month pictures and the own pictures, each picture
 // its own size so that the size shown tells which file came up.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
+struct Fixture : tdtest::ProgramFolder {
     Fixture() {
-        state.folders = foldersFor(nativePath(dir.path()));
-        tdtest::writeBytes(file("wave/enter.wav"), tdtest::silentWav(20));
-        tdtest::writeBytes(file("wave/Error.wav"), tdtest::silentWav(20));
+        addSound("enter.wav", 20);
+        addSound("Error.wav", 20);
         for (int m = 1; m <= 12; ++m)
             picture("pics/" + QString::fromStdString(monthAbbrevs[m]) + "00.JPG", 200 + m, 100);
     }
-    QString file(const QString& name) const { return dir.path() + "/" + name; }
     QString picture(const QString& name, int w, int h) const {
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(QColor(40 + w % 200, 90, 160));

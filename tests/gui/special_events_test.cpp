@@ -24,6 +24,7 @@
 #include "platform/widgets/palette.h"
 #include "state/app_state.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 using namespace td;
@@ -34,14 +35,8 @@ namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kRed = qbColor(4);
 
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    Fixture() {
-        state.folders = foldersFor(nativePath(dir.path()));
-        tdtest::writeBytes(file("wave/Error.wav"), tdtest::silentWav(20));
-    }
-    QString file(const QString& name) const { return dir.path() + "/" + name; }
+struct Fixture : tdtest::ProgramFolder {
+    Fixture() { addSound("Error.wav", 20); }
 };
 
 CaptionShape* shape(const QWidget& w, const char* base, int n) {
