@@ -264,6 +264,7 @@ void CalendarPictureArea::setTimedChange(bool on) {
 void CalendarPictureArea::showMonthPictureNow(int month) {
     fxi_calendarPicture->setGeometry(0, fxi_calendarPicture->y(), twips(kCalendarBoxWidth),
                                      twips(kCalendarBoxHeight));
+    // A month picture that is missing or no picture: none shown.
     (void)loadByName(fromNativePath(monthPictureFile(state_.folders.picsPath, month)));
 }
 

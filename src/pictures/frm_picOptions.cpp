@@ -228,7 +228,9 @@ void frm_picOptions::buildControls() {
                 [this, k] { onSourceChosen(k); });
     for (int k = 0; k < 4; ++k)
         connect(sso_picWeek[k], &QAbstractButton::clicked, this, [this, k] { onWeekChosen(k); });
-    connect(cmd_exit, &QAbstractButton::clicked, this, [this] { (void)exitWindow(); });
+    connect(cmd_exit, &QAbstractButton::clicked, this, [this] {
+        (void)exitWindow(); // a refused exit leaves the window up, which is its answer
+    });
     connect(cmd_deleteWeek, &QAbstractButton::clicked, this, &frm_picOptions::deleteWeek);
     connect(cmd_help, &QAbstractButton::clicked, this,
             [this] { emit helpRequested(kHelpForPictureOptions); });
@@ -428,6 +430,7 @@ void frm_picOptions::onSourceChosen(int source) {
     if (source == 0) {
         state_.settings.typePictures = 0;
         const int month = civilFromSerial(Clock::today()).month;
+        // No picture: the preview keeps what it shows.
         (void)previewFile(fromNativePath(monthPictureFile(state_.folders.picsPath, month)));
         return;
     }

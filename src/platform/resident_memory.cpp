@@ -16,7 +16,7 @@ namespace {
 void releaseFreedMemory() {
     QPixmapCache::clear();
 #if defined(__GLIBC__)
-    (void)malloc_trim(0);
+    (void)malloc_trim(0); // whether any page could go back changes nothing
 #endif
 }
 

@@ -118,7 +118,7 @@ double iniNumber(const std::string& valueText) {
         return 0.0;
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)ptr;
+    (void)ptr; // number holds only what was read above, so it is read whole
     if (ec == std::errc::result_out_of_range) {
         // Too large, or so small it is zero.
         const bool negative = number.front() == '-';

@@ -528,6 +528,7 @@ void frm_toDo::saveOpenEdit() {
     const QString text = txt_inputToDo->text();
     if (listLocked_ || text.isEmpty() || text == QLatin1String(kToDoPrompt))
         return;
+    // Nothing on screen changes, so the place the item took is not needed.
     (void)addToDoItem(toDo_.list, fileText(text), editing_ ? selectedPlace_ : 0);
     editing_ = false;
     // Saved once: the box is emptied without the changes its typing makes.
