@@ -7,6 +7,7 @@
 #include "support/day_file_builder.h"
 #include "support/fake_notifications.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 #include "platform/message_box.h"
@@ -27,11 +28,9 @@ namespace {
 
 // A data folder with today's items, no sound, and an alarm window over them;
 // the program's clock is the test's, at 8:00 of a plain day.
-class Fixture {
+class Fixture : public tdtest::ProgramFolder {
 public:
-    Fixture() {
-        state.folders = td::foldersFor(dir.path().toStdString());
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
+    Fixture() : ProgramFolder(true) {
         state.settings.alarmLoops = 0;
         tdtest::writeDayFile(
             state.folders.dataPath, today,
@@ -59,8 +58,6 @@ public:
         QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton);
     }
 
-    QTemporaryDir dir;
-    td::AppState state;
     const int today = 45000; // 15 March 2023
     tdtest::TestClock clock{today, 8, 0, 0};
     std::unique_ptr<td::frm_Alarm> window;

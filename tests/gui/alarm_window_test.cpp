@@ -9,6 +9,7 @@
 #include "storage/day_file.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 #include "platform/message_box.h"
@@ -50,11 +51,10 @@ QString padded(const char* text, int width) {
 // A data folder with day files, a sound, and an alarm window over them; the
 // program's clock is the test's, at 8:00 of the fixture's day until the test
 // moves it.
-class Fixture {
+class Fixture : public tdtest::ProgramFolder {
 public:
-    explicit Fixture(int alarmLoops = 1, bool withSound = true, int soundMs = 150) {
-        state.folders = td::foldersFor(dir.path().toStdString());
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
+    explicit Fixture(int alarmLoops = 1, bool withSound = true, int soundMs = 150)
+        : ProgramFolder(true) {
         QDir(dir.path()).mkpath(QStringLiteral("wave"));
         const QString sound = dir.filePath(QStringLiteral("wave/ringOut.wav"));
         if (withSound)
@@ -102,8 +102,6 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    QTemporaryDir dir;
-    td::AppState state;
     // 15 March 2023: a plain day, far from a change of daylight-saving time.
     const int today = 45000;
     tdtest::TestClock clock{today, 8, 0, 0};

@@ -33,6 +33,7 @@
 #include "storage/file_io.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 
 using tdtest::control;
@@ -56,10 +57,8 @@ std::vector<tdtest::DayItem> items(int count) {
     return out;
 }
 
-struct Fixture {
-    Fixture() : clock(kToday, 12, 0) {
-        state.folders = td::foldersFor(dir.path().toStdString());
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
+struct Fixture : tdtest::ProgramFolder {
+    Fixture() : ProgramFolder(true), clock(kToday, 12, 0) {
         state.settings.noteSize = -1;
         state.settings.calendarVisible = 0;
     }
@@ -102,9 +101,7 @@ struct Fixture {
         QTest::mouseClick(control<td::Button3D>(window.get(), name), Qt::LeftButton);
     }
 
-    QTemporaryDir dir;
     tdtest::TestClock clock;
-    td::AppState state;
     td::frm_destination destination;
     std::unique_ptr<td::frm_overview> window;
 };

@@ -33,6 +33,7 @@
 #include "smallcal/frm_genCalendar.h"
 #include "state/app_state.h"
 #include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "support/test_clock.h"
 #include "todo/frm_toDo.h"
 #include "todo/todo_editing.h"
@@ -47,12 +48,10 @@ const int kToday = td::dateSerial(2026, 3, 11); // a Wednesday
 
 // A data folder with the window's sounds, an AppState over it and the
 // program's clock at noon of kToday.
-struct Fixture {
-    Fixture() : clock(kToday, 12, 0) {
-        state.folders = td::foldersFor(dir.path().toStdString());
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
+struct Fixture : tdtest::ProgramFolder {
+    Fixture() : ProgramFolder(true), clock(kToday, 12, 0) {
         for (const char* name : {"enter.wav", "Error.wav"})
-            writeBytes(dir.filePath(QStringLiteral("wave/") + name), tdtest::silentWav(50));
+            addSound(name, 50);
     }
     QString dataFile(int date, const char* ext) const {
         return dir.filePath(QStringLiteral("data/%1%2").arg(date).arg(ext));
@@ -71,9 +70,7 @@ struct Fixture {
         return *window;
     }
 
-    QTemporaryDir dir;
     tdtest::TestClock clock;
-    td::AppState state;
     std::unique_ptr<td::frm_toDo> window;
 };
 
