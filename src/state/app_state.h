@@ -6,12 +6,12 @@
 #include <string>
 
 #include "alarms/alarm_state.h"
-#include "state/folders.h"
 #include "events/events.h"
 #include "model/schedule.h"
 #include "pictures/picture_state.h"
 #include "settings/settings.h"
 #include "smallcal/small_calendar.h"
+#include "state/folders.h"
 #include "todo/todo_state.h"
 
 namespace td {
