@@ -260,6 +260,9 @@ void frm_calendarMain::connectControls() {
     connect(pnl_schedule, &SchedulePanel::notePictureClicked, itemPanels_,
             &ItemPanels::openNotePanel);
     connect(pnl_schedule, &SchedulePanel::rowsReset, itemPanels_, &ItemPanels::closeAll);
+    connect(pnl_schedule, &SchedulePanel::deleteKeyPressed, itemPanels_, &ItemPanels::deleteItem);
+    connect(pnl_schedule, &SchedulePanel::escapeKeyPressed, itemPanels_,
+            [this] { (void)itemPanels_->exitOpenPanel(); });
     connect(itemPanels_, &ItemPanels::lockWanted, this, &frm_calendarMain::controlsDisable);
     connect(itemPanels_, &ItemPanels::unlockWanted, this, &frm_calendarMain::controlsReinable);
 

@@ -1,6 +1,9 @@
 // The editing panels together.
 #include "calendar/item_panels.h"
 
+#include <algorithm>
+
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -60,6 +63,7 @@ TimePanel& ItemPanels::timePanel() {
     if (!pnl_setTimes) {
         pnl_setTimes = new TimePanel(client_, schedule_, shown_);
         connect(pnl_setTimes, &TimePanel::exitPressed, this, &ItemPanels::leaveTimePanel);
+        watchEscape(pnl_setTimes);
     }
     return *pnl_setTimes;
 }
@@ -68,6 +72,7 @@ AlarmPanel& ItemPanels::alarmPanel() {
     if (!ssp_alarmSet) {
         ssp_alarmSet = new AlarmPanel(client_, schedule_, shown_, state_);
         connect(ssp_alarmSet, &AlarmPanel::exitPressed, this, &ItemPanels::alarmExit);
+        watchEscape(ssp_alarmSet);
     }
     return *ssp_alarmSet;
 }
@@ -76,8 +81,73 @@ NotePanel& ItemPanels::notePanel() {
     if (!pnl_note) {
         pnl_note = new NotePanel(client_);
         connect(pnl_note, &NotePanel::exitPressed, this, &ItemPanels::noteExit);
+        watchEscape(pnl_note);
     }
     return *pnl_note;
+}
+
+void ItemPanels::watchEscape(QWidget* panel) {
+    panel->installEventFilter(this);
+    for (QWidget* control : panel->findChildren<QWidget*>())
+        control->installEventFilter(this);
+}
+
+bool ItemPanels::exitOpenPanel() {
+    // One panel is open at a time; the note first, as it may open on leaving the times.
+    if (noteOpen) {
+        noteExit();
+        return true;
+    }
+    if (alarmPanelOpen()) {
+        alarmExit();
+        return true;
+    }
+    if (timePanelOpen()) {
+        leaveTimePanel();
+        return true;
+    }
+    return false;
+}
+
+void ItemPanels::deleteItem(int row) {
+    if (refuseWhileChangingTimes())
+        return;
+    if (schedule_.noDaySelected) {
+        schedule_.refuseWithoutDay();
+        return;
+    }
+    if (!rowHasTimes(shown_.schedule(), row))
+        return;
+    // The question of Clear, told of the one item it takes.
+    if (showMessage(client_->window(), QStringLiteral("This scheduled item will be deleted."),
+                    MsgButtons::okCancel, MsgIcon::critical) != MsgAnswer::ok)
+        return;
+    if (noteOpen)
+        noteExit();
+    if (alarmPanelOpen())
+        alarmExit();
+    if (timePanelOpen())
+        leaveTimePanel();
+
+    DaySchedule& day = shown_.schedule();
+    const int last = std::max(day.lastRow, row);
+    day.items[row] = ScheduleItem{};
+    // Snoozes belong to today's items: they move with them only when today is shown.
+    SnoozeTable scratch{};
+    SnoozeTable& snoozes =
+        shown_.date() == Clock::today() ? state_.alarms.alarmMarks.snoozeMinutes : scratch;
+    arrangeTimePanels(day, last, snoozes);
+    // The emptied slot is sorted behind the items: the rows are the items and one empty row.
+    int items = 0;
+    while (items <= last && rowHasTimes(day, items))
+        ++items;
+    for (int i = items; i <= last && i < kScheduleSlots; ++i)
+        snoozes[i] = 0;
+    day.lastRow = std::min(items, kScheduleRows - 1);
+    schedule_.dataScheduleFill();
+    (void)shown_.save(SaveRule::rewrite); // a failed save has been told by the save reporter
+    const int focus = std::min(row, day.lastRow);
+    schedule_.focusRow(focus);
 }
 
 bool ItemPanels::letEventsRun() {
@@ -294,6 +364,11 @@ void ItemPanels::dropIcon(int row, int icon) {
 }
 
 bool ItemPanels::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        exitOpenPanel())
+        return true;
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int n = 1; n < kToolIcons; ++n) {

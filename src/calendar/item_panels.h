@@ -34,6 +34,10 @@ public:
     void leaveTimePanel();
     void alarmExit();
     void noteExit();
+    // Escape: the open panel closes as its "Exit" closes it; false when none is open.
+    bool exitOpenPanel();
+    // Delete on a row: after the question, row's item goes and the day is saved.
+    void deleteItem(int row);
     // Icon number icon dropped on row's icon square.
     void dropIcon(int row, int icon);
     // The day's rows were emptied: every panel goes without touching the day.
@@ -76,6 +80,8 @@ private:
     // The row that holds item now (after a sort), else fallback.
     int rowOf(const ScheduleItem& item, int fallback) const;
     bool letEventsRun();
+    // Escape pressed on panel or any of its controls closes it.
+    void watchEscape(QWidget* panel);
 
     QWidget* client_;
     SchedulePanel& schedule_;

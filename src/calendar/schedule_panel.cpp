@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include "calendar/icon_bar.h"
@@ -42,6 +44,26 @@ QLabel* makePicture(QWidget* parent, const QString& name, int left, bool bordere
     return picture;
 }
 
+// The outline of the row that has the keyboard focus, drawn over the row.
+class RowOutline : public QWidget {
+public:
+    explicit RowOutline(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("rowOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect r = rect().adjusted(1, 1, -1, -1);
+        drawOutline(painter, r, Qt::white);
+        drawOutline(painter, r.adjusted(1, 1, -1, -1), Qt::black);
+        drawOutline(painter, r.adjusted(2, 2, -2, -2), Qt::white);
+    }
+};
+
 } // namespace
 
 SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client), shown_(shown) {
@@ -59,6 +81,7 @@ SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client)
     QPalette grey = pic_scrollSchedule->palette();
     grey.setColor(QPalette::Window, qbColor(7));
     pic_scrollSchedule->setPalette(grey);
+    rowOutline_ = new RowOutline(pic_scrollSchedule);
     // The first row at once: the icon pictures take their size from it.
     buildRowsUpTo(1);
 
@@ -115,6 +138,8 @@ void SchedulePanel::buildRowsUpTo(int count) {
         img_action2[i]->setPixmap(alarmOff_);
         img_action3[i]->setPixmap(note_);
         watchPointerOver(row, this);
+        // Reached by the keyboard only: a click on a row keeps the focus where it was.
+        row->setFocusPolicy(Qt::TabFocus);
         pnl_scheduleItems[i] = row;
         fxl_scheduleTimes[i] = times;
         builtRows_ = i + 1;
@@ -366,7 +391,77 @@ void SchedulePanel::rowClicked(QObject* control) {
     }
 }
 
+int SchedulePanel::rowOfControl(const QObject* control) const {
+    for (int i = 0; i < builtRows_; ++i) {
+        if (control == pnl_scheduleItems[i])
+            return i;
+    }
+    return -1;
+}
+
+void SchedulePanel::focusRow(int row) {
+    keepRowInView(row);
+    pnl_scheduleItems[row]->setFocus(Qt::OtherFocusReason);
+    placeRowOutline(row);
+}
+
+void SchedulePanel::placeRowOutline(int row) {
+    if (row < 0 || !pnl_scheduleItems[row]->isVisible()) {
+        rowOutline_->hide();
+        return;
+    }
+    rowOutline_->setGeometry(pnl_scheduleItems[row]->geometry());
+    rowOutline_->raise();
+    rowOutline_->show();
+    rowOutline_->update();
+}
+
+bool SchedulePanel::rowKeyPressed(int row, int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int to = row + (key == Qt::Key_Up ? -1 : 1);
+        if (to < 0 || to >= builtRows_ || !pnl_scheduleItems[to]->isVisible())
+            return true;
+        keepRowInView(to);
+        pnl_scheduleItems[to]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        rowClicked(fxl_scheduleTimes[row]);
+        return true;
+    case Qt::Key_A:
+        rowClicked(img_action2[row]);
+        return true;
+    case Qt::Key_N:
+        rowClicked(img_action3[row]);
+        return true;
+    case Qt::Key_Delete:
+        emit deleteKeyPressed(row);
+        return true;
+    case Qt::Key_Escape:
+        emit escapeKeyPressed();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool SchedulePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (const int row = rowOfControl(watched); row >= 0) {
+        if (event->type() == QEvent::FocusIn ||
+            (event->type() == QEvent::Show && pnl_scheduleItems[row]->hasFocus()))
+            placeRowOutline(row);
+        else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)
+            placeRowOutline(-1);
+        else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+            if (mods == Qt::NoModifier && rowKeyPressed(row, key->key()))
+                return true;
+        }
+    }
     if (event->type() == QEvent::MouseMove) {
         emit pointerMoved();
         if (watched == pic_scrollSchedule)

@@ -52,6 +52,8 @@ public:
     void keepRowInView(int row);
     // "Day 12" or "Select Day".
     void setDayCaption(const QString& caption);
+    // The keyboard focus to row, outlined, the row scrolled into view.
+    void focusRow(int row);
 
     // The scroll bar's part of controlsDisable and controlsReinable.
     void lockScroll();
@@ -95,6 +97,9 @@ signals:
     void timesLabelClicked(int row);
     void alarmPictureClicked(int row);
     void notePictureClicked(int row);
+    // Keys on a focused row: Delete on row, Escape anywhere on the rows.
+    void deleteKeyPressed(int row);
+    void escapeKeyPressed();
     // The mouse is over the rows' box: the calendar's hover text goes.
     void pointerOverRows();
     // The mouse moved over any part of the panel.
@@ -112,10 +117,15 @@ private:
     void showRows(int count);
     void emptyRow(int row);
     void rowClicked(QObject* control);
+    // The keys of a focused row; true when the key was used.
+    bool rowKeyPressed(int row, int key);
+    int rowOfControl(const QObject* control) const;
+    void placeRowOutline(int row);
     QPixmap iconPixmap(int index) const;
 
     ShownDay& shown_;
     int builtRows_ = 0;
+    QWidget* rowOutline_ = nullptr;
     QPixmap alarmOn_, alarmOff_, note_;
 };
 

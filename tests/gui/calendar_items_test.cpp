@@ -3,6 +3,7 @@
 // the alarm time, the note panel's open and close rules, the icon drag, the
 // alarm test's repetitions, and the panels' place above their row.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "alarms/alarm_ticker.h"
 #include "alarms/frm_alarm.h"
@@ -20,6 +22,7 @@
 #include "calendar/alarm_panel.h"
 #include "calendar/frm_calendarMain.h"
 #include "calendar/item_panels.h"
+#include "calendar/item_times.h"
 #include "calendar/note_panel.h"
 #include "calendar/schedule_panel.h"
 #include "calendar/schedule_rows.h"
@@ -138,6 +141,9 @@ private slots:
     void aNewItemAtTheEndOfALongDayOpensItsNoteInSight();
     void aLongDayKeepsWhatTheRowsCannotShow();
     void pressingTheTimeDisplayIsSetTime();
+    void theRowsFromTheKeyboard_data();
+    void theRowsFromTheKeyboard();
+    void aTypedNoteFromTheKeyboardGoesOnEscape();
 };
 
 void CalendarItemsTest::schedulingAnItemFromBannerToAlarm() {
@@ -720,6 +726,232 @@ void CalendarItemsTest::pressingTheTimeDisplayIsSetTime() {
     QCOMPARE(rig.w->daySchedule().items[0].itemTimesText, std::string("07:30 AM - 09:30 AM"));
     QVERIFY(!display->isEnabled());
     QCOMPARE(display->pos(), home);
+}
+
+namespace {
+
+// A key pressed where the keyboard focus is, as the user's keyboard does.
+void pressKey(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key);
+}
+
+enum class Open { none, times, alarm, note };
+
+struct RowKeysCase {
+    const char* name;
+    std::vector<tdtest::DayItem> file;                 // today's items when the window opens
+    std::vector<Qt::Key> keys;                         // after Enter on the grid put row 0 in focus
+    std::vector<MsgAnswer> answers;                    // queued for the questions asked
+    QStringList asked;                                 // the messages shown, in order
+    int focusRow;                                      // the row with the focus and the outline
+    Open open;                                         // the editing panel up at the end
+    std::optional<std::vector<tdtest::DayItem>> saved; // the day file at the end; empty: as written
+};
+
+const std::vector<RowKeysCase>& rowKeysCases() {
+    const QString deleteAsked = QStringLiteral("This scheduled item will be deleted.");
+    const QString noTimes = QString::fromStdString(rowWithoutTimesMessage(false, RowPicture::note));
+    static const std::vector<RowKeysCase> cases = {
+        {"down to the next row",
+         {{"09:00 AM"}, {"10:00 AM"}},
+         {Qt::Key_Down},
+         {},
+         {},
+         1,
+         Open::none,
+         std::nullopt},
+        {"up at the first row stays",
+         {{"09:00 AM"}},
+         {Qt::Key_Up},
+         {},
+         {},
+         0,
+         Open::none,
+         std::nullopt},
+        {"down stops at the empty row",
+         {{"09:00 AM"}},
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+         {},
+         {},
+         1,
+         Open::none,
+         std::nullopt},
+        {"down then up",
+         {{"09:00 AM"}, {"10:00 AM"}},
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up},
+         {},
+         {},
+         1,
+         Open::none,
+         std::nullopt},
+        {"enter on the empty row opens its times",
+         {},
+         {Qt::Key_Return},
+         {},
+         {},
+         0,
+         Open::times,
+         std::nullopt},
+        {"escape leaves the times as exit does",
+         {},
+         {Qt::Key_Return, Qt::Key_Escape},
+         {},
+         {},
+         0,
+         Open::none,
+         std::nullopt},
+        {"n opens the note, escape closes it",
+         {{"09:00 AM"}},
+         {Qt::Key_N},
+         {},
+         {},
+         0,
+         Open::note,
+         std::nullopt},
+        {"n on the empty row refuses",
+         {{"09:00 AM"}},
+         {Qt::Key_Down, Qt::Key_N},
+         {MsgAnswer::ok},
+         {noTimes},
+         1,
+         Open::none,
+         std::nullopt},
+        {"a opens the alarm", {{"09:00 AM"}}, {Qt::Key_A}, {}, {}, 0, Open::alarm, std::nullopt},
+        {"escape closes the alarm as exit does",
+         {{"09:00 AM"}},
+         {Qt::Key_A, Qt::Key_Escape},
+         {},
+         {},
+         0,
+         Open::none,
+         std::nullopt},
+        {"delete answered ok takes the item",
+         {{"09:00 AM"}, {"10:00 AM", 3, false, "", 0, "Dentist"}, {"11:00 AM"}},
+         {Qt::Key_Down, Qt::Key_Delete},
+         {MsgAnswer::ok},
+         {deleteAsked},
+         1,
+         Open::none,
+         std::vector<tdtest::DayItem>{{"09:00 AM"}, {"11:00 AM"}}},
+        {"delete of the last item leaves an empty file",
+         {{"09:00 AM"}},
+         {Qt::Key_Delete},
+         {MsgAnswer::ok},
+         {deleteAsked},
+         0,
+         Open::none,
+         std::vector<tdtest::DayItem>{}},
+        {"delete answered cancel keeps it",
+         {{"09:00 AM"}, {"10:00 AM"}},
+         {Qt::Key_Down, Qt::Key_Delete},
+         {MsgAnswer::cancel},
+         {deleteAsked},
+         1,
+         Open::none,
+         std::nullopt},
+        {"delete on the empty row asks nothing",
+         {{"09:00 AM"}},
+         {Qt::Key_Down, Qt::Key_Delete},
+         {},
+         {},
+         1,
+         Open::none,
+         std::nullopt},
+    };
+    return cases;
+}
+
+} // namespace
+
+void CalendarItemsTest::theRowsFromTheKeyboard_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < rowKeysCases().size(); ++i)
+        QTest::newRow(rowKeysCases()[i].name) << static_cast<int>(i);
+}
+
+void CalendarItemsTest::theRowsFromTheKeyboard() {
+    QFETCH(int, index);
+    const RowKeysCase& c = rowKeysCases()[static_cast<std::size_t>(index)];
+    Rig rig;
+    if (!c.file.empty())
+        tdtest::writeDayFile(rig.state.folders.dataPath, kToday, c.file);
+    QVERIFY(rig.open());
+    const QByteArray written = rig.day(kToday);
+    // Today's cell has the grid's keyboard day: Enter opens the day on row 0.
+    auto* grid = rig.find<QWidget>("ssp_daysOfWeekHolder");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    SchedulePanel& panel = rig.w->schedulePanel();
+    QCOMPARE(QApplication::focusWidget(), panel.pnl_scheduleItems[0]);
+
+    for (MsgAnswer answer : c.answers)
+        queueMessageAnswer(answer);
+    clearShownMessages();
+    for (Qt::Key key : c.keys)
+        pressKey(key);
+    QCOMPARE(shownMessages(), c.asked);
+
+    // An open note takes the focus into its box; otherwise the row keeps it.
+    if (c.open == Open::note) {
+        QCOMPARE(QApplication::focusWidget(), rig.find<QWidget>("txt_note"));
+        QVERIFY(!rig.find<QWidget>("rowOutline")->isVisible());
+    } else {
+        QCOMPARE(QApplication::focusWidget(), panel.pnl_scheduleItems[c.focusRow]);
+        auto* outline = rig.find<QWidget>("rowOutline");
+        QVERIFY(outline->isVisible());
+        QCOMPARE(outline->geometry(), panel.pnl_scheduleItems[c.focusRow]->geometry());
+    }
+
+    ItemPanels& panels = rig.panels();
+    QCOMPARE(panels.timePanelOpen(), c.open == Open::times);
+    QCOMPARE(panels.alarmPanelOpen(), c.open == Open::alarm);
+    QCOMPARE(panels.noteOpen, c.open == Open::note);
+    if (c.open == Open::times)
+        QCOMPARE(panels.pnl_setTimes->editRow, c.focusRow);
+    if (c.open != Open::none)
+        QVERIFY(rig.find<QWidget>("cmd_ClearSchedule")->isEnabled() == false);
+    else
+        QVERIFY(rig.find<QWidget>("cmd_ClearSchedule")->isEnabled());
+
+    if (c.saved) {
+        QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes(*c.saved)));
+        // The rows show the items left and one empty row after them.
+        const int rows = static_cast<int>(c.saved->size()) + 1;
+        QCOMPARE(rig.w->daySchedule().lastRow, rows - 1);
+        for (int i = 0; i < panel.builtRows(); ++i)
+            QCOMPARE(panel.pnl_scheduleItems[i]->isVisible(), i < rows);
+        for (int i = 0; i < rows - 1; ++i)
+            QCOMPARE(panel.fxl_scheduleTimes[i]->caption(),
+                     QString::fromStdString((*c.saved)[static_cast<std::size_t>(i)].times));
+        QCOMPARE(panel.fxl_scheduleTimes[rows - 1]->caption(), QString());
+        QCOMPARE(panel.ssp_startInfo->isVisible(), rows == 1);
+    } else {
+        QCOMPARE(rig.day(kToday), written);
+    }
+}
+
+void CalendarItemsTest::aTypedNoteFromTheKeyboardGoesOnEscape() {
+    Rig rig;
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {{"09:00 AM"}});
+    QVERIFY(rig.open());
+    auto* grid = rig.find<QWidget>("ssp_daysOfWeekHolder");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    pressKey(Qt::Key_N);
+    QVERIFY(rig.panels().noteOpen);
+    QCOMPARE(QApplication::focusWidget(), rig.find<QWidget>("txt_note"));
+    QTest::keyClicks(rig.find<QPlainTextEdit>("txt_note"), QStringLiteral("Dentist"));
+    // Escape in the box: as "Exit", the text goes to the item and the window unlocks.
+    pressKey(Qt::Key_Escape);
+    QVERIFY(!rig.panels().noteOpen);
+    QVERIFY(!rig.panels().pnl_note->isVisible());
+    QVERIFY(rig.find<QWidget>("cmd_ClearSchedule")->isEnabled());
+    QCOMPARE(rig.w->daySchedule().items[0].noteText, std::string("Dentist"));
+    Rig::clickOn(dayCell(rig, 16));
+    QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes(
+                                  {{"09:00 AM", 0, false, "", 0, "Dentist"}})));
 }
 
 QTEST_MAIN(CalendarItemsTest)
