@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <algorithm>
 
 #include "calendar/text_fit.h"
@@ -20,27 +19,6 @@ namespace {
 
 constexpr Qt::Alignment kMiddle = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kTop = Qt::AlignHCenter | Qt::AlignTop;
-
-// The keyboard's outline over a day cell: black within white, so that it
-// shows on every colour a cell takes, inside today's own outline.
-class FocusFrame : public QWidget {
-public:
-    explicit FocusFrame(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("focusFrame"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect r = rect().adjusted(3, 3, -3, -3);
-        drawOutline(painter, r, Qt::white);
-        drawOutline(painter, r.adjusted(1, 1, -1, -1), Qt::black);
-        drawOutline(painter, r.adjusted(2, 2, -2, -2), Qt::white);
-    }
-};
 
 } // namespace
 
@@ -96,7 +74,8 @@ DayGrid::DayGrid(QWidget* client) : Panel3D(client) {
         setCellColour(i, restingCellColour(i));
     }
     setFocusPolicy(Qt::StrongFocus);
-    focusFrame_ = new FocusFrame(this);
+    // Inside today's own outline.
+    focusFrame_ = makeFocusOutline(this, QStringLiteral("focusFrame"), 3);
 }
 
 void DayGrid::setFocusCell(int index) {

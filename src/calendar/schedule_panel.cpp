@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 
 #include "calendar/icon_bar.h"
@@ -44,26 +43,6 @@ QLabel* makePicture(QWidget* parent, const QString& name, int left, bool bordere
     return picture;
 }
 
-// The outline of the row that has the keyboard focus, drawn over the row.
-class RowOutline : public QWidget {
-public:
-    explicit RowOutline(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("rowOutline"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect r = rect().adjusted(1, 1, -1, -1);
-        drawOutline(painter, r, Qt::white);
-        drawOutline(painter, r.adjusted(1, 1, -1, -1), Qt::black);
-        drawOutline(painter, r.adjusted(2, 2, -2, -2), Qt::white);
-    }
-};
-
 } // namespace
 
 SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client), shown_(shown) {
@@ -81,7 +60,7 @@ SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client)
     QPalette grey = pic_scrollSchedule->palette();
     grey.setColor(QPalette::Window, qbColor(7));
     pic_scrollSchedule->setPalette(grey);
-    rowOutline_ = new RowOutline(pic_scrollSchedule);
+    rowOutline_ = makeFocusOutline(pic_scrollSchedule, QStringLiteral("rowOutline"), 1);
     // The first row at once: the icon pictures take their size from it.
     buildRowsUpTo(1);
 

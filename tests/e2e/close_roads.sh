@@ -89,3 +89,24 @@ menu_still_opens() {
     wait_until 5 "quick menu after $1" menu_window
     log "after $1: the program runs and the icon opens the menu"
 }
+
+# open_and_close TITLE ROAD OPEN...: opens the window (OPEN is the command), closes
+# it by ROAD ("own X Y" clicks at a point of it), and checks that the window
+# went and the program still runs.
+open_and_close() {
+    local title=$1 road=$2 id
+    shift 2
+    "$@"
+    wait_until 10 "$title" window_titled "$title"
+    id=$(window_titled "$title") || fail "$title went before it was closed"
+    wait_until 5 "$title framed" eval "xprop -id $id _NET_FRAME_EXTENTS | grep -q ="
+    if [ "${road%% *}" = own ]; then
+        read -r _ x y <<<"$road"
+        click_in "$id" "$x" "$y"
+    else
+        close_by "$road" "$id"
+    fi
+    wait_until 10 "$title to close by $road" window_gone "$title"
+    still_running "$title closed by $road"
+    log "$title: closed by $road"
+}

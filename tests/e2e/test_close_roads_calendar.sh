@@ -67,27 +67,6 @@ options_entry() {
     xdotool key "$1"
 }
 
-# dialog TITLE ROAD OPEN...: opens the window (OPEN is the command), closes
-# it by ROAD ("own X Y" clicks at a point of it), and checks that the window
-# went and the program still runs.
-dialog() {
-    local title=$1 road=$2 id
-    shift 2
-    "$@"
-    wait_until 10 "$title" window_titled "$title"
-    id=$(window_titled "$title") || fail "$title went before it was closed"
-    wait_until 5 "$title framed" eval "xprop -id $id _NET_FRAME_EXTENTS | grep -q ="
-    if [ "${road%% *}" = own ]; then
-        read -r _ x y <<<"$road"
-        click_in "$id" "$x" "$y"
-    else
-        close_by "$road" "$id"
-    fi
-    wait_until 10 "$title to close by $road" window_gone "$title"
-    still_running "$title closed by $road"
-    log "$title: closed by $road"
-}
-
 # focus_back TITLE: the calendar is active again after the dialog closed.
 focus_back() {
     wait_until 10 "the calendar active after $1" window_active "$cal"
@@ -114,10 +93,10 @@ focus_back about
 # Becoming active again after the dialog: the panel is back.
 wait_until 10 "Now What? back after about" now_what_shown
 shot close-roads-after-about
-dialog "About Tallyday" Return about_open
+open_and_close "About Tallyday" Return about_open
 focus_back about
-dialog "About Tallyday" box about_open
-dialog "About Tallyday" alt+F4 about_open
+open_and_close "About Tallyday" box about_open
+open_and_close "About Tallyday" alt+F4 about_open
 
 # Alt+O works once the focus is back: Options, then "Alarm Sounds".
 sounds_by_keys() { xdotool key alt+o && sleep 0.3 && xdotool key a; }
@@ -134,14 +113,14 @@ sounds_exit
 wait_until 10 "alarm sounds to close by Exit" window_gone "Alarm Sounds"
 still_running "alarm sounds closed by Exit"
 focus_back "alarm sounds"
-dialog "Alarm Sounds" box options_entry a
+open_and_close "Alarm Sounds" box options_entry a
 focus_back "alarm sounds"
-dialog "Alarm Sounds" alt+F4 options_entry a
+open_and_close "Alarm Sounds" alt+F4 options_entry a
 
-dialog "Archives" "own 190 42" menu_bar_entry 232
+open_and_close "Archives" "own 190 42" menu_bar_entry 232
 focus_back archives
-dialog "Archives" box menu_bar_entry 232
-dialog "Archives" alt+F4 menu_bar_entry 232
+open_and_close "Archives" box menu_bar_entry 232
+open_and_close "Archives" alt+F4 menu_bar_entry 232
 
 # "Done" (3930,6090 twips).
 client_click $(((3930 + 1190) / 15)) $(((6090 + 170) / 15))
@@ -151,11 +130,11 @@ menu_still_opens "Done after the dialogs"
 # ---- Windows that hide the calendar, the help window, then the close box ----
 open_calendar
 for road in "own 537 17" box alt+F4; do
-    dialog "Special Events" "$road" options_entry s
+    open_and_close "Special Events" "$road" options_entry s
     calendar_back "special events closed by $road"
 done
 for road in "own 440 50" box alt+F4; do
-    dialog "Picture Options" "$road" options_entry p
+    open_and_close "Picture Options" "$road" options_entry p
     calendar_back "picture options closed by $road"
 done
 help_open() {
@@ -164,7 +143,7 @@ help_open() {
     click_in "$cal" $((w - 28)) $((h - 16))
 }
 for road in box alt+F4; do
-    dialog "Help for Scheduler" "$road" help_open
+    open_and_close "Help for Scheduler" "$road" help_open
 done
 # Left open, it goes with the calendar.
 help_open
@@ -186,7 +165,7 @@ collage_open() {
     click_in "$cal" 80 $(($(bar) + 233 + 162))
 }
 for road in "own 425 445" Escape box alt+F4; do
-    dialog "Water Colors by Vey" "$road" collage_open
+    open_and_close "Water Colors by Vey" "$road" collage_open
     calendar_back "the collection closed by $road"
 done
 glance_open() {
@@ -199,7 +178,7 @@ glance_open() {
         $(($(bar) + (3810 + 30 + 510 * 3 + 247) / 15)) click --repeat 2 --delay 80 1
 }
 for road in "own 567 34" box alt+F4; do
-    dialog "Schedule for - May 21, 2030" "$road" glance_open
+    open_and_close "Schedule for - May 21, 2030" "$road" glance_open
     calendar_back "Day at a Glance closed by $road"
 done
 # The read-me opens outside the program.
@@ -207,7 +186,7 @@ menu_bar_entry 160
 sleep 1
 still_running "the read-me"
 cal=$(calendar_window)
-dialog "About Tallyday" "own 120 149" about_open
+open_and_close "About Tallyday" "own 120 149" about_open
 focus_back about
 key_to "$cal" alt+F4
 wait_until 10 "calendar to close by Alt+F4" calendar_gone

@@ -21,20 +21,10 @@ open_todo() {
     todo=$(todo_window)
 }
 
-# window ID-TITLE ROAD OPEN...: opens the window, closes it by ROAD and checks
-# that it went and that the program and the To Do window are still there.
+# window TITLE ROAD OPEN...: open_and_close, and the To Do window is still there.
 window() {
-    local title=$1 road=$2 id
-    shift 2
-    "$@"
-    wait_until 10 "$title" window_titled "$title"
-    id=$(window_titled "$title") || fail "$title went before it was closed"
-    wait_until 5 "$title framed" eval "xprop -id $id _NET_FRAME_EXTENTS | grep -q ="
-    close_by "$road" "$id"
-    wait_until 10 "$title to close by $road" window_gone "$title"
-    still_running "$title closed by $road"
-    todo_window >/dev/null || fail "the To Do window went with $title"
-    log "$title: closed by $road"
+    open_and_close "$@"
+    todo_window >/dev/null || fail "the To Do window went with $1"
 }
 # The "?" of the date strip (990,2100 twips) and "Calendar" of the buttons.
 help_open() { click_in "$todo" 78 149; }

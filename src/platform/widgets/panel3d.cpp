@@ -32,6 +32,36 @@ void drawOutline(QPainter& painter, const QRect& r, const QColor& colour) {
     painter.fillRect(r.right(), r.top(), 1, r.height(), colour);
 }
 
+namespace {
+
+class FocusOutline : public QWidget {
+public:
+    FocusOutline(QWidget* parent, const QString& name, int inset) : QWidget(parent), inset_(inset) {
+        setObjectName(name);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect r = rect().adjusted(inset_, inset_, -inset_, -inset_);
+        drawOutline(painter, r, Qt::white);
+        drawOutline(painter, r.adjusted(1, 1, -1, -1), Qt::black);
+        drawOutline(painter, r.adjusted(2, 2, -2, -2), Qt::white);
+    }
+
+private:
+    int inset_;
+};
+
+} // namespace
+
+QWidget* makeFocusOutline(QWidget* parent, const QString& name, int inset) {
+    return new FocusOutline(parent, name, inset);
+}
+
 Panel3D::Panel3D(QWidget* parent) : QFrame(parent), backColor_(192, 192, 192) {
     setFrameStyle(QFrame::NoFrame);
 }

@@ -15,6 +15,12 @@ namespace td {
 // outline, the edge of a square caption shape).
 void drawOutline(QPainter& painter, const QRect& r, const QColor& colour);
 
+// The keyboard's outline over a control: black within white, so that it shows
+// on every colour beneath, inset pixels inside the outline's own box. Made
+// hidden, passes the mouse through and never takes the focus; its owner
+// places and shows it.
+QWidget* makeFocusOutline(QWidget* parent, const QString& name, int inset);
+
 class Panel3D : public QFrame {
     Q_OBJECT
 public:
