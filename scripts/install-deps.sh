@@ -9,6 +9,7 @@ run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libxcb1-dev libxkbcommon-dev qt6-multimedia-dev qt6-svg-dev
   qt6-image-formats-plugins libqt6svg6
+  qtkeychain-qt6-dev
   gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
 )
 test_packages=(
@@ -17,6 +18,7 @@ test_packages=(
   xvfb xdotool tint2 openbox metacity x11-utils imagemagick faketime desktop-file-utils
   pulseaudio pulseaudio-utils sox dbus-x11 dbus-bin dbus-daemon dunst hsetroot
   libsm-dev
+  radicale python3-caldav
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
