@@ -72,9 +72,8 @@ still_running() {
 # The quick menu's entries, from the top.
 menu_entry_y() { case $1 in Scheduler) echo 11 ;; Glance) echo 27 ;; ToDo) echo 43 ;; esac; }
 choose_from_menu() {
-    # A second click on the icon within the double-click time opens nothing:
-    # the span of the desktop's double click.
-    sleep 0.6
+    # A second click on the icon within the double-click time opens nothing.
+    past_double_click
     click_tray_icon
     wait_until 5 "quick menu" menu_window
     xdotool mousemove --window "$(menu_window)" 50 "$(menu_entry_y "$1")" click 1
@@ -84,7 +83,7 @@ choose_from_menu() {
 # tray icon opens the quick menu (left open: the next opening clicks again).
 menu_still_opens() {
     still_running "$1"
-    sleep 0.6
+    past_double_click
     click_tray_icon
     wait_until 5 "quick menu after $1" menu_window
     log "after $1: the program runs and the icon opens the menu"

@@ -119,6 +119,115 @@ tray_host_up() { xwininfo -root -tree 2>/dev/null | grep -q '"tint2": ("tint2"';
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wm_up_or_gone() { wm_up || ! pid_alive "$1"; }
 
+# start_wayland_desktop [tray|bare]: a headless sway with one output of 1280
+# x 800, the program on Qt's Wayland platform, a virtual pointer of the test's
+# (wl_pointer.py; the compositor has no other input device), and with "tray"
+# waybar, whose tray is the StatusNotifierItem watcher and host, on the test's
+# session bus (start_session_bus first). sway refuses to run as root, so under
+# root it runs as nobody in a runtime folder of its own, which root's clients
+# reach by its path.
+start_wayland_desktop() {
+    local dir=$E2E_WORK/sway as=()
+    E2E_WAYLAND=1
+    unset DISPLAY
+    export QT_QPA_PLATFORM=wayland XDG_CURRENT_DESKTOP=sway
+    export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1
+    ls /dev/dri/renderD* >/dev/null 2>&1 || export WLR_RENDERER=pixman
+    mkdir -p "$dir" && chmod 700 "$dir"
+    printf '%s\n' 'output HEADLESS-1 resolution 1280x800 bg #306090 solid_color' \
+        'xwayland disable' 'default_border normal 2' >"$dir/config"
+    if [ "$(id -u)" = 0 ]; then
+        chmod 711 "$E2E_WORK"
+        chown -R nobody "$dir"
+        as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    XDG_RUNTIME_DIR=$dir HOME=$dir "${as[@]}" sway -c "$dir/config" >"$E2E_WORK/wm.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_until 30 "compositor" eval 'ls "$dir"/sway-ipc.*.sock'
+    SWAYSOCK=$(ls "$dir"/sway-ipc.*.sock)
+    export SWAYSOCK
+    WAYLAND_DISPLAY=$(ls "$dir"/wayland-* | grep -v '\.lock$' | head -n 1)
+    export WAYLAND_DISPLAY
+    wait_until 30 "compositor to answer" swaymsg -t get_outputs
+    local fifo=$E2E_WORK/pointer.fifo
+    mkfifo "$fifo"
+    python3 "$E2E_TESTS/e2e/wl_pointer.py" 1280 800 <"$fifo" >"$E2E_WORK/pointer.log" 2>&1 &
+    E2E_PIDS+=($!)
+    exec 7>"$fifo"
+    wait_until 10 "virtual pointer" grep -qx ready "$E2E_WORK/pointer.log"
+    if [ "${1:-tray}" = tray ]; then
+        printf '%s\n' '{"layer": "top", "position": "bottom", "height": 26,' \
+            '"modules-right": ["tray"], "tray": {"icon-size": 18}}' >"$E2E_WORK/waybar.json"
+        waybar -c "$E2E_WORK/waybar.json" >"$E2E_WORK/waybar.log" 2>&1 &
+        E2E_WAYBAR_PID=$!
+        E2E_PIDS+=($!)
+        wait_until 30 "tray host" sni_host_up
+    fi
+}
+sni_watcher_property() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1"
+}
+sni_host_up() { sni_watcher_property IsStatusNotifierHostRegistered | grep -q 'boolean true'; }
+# sni_item: the program's item among those registered with the watcher, as
+# "service/path".
+sni_item() {
+    local item pid
+    for item in $(sni_watcher_property RegisteredStatusNotifierItems | sed -n 's/^ *string "\(.*\)"$/\1/p'); do
+        pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:${item%%/*}" |
+            sed -n 's/^ *uint32 //p')
+        [ "$pid" = "$E2E_APP_PID" ] && echo "$item" && return 0
+    done
+    return 1
+}
+# sni_call METHOD: a call of the item's, as a tray host makes it (Activate
+# for a click, SecondaryActivate for the middle button, ContextMenu).
+sni_call() {
+    local item
+    item=$(sni_item) || fail "the program's icon is not registered"
+    dbus-send --session --print-reply --dest="${item%%/*}" "/${item#*/}" \
+        "org.kde.StatusNotifierItem.$1" int32:0 int32:0 >/dev/null
+}
+# wl_windows: the program's windows the compositor shows, one a line: "id x y
+# w h title", the place and size of the window's own area on the output.
+wl_windows() {
+    swaymsg -t get_tree | jq -r --argjson pid "$E2E_APP_PID" '.. | objects |
+        select(.pid? == $pid and .visible == true) |
+        "\(.id) \(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height) \(.name)"'
+}
+# wl_window W H [TITLE]: "id x y" of the program's shown window of that size
+# (a size of "-" is any).
+wl_window() {
+    local id x y w h title
+    while read -r id x y w h title; do
+        [[ "$1" = - || "$w" = "$1" ]] && [[ "$2" = - || "$h" = "$2" ]] &&
+            { [ -z "${3:-}" ] || [ "$title" = "$3" ]; } &&
+            echo "$id $x $y" && return 0
+    done < <(wl_windows)
+    return 1
+}
+wl_window_gone() { ! wl_window "$@" >/dev/null; }
+# wl_focused ID: the compositor's keyboard focus is on the window.
+wl_focused() { swaymsg -t get_tree | jq -e --argjson id "$1" '.. | objects | select(.id? == $id) | .focused' >/dev/null; }
+# wl_click_in W H X Y [TITLE]: a click at a point of the program's window of
+# that size.
+wl_click_in() {
+    local place x y
+    place=$(wl_window "$1" "$2" "${5:-}") || fail "no window of $1 x $2 to click"
+    read -r _ x y <<<"$place"
+    echo "click $((x + $3)) $((y + $4))" >&7
+}
+# wl_pixel W H X Y: "r,g,b" of a point of the program's window of that size,
+# as the compositor shows it.
+wl_pixel() {
+    local place x y
+    place=$(wl_window "$1" "$2") || return 1
+    read -r _ x y <<<"$place"
+    grim -g "$((x + $3)),$((y + $4)) 1x1" -t ppm - | tail -c 3 | od -An -tu1 |
+        awk '{print $1 "," $2 "," $3}'
+}
+
 start_sound() {
     pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
         --load="module-null-sink sink_name=tdnull" --load="module-native-protocol-unix" \
@@ -342,7 +451,45 @@ window_active() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')))" = 
 has_state_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
 
 shot() {
-    import -window root "$E2E_ARTEFACTS/$1.png" 2>/dev/null && log "screenshot $1.png"
+    if [ -n "${E2E_WAYLAND:-}" ]; then
+        grim "$E2E_ARTEFACTS/$1.png" 2>/dev/null && log "screenshot $1.png"
+    else
+        import -window root "$E2E_ARTEFACTS/$1.png" 2>/dev/null && log "screenshot $1.png"
+    fi
+}
+
+# window_pixel ID X Y: "r,g,b" of a pixel of the window as it shows now.
+window_pixel() {
+    import -window "$1" "$E2E_WORK/window.png" &&
+        convert "$E2E_WORK/window.png" -format \
+            "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# region_digest ID [WxH+X+Y]: a digest of the window's pixels, or of the part
+# given in window pixels.
+region_digest() {
+    import -window "$1" ${2:+-crop "$2"} rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+# repainted ID REGION BEFORE: the region no longer shows BEFORE (a digest) and
+# holds still between two looks, so a panel that glides in has arrived.
+repainted() {
+    local now
+    now=$(region_digest "$1" "$2")
+    [ "$now" != "$3" ] && [ "$now" = "$(region_digest "$1" "$2")" ]
+}
+# snooze_panel_up ID: the alarm window's snooze choices (grey, over the white
+# note box) are showing.
+snooze_panel_up() { [ "$(window_pixel "$1" 283 77)" = 192,192,192 ]; }
+# held_still ID REGION: the region shows the same between two looks.
+held_still() { [ "$(region_digest "$1" "$2")" = "$(region_digest "$1" "$2")" ]; }
+# after_repaint SECONDS WHAT ID REGION COMMAND...: runs the command (a click,
+# keys typed) and waits until it has changed what the region shows.
+after_repaint() {
+    local seconds=$1 what=$2 id=$3 region=$4 before
+    shift 4
+    before=$(region_digest "$id" "$region")
+    "$@"
+    wait_until "$seconds" "$what" repainted "$id" "$region" "$before"
 }
 
 write_settings() { # key=value lines under the section

@@ -78,13 +78,8 @@ shot alarm-restored
 
 # "Remind Me Again", then "10 Minutes" once its panel (grey, over the white
 # note box) is up.
-window_pixel() { # ID X Y: "r,g,b" of a pixel of the window's client area
-    import -window "$1" "$E2E_WORK/window.png" &&
-        convert "$E2E_WORK/window.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
-snooze_panel_up() { [ "$(window_pixel "$win" 283 77)" = 192,192,192 ]; }
 xdotool mousemove --window "$win" 224 157 click 1
-wait_until 10 "the snooze panel" snooze_panel_up
+wait_until 10 "the snooze panel" snooze_panel_up "$win"
 xdotool mousemove --window "$win" 190 92 click 1
 snooze_stored() { [ "$(od -An -tx1 -N2 "$TALLYDAY_HOME/data/alarmAdj.cdy" | tr -d ' ')" = "0a00" ]; }
 wait_until 10 "the 10-minute snooze to be stored" snooze_stored

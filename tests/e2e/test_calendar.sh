@@ -31,12 +31,7 @@ click_client() { # X Y: a click at client pixels
     xdotool mousemove --window "$cal" "$1" $(($2 + $(menu_bar))) click 1
 }
 # The colour (r,g,b) of a client pixel as the window shows it now.
-pixel() {
-    local y=$(($2 + $(menu_bar)))
-    import -window "$cal" "$E2E_WORK/window.png"
-    convert "$E2E_WORK/window.png" -format \
-        "%[fx:int(255*p{$1,$y}.r)],%[fx:int(255*p{$1,$y}.g)],%[fx:int(255*p{$1,$y}.b)]" info:
-}
+pixel() { window_pixel "$cal" "$1" $(($2 + $(menu_bar))); }
 # A point inside day cell N, clear of its bevel and caption: the grid holder
 # is at 30,3810 twips, the cells at 30 + 540 x column, 30 + 510 x row within it.
 cell_x() { echo $((2 + (30 + 540 * (($1 - 1) % 7)) / 15 + 5)); }

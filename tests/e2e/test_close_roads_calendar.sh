@@ -34,11 +34,7 @@ bar() {
 }
 client_click() { xdotool mousemove --window "$cal" "$1" $(($2 + $(bar))) click 1; }
 # The colour (r,g,b) of a client pixel of the calendar as it shows now.
-pixel() {
-    import -window "$cal" "$E2E_WORK/window.png"
-    convert "$E2E_WORK/window.png" -format \
-        "%[fx:int(255*p{$1,$(($2 + $(bar)))}.r)],%[fx:int(255*p{$1,$(($2 + $(bar)))}.g)],%[fx:int(255*p{$1,$(($2 + $(bar)))}.b)]" info:
-}
+pixel() { window_pixel "$cal" "$1" $(($2 + $(bar))); }
 # The "Now What?" title (60+90, 1020+90 twips; yellow) is showing.
 now_what_shown() { [ "$(pixel 25 85)" = 255,255,0 ]; }
 # "Now What?" lies over the picture until "Hide" takes it away.
@@ -63,7 +59,7 @@ calendar_back() {
 menu_bar_entry() { click_in "$cal" "$1" 10; }
 options_entry() {
     menu_bar_entry 75
-    sleep 0.3 # the menu drops down
+    wait_until 5 "the Options menu" popup_menu_up
     xdotool key "$1"
 }
 
@@ -99,7 +95,11 @@ open_and_close "About Tallyday" box about_open
 open_and_close "About Tallyday" alt+F4 about_open
 
 # Alt+O works once the focus is back: Options, then "Alarm Sounds".
-sounds_by_keys() { xdotool key alt+o && sleep 0.3 && xdotool key a; }
+sounds_by_keys() {
+    xdotool key alt+o
+    wait_until 5 "the Options menu from Alt+O" popup_menu_up
+    xdotool key a
+}
 sounds_exit() { # Exit, at the left of the bottom row
     local id h
     id=$(window_titled "Alarm Sounds")
@@ -108,7 +108,7 @@ sounds_exit() { # Exit, at the left of the bottom row
 }
 sounds_by_keys
 wait_until 10 "alarm sounds from Alt+O" window_titled "Alarm Sounds"
-sleep 0.3
+wait_until 10 "alarm sounds to be shown" window_ready "$(window_titled "Alarm Sounds")"
 sounds_exit
 wait_until 10 "alarm sounds to close by Exit" window_gone "Alarm Sounds"
 still_running "alarm sounds closed by Exit"
@@ -159,9 +159,14 @@ collage_open() {
     hide_now_what
     # Over the picture (client 4..257, 66..233 px) the watercolour panel
     # comes; its lower left button opens the collection.
-    xdotool mousemove --window "$cal" 200 $(($(bar) + 150)) sleep 0.2 \
-        mousemove --window "$cal" 60 $(($(bar) + 150))
-    sleep 0.7 # the panel glides in
+    over_picture() {
+        xdotool mousemove --window "$cal" 200 $(($(bar) + 150)) sleep 0.2 \
+            mousemove --window "$cal" 60 $(($(bar) + 150))
+    }
+    # It glides in over the grid below the picture.
+    over_picture
+    wait_until 5 "the watercolour panel" eval '[ "$(pixel 81 363)" != 192,192,192 ]'
+    wait_until 5 "the watercolour panel to settle" held_still "$cal" "254x160+4+$(($(bar) + 236))"
     click_in "$cal" 80 $(($(bar) + 233 + 162))
 }
 for road in "own 425 445" Escape box alt+F4; do
@@ -183,7 +188,7 @@ for road in "own 567 34" box alt+F4; do
 done
 # The read-me opens outside the program.
 menu_bar_entry 160
-sleep 1
+pause 1 # time for a fault to show itself
 still_running "the read-me"
 cal=$(calendar_window)
 open_and_close "About Tallyday" "own 120 149" about_open

@@ -78,9 +78,11 @@ calendar_window >/dev/null && fail "the calendar stays visible under the special
 # day-of-month panel, "this month only" (May).
 click_in "$w" 118 227
 xdotool type --delay 20 "Board meeting"
-xdotool mousemove --window "$w" 118 227 mousedown 1
-xdotool mousemove --window "$w" 100 150 sleep 0.1 mousemove --window "$w" 88 102 sleep 0.1 mouseup 1
-sleep 0.5
+drag_to_day_10() {
+    xdotool mousemove --window "$w" 118 227 mousedown 1
+    xdotool mousemove --window "$w" 100 150 sleep 0.1 mousemove --window "$w" 88 102 sleep 0.1 mouseup 1
+}
+after_repaint 10 "the event in the list" "$w" "" drag_to_day_10
 shot dialog-special-events-added
 # Its close box: the window manager asks it to close.
 xdotool windowactivate --sync "$w" key alt+F4
@@ -103,7 +105,7 @@ wait_until 5 "alarmsnd.dta" test -f "$TALLYDAY_HOME/alarmsnd.dta"
 chosen=$(tr -d '\r' <"$TALLYDAY_HOME/alarmsnd.dta")
 log "alarm sound chosen: $chosen"
 [ "$chosen" = "$TALLYDAY_HOME/wave/enter.wav" ] || fail "alarmsnd.dta holds [$chosen]"
-sleep 0.3
+wait_until 5 "the alarm sounds to settle" held_still "$w" ""
 # The help button lengthens the window.
 read -r _ _ ww wh < <(window_geometry "$w")
 click_in "$w" $((ww - 15)) $((wh - 12))

@@ -74,7 +74,7 @@ wait_until 5 "root window background" sh -c "xprop -root _XROOTPMAP_ID | grep -q
 cp "$wallpaper" "$E2E_ARTEFACTS/overview-WP.bmp"
 convert "$wallpaper" "$E2E_ARTEFACTS/overview-WP.png" 2>/dev/null || true
 # The banner and title are gone again from the window.
-sleep 0.5
+wait_until 5 "the overview to settle" held_still "$w" ""
 shot overview-after-wallpaper
 
 first=$(stat -c %.9Y "$wallpaper")

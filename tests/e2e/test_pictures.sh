@@ -25,9 +25,12 @@ shot pictures-calendar
 
 # The menu bar's height: the client area starts below it.
 bar=${MENU_BAR_PX:-22}
-# Over the left half of the picture (client 4..257, 66..233 px).
-xdotool mousemove --window "$cal" 200 $((bar + 150)) sleep 0.2 mousemove --window "$cal" 60 $((bar + 150))
-sleep 0.7
+# Over the left half of the picture (client 4..257, 66..233 px); the panel
+# glides in over the grid below it.
+over_picture() {
+    xdotool mousemove --window "$cal" 200 $((bar + 150)) sleep 0.2 mousemove --window "$cal" 60 $((bar + 150))
+}
+after_repaint 10 "the watercolour panel" "$cal" "254x160+4+$((bar + 236))" over_picture
 shot pictures-vey-panel
 # "Vey's  pictures collage": the panel's lower left button.
 click_in "$cal" 80 $((bar + 233 + 162))
@@ -36,8 +39,7 @@ w=$(collage_window)
 wait_until 10 "the collage to be shown" window_ready "$w"
 calendar_window >/dev/null && fail "the calendar stays visible under the collage"
 xprop -id "$w" _MOTIF_WM_HINTS >/dev/null 2>&1 || true
-xdotool mousemove --window "$w" 240 200
-sleep 0.5
+after_repaint 10 "the hovered picture's name" "$w" "" xdotool mousemove --window "$w" 240 200
 shot pictures-collage
 # Exit at the lower right.
 click_in "$w" 425 445

@@ -28,6 +28,11 @@ click_at() { # X-PX Y-PX [REPEAT]: a click at client pixels
     xdotool mousemove --window "$cal" "$1" $((bar + $2)) click --repeat "${3:-1}" --delay 30 1
 }
 panel_shot() { import -window "$cal" "$E2E_ARTEFACTS/$1.png" && log "screenshot $1.png"; }
+# The editing panels open above the rows, over the schedule panel's upper
+# part (262,50 px of the client area, 2955 x 1725 twips): each step waits
+# until what it does has been painted there.
+panels="197x115+262+$((bar + 50))"
+in_panel() { after_repaint 10 "$1" "$cal" "$panels" "${@:2}"; }
 
 # The schedule panel stands at 3930,2130 twips of the client area and its
 # rows at 30,330 within it, a row's panel at 30 within them: the first row's
@@ -35,8 +40,7 @@ panel_shot() { import -window "$cal" "$E2E_ARTEFACTS/$1.png" && log "screenshot 
 # above the row, its left at the schedule panel's (262 px).
 row_left=266 row_top=164 panel_left=262
 # The empty banner of row 0 (60,60 in the row, 1575 x 285 twips).
-click_at $((row_left + 4 + 52)) $((row_top + 4 + 9))
-sleep 1
+in_panel "the time panel" click_at $((row_left + 4 + 52)) $((row_top + 4 + 9))
 
 # The time panel, 1665 twips high: its top at 164 - 1 - 111 px. The minutes
 # bar lies at 120,570 and the hours bar at 150,1020 twips (1695 x 225 each),
@@ -47,47 +51,35 @@ hours_left() { click_at $((panel_left + 10 + 7)) $((tp + 68 + 7)) "$1"; }
 hours_right() { click_at $((panel_left + 10 + 113 - 7)) $((tp + 68 + 7)) "$1"; }
 set_time() { click_at $((panel_left + 68 + 28)) $((tp + 90 + 8)); }
 # The start: 09:00 AM, from both bars at their left end.
-minutes_left 60
-hours_left 24
-hours_right 9
-sleep 0.5
+start_time() { minutes_left 60 && hours_left 24 && hours_right 9; }
+in_panel "the start time" start_time
 panel_shot schedule-time-panel
-set_time
-sleep 0.5
+in_panel "the start set" set_time
 # The end: 10:00 AM.
-minutes_left 60
-hours_left 24
-hours_right 10
-set_time
-sleep 0.5
+end_time() { minutes_left 60 && hours_left 24 && hours_right 10 && set_time; }
+in_panel "the end set" end_time
 panel_shot schedule-time-panel-set
 # Exit (1980,1350 twips).
-click_at $((panel_left + 132 + 28)) $((tp + 90 + 8))
-sleep 1
+in_panel "the note panel" click_at $((panel_left + 132 + 28)) $((tp + 90 + 8))
 
 # The note panel, 1665 twips high, opens for the item: its text box lies at
 # 60,240 twips (2805 x 1095).
 np=$((row_top - 1 - 111))
 click_at $((panel_left + 4 + 93)) $((np + 16 + 36))
-xdotool type --delay 40 "Dentist"
-sleep 0.5
+in_panel "the note typed" xdotool type --delay 40 "Dentist"
 panel_shot schedule-note-panel
 
 # The alarm picture of row 0 (2100,30 in the row) gives the note to the item
 # and opens the alarm panel, 1695 twips high. Its bar of minutes before the
 # start lies at 1290,1050 twips (1545 x 225); fifteen clicks on its right arrow.
-click_at $((row_left + 140 + 12)) $((row_top + 2 + 12))
-sleep 1
+in_panel "the alarm panel" click_at $((row_left + 140 + 12)) $((row_top + 2 + 12))
 ap=$((row_top - 1 - 113))
-click_at $((panel_left + 86 + 103 - 7)) $((ap + 70 + 7)) 15
-sleep 0.5
+in_panel "the alarm fifteen minutes before" click_at $((panel_left + 86 + 103 - 7)) $((ap + 70 + 7)) 15
 # "Alarm On" (1080,1380 twips, 855 x 255).
-click_at $((panel_left + 72 + 28)) $((ap + 92 + 8))
-sleep 0.5
+in_panel "the alarm on" click_at $((panel_left + 72 + 28)) $((ap + 92 + 8))
 panel_shot schedule-alarm-panel
 # Exit of the alarm panel (2040,1380 twips, 795 x 255).
-click_at $((panel_left + 136 + 26)) $((ap + 92 + 8))
-sleep 0.5
+in_panel "the alarm panel to close" click_at $((panel_left + 136 + 26)) $((ap + 92 + 8))
 # "Done" (3930,6090 twips, 2385 x 345).
 click_at $((262 + 79)) $((406 + 11))
 wait_until 10 "calendar to close" calendar_gone

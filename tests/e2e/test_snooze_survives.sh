@@ -39,7 +39,7 @@ snooze_then_stop() { # SIGNAL
     win=$(alarm_window "10:00 AM - Alarm Tallyday")
     # "Remind Me Again", "10 Minutes", OK.
     click_alarm "$win" 224 157
-    sleep 0.5
+    wait_until 10 "the snooze panel" snooze_panel_up "$win"
     click_alarm "$win" 190 92
     wait_until 10 "the 10-minute snooze to be stored" snooze_stored
     [ "$(marker_day)" = "$serial" ] || fail "today.cdy does not name the day of the snooze"

@@ -30,11 +30,9 @@ open_todo() {
 add_item() {
     local w
     w=$(todo_window)
-    click_in "$w" 108 9
-    sleep 0.2
+    after_repaint 10 "the input box" "$w" "" click_in "$w" 108 9
     xdotool type --delay 20 "$1"
-    click_in "$w" 332 9
-    sleep 0.3
+    after_repaint 10 "the item in the list" "$w" "" click_in "$w" 332 9
 }
 
 # bytes FILE: the file's bytes as one line of C escapes.
