@@ -12,7 +12,9 @@
 #include "platform/tray_icon.h"
 #include "platform/wave_player.h"
 #include "platform/widgets/caption_shape.h"
+#include "platform/widgets/controls3d.h"
 #include "platform/widgets/drag_helper.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/picture_viewer.h"
@@ -144,6 +146,11 @@ private slots:
     void panelBevel_data();
     void panelBevel();
     void residentStyleMakesStandardIconsOnce();
+    void mnemonicsOfTheKitsButtons_data();
+    void mnemonicsOfTheKitsButtons();
+    void enterAndSpaceClickTheFocusedButton_data();
+    void enterAndSpaceClickTheFocusedButton();
+    void aClickableControlFromTheKeyboard();
 
     void trayFallbackIndicator_data();
     void trayFallbackIndicator();
@@ -693,6 +700,133 @@ void PlatformTest::captionShapeClicks_data() {
     QTest::newRow("left inside") << int(Qt::LeftButton) << QPoint(20, 10) << true;
     QTest::newRow("left released outside") << int(Qt::LeftButton) << QPoint(200, 10) << false;
     QTest::newRow("right inside") << int(Qt::RightButton) << QPoint(20, 10) << false;
+}
+
+namespace {
+
+// A window of captioned buttons as the program's windows have them, in Tab
+// order: the hidden and the disabled take no letter.
+struct MnemonicWindow {
+    QWidget window;
+    std::vector<QAbstractButton*> buttons;
+    MnemonicWindow() {
+        const char* const captions[] = {"Set Time", "Save Day", "Exit", "Hide",
+                                        "Help",     "Hours",    "x",    "Click shows menu"};
+        int top = 0;
+        for (const char* caption : captions) {
+            QAbstractButton* button = caption[0] == 'C'
+                                          ? static_cast<QAbstractButton*>(new td::Option3D(&window))
+                                          : new td::Button3D(&window);
+            button->setText(QString::fromLatin1(caption));
+            button->setGeometry(0, top, 120, 20);
+            top += 22;
+            buttons.push_back(button);
+        }
+        buttons[3]->hide();
+        buttons[4]->setEnabled(false);
+        window.resize(140, top);
+        window.show();
+    }
+};
+
+} // namespace
+
+void PlatformTest::mnemonicsOfTheKitsButtons_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("clicked"); // the button clicked; -1 none
+    const int alt = Qt::AltModifier;
+    QTest::newRow("first word's letter") << int(Qt::Key_S) << alt << 0;
+    QTest::newRow("taken: the next word's") << int(Qt::Key_D) << alt << 1;
+    QTest::newRow("one word") << int(Qt::Key_E) << alt << 2;
+    QTest::newRow("a hidden button takes none") << int(Qt::Key_H) << alt << 5;
+    QTest::newRow("one letter") << int(Qt::Key_X) << alt << 6;
+    QTest::newRow("an option") << int(Qt::Key_C) << alt << 7;
+    QTest::newRow("a later word of a button that has one") << int(Qt::Key_T) << alt << -1;
+    QTest::newRow("no caption has it") << int(Qt::Key_Q) << alt << -1;
+    QTest::newRow("without Alt") << int(Qt::Key_S) << int(Qt::NoModifier) << -1;
+    QTest::newRow("with Ctrl too") << int(Qt::Key_S) << (alt | int(Qt::ControlModifier)) << -1;
+}
+
+void PlatformTest::mnemonicsOfTheKitsButtons() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, clicked);
+    MnemonicWindow w;
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAbstractButton* button : w.buttons)
+        spies.push_back(std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked));
+    QTest::keyClick(&w.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    for (int i = 0; i < int(w.buttons.size()); ++i)
+        QCOMPARE(spies[std::size_t(i)]->count(), i == clicked ? 1 : 0);
+    if (clicked >= 0) {
+        QCOMPARE(td::mnemonicButton(&w.window, key), w.buttons[std::size_t(clicked)]);
+        QCOMPARE(w.buttons[std::size_t(clicked)]->text().contains('&'), false);
+    }
+    // The option is checked as a click checks it.
+    QCOMPARE(w.buttons[7]->isChecked(), clicked == 7);
+}
+
+void PlatformTest::enterAndSpaceClickTheFocusedButton_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("enter on a button") << 0 << int(Qt::Key_Return) << 1;
+    QTest::newRow("keypad enter on a button") << 0 << int(Qt::Key_Enter) << 1;
+    QTest::newRow("space on a button") << 2 << int(Qt::Key_Space) << 1;
+    QTest::newRow("enter on an option") << 7 << int(Qt::Key_Return) << 1;
+    QTest::newRow("another key") << 0 << int(Qt::Key_A) << 0;
+}
+
+void PlatformTest::enterAndSpaceClickTheFocusedButton() {
+    QFETCH(int, button);
+    QFETCH(int, key);
+    QFETCH(int, clicks);
+    MnemonicWindow w;
+    QAbstractButton* target = w.buttons[std::size_t(button)];
+    QSignalSpy spy(target, &QAbstractButton::clicked);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(spy.count(), clicks);
+    if (button == 7)
+        QCOMPARE(target->isChecked(), clicks == 1);
+}
+
+void PlatformTest::aClickableControlFromTheKeyboard() {
+    QWidget window;
+    auto* before = new td::Button3D(&window);
+    before->setText("Before");
+    before->setGeometry(0, 0, 60, 20);
+    auto* picture = new QLabel(&window);
+    picture->setObjectName("img_slot");
+    picture->setGeometry(10, 30, 40, 40);
+    int clicks = 0;
+    td::clickableByKeys(picture, [&] { ++clicks; });
+    window.resize(100, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // A mouse click leaves the focus where it was, and draws no outline.
+    before->setFocus();
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), before);
+    QVERIFY(!window.findChild<QWidget*>("img_slot_outline"));
+
+    // Tab reaches it, and the outline stands over it while it has the focus.
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), picture);
+    auto* outline = window.findChild<QWidget*>("img_slot_outline");
+    QVERIFY(outline);
+    QVERIFY(outline->isVisible());
+    QCOMPARE(outline->geometry(), picture->geometry());
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(picture, key);
+    QTest::keyClick(picture, Qt::Key_A);
+    QCOMPARE(clicks, 3);
+    QTest::keyClick(picture, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), before);
+    QVERIFY(!outline->isVisible());
 }
 
 void PlatformTest::captionShapeClicks() {

@@ -1,16 +1,52 @@
 // The 3-D button and option button.
 #include "platform/widgets/controls3d.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "platform/widgets/key_focus.h"
+
 namespace td {
 
-Button3D::Button3D(QWidget* parent) : QPushButton(parent) {}
-Button3D::Button3D(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+namespace {
 
-Option3D::Option3D(QWidget* parent) : QRadioButton(parent) {}
-Option3D::Option3D(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
+bool enterKey(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+Button3D::Button3D(QWidget* parent) : QPushButton(parent) {
+    watchMnemonics();
+}
+Button3D::Button3D(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    watchMnemonics();
+}
+
+void Button3D::keyPressEvent(QKeyEvent* event) {
+    if (enterKey(event) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+Option3D::Option3D(QWidget* parent) : QRadioButton(parent) {
+    watchMnemonics();
+}
+Option3D::Option3D(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+    watchMnemonics();
+}
+
+void Option3D::keyPressEvent(QKeyEvent* event) {
+    if (enterKey(event) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QRadioButton::keyPressEvent(event);
+}
 
 bool WrappedOption::hitButton(const QPoint& pos) const {
     return rect().contains(pos);

@@ -12,6 +12,10 @@ class Button3D : public QPushButton {
 public:
     explicit Button3D(QWidget* parent = nullptr);
     explicit Button3D(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    // Enter and Return click the focused button as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class Option3D : public QRadioButton {
@@ -19,6 +23,10 @@ class Option3D : public QRadioButton {
 public:
     explicit Option3D(QWidget* parent = nullptr);
     explicit Option3D(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    // Enter and Return choose the focused option as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // An option whose long caption wraps beside its indicator, over as many lines

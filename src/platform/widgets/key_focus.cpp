@@ -1,0 +1,179 @@
+// The keyboard's focus, clicks and mnemonics in the window kit.
+#include "platform/widgets/key_focus.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSet>
+
+#include "platform/widgets/controls3d.h"
+#include "platform/widgets/panel3d.h"
+
+namespace td {
+
+namespace {
+
+bool plainKey(const QKeyEvent* key) {
+    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Shows an outline over the control while it has the focus; with a click,
+// answers Space and Enter as a click.
+class KeyFocus : public QObject {
+public:
+    KeyFocus(QWidget* control, std::function<void()> click)
+        : QObject(control), control_(control), click_(std::move(click)) {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            placeOutline();
+            break;
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            if (outline_)
+                outline_->hide();
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (click_ && plainKey(key) &&
+                (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                 key->key() == Qt::Key_Enter)) {
+                click_();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void placeOutline() {
+        if (!control_->hasFocus() || !control_->isVisible() || !control_->parentWidget()) {
+            if (outline_)
+                outline_->hide();
+            return;
+        }
+        if (!outline_)
+            outline_ = makeFocusOutline(control_->parentWidget(),
+                                        control_->objectName() + QStringLiteral("_outline"), 0);
+        outline_->setGeometry(control_->geometry());
+        outline_->raise();
+        outline_->show();
+    }
+
+    QWidget* control_;
+    std::function<void()> click_;
+    QPointer<QWidget> outline_;
+};
+
+bool captioned(const QAbstractButton* button) {
+    return (qobject_cast<const Button3D*>(button) || qobject_cast<const Option3D*>(button)) &&
+           !button->text().isEmpty();
+}
+
+// The first letters of the caption's words, as keys.
+QList<int> wordKeys(const QString& caption) {
+    QList<int> keys;
+    bool wordStart = true;
+    for (const QChar c : caption) {
+        if (c.isSpace()) {
+            wordStart = true;
+            continue;
+        }
+        if (wordStart && c.unicode() < 128 && c.isLetterOrNumber())
+            keys.append(c.toUpper().unicode());
+        wordStart = false;
+    }
+    return keys;
+}
+
+// The buttons in the order Tab goes through the window.
+QList<QAbstractButton*> buttonsInTabOrder(QWidget* window) {
+    QList<QAbstractButton*> buttons;
+    QWidget* start = window;
+    QWidget* w = start->nextInFocusChain();
+    QSet<QWidget*> seen;
+    while (w && w != start && !seen.contains(w)) {
+        seen.insert(w);
+        if (auto* button = qobject_cast<QAbstractButton*>(w);
+            button && button->window() == window && captioned(button) &&
+            button->isVisibleTo(window) && button->isEnabled())
+            buttons.append(button);
+        w = w->nextInFocusChain();
+    }
+    return buttons;
+}
+
+class MnemonicWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->isAutoRepeat())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != QApplication::focusWidget() && widget != widget->window())
+            return false;
+        QAbstractButton* button = mnemonicButton(widget->window(), key->key());
+        if (!button)
+            return false;
+        if (button->focusPolicy() & Qt::TabFocus)
+            button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void clickableByKeys(QWidget* control, std::function<void()> click) {
+    control->setFocusPolicy(Qt::TabFocus);
+    new KeyFocus(control, std::move(click));
+}
+
+void outlineKeyboardFocus(QWidget* control) {
+    new KeyFocus(control, {});
+}
+
+QAbstractButton* mnemonicButton(QWidget* window, int key) {
+    const bool letter =
+        (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    if (!window || !letter)
+        return nullptr;
+    QSet<int> taken;
+    for (QAbstractButton* button : buttonsInTabOrder(window)) {
+        for (const int k : wordKeys(button->text())) {
+            if (taken.contains(k))
+                continue;
+            if (k == key)
+                return button;
+            taken.insert(k);
+            break;
+        }
+    }
+    return nullptr;
+}
+
+void watchMnemonics() {
+    static QPointer<MnemonicWatch> watch;
+    if (watch || !qApp)
+        return;
+    watch = new MnemonicWatch;
+    watch->setParent(qApp);
+    qApp->installEventFilter(watch);
+}
+
+} // namespace td
