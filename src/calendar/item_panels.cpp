@@ -48,6 +48,12 @@ ItemPanels::ItemPanels(QWidget* client, SchedulePanel& schedule, IconBar& icons,
                 dropIcon(row, icon);
         }
     });
+    connect(&schedule_, &SchedulePanel::iconKeyPressed, this, &ItemPanels::chooseIcon);
+    connect(&icons_, &IconBar::iconChosen, this, [this](int icon) {
+        dropIcon(iconRow_, icon);
+        schedule_.focusRow(iconRow_);
+    });
+    connect(&icons_, &IconBar::choosingLeft, this, [this] { schedule_.focusRow(iconRow_); });
 }
 
 bool ItemPanels::timePanelOpen() const {
@@ -361,6 +367,11 @@ void ItemPanels::dropIcon(int row, int icon) {
     shown_.schedule().items[row].iconIndex = static_cast<std::int16_t>(icon);
     schedule_.img_action1[row]->setPixmap(
         IconBar::iconPicture(icon, schedule_.img_action1[row]->contentsRect().size()));
+}
+
+void ItemPanels::chooseIcon(int row) {
+    iconRow_ = row;
+    (void)icons_.beginChoosing(shown_.schedule().items[row].iconIndex); // a hidden bar: no choice
 }
 
 bool ItemPanels::eventFilter(QObject* watched, QEvent* event) {

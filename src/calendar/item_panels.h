@@ -40,6 +40,9 @@ public:
     void deleteItem(int row);
     // Icon number icon dropped on row's icon square.
     void dropIcon(int row, int icon);
+    // I on row: the icon bar takes the keyboard, and the icon chosen there
+    // goes to row as a drop; leaving it gives the row the focus back.
+    void chooseIcon(int row);
     // The day's rows were emptied: every panel goes without touching the day.
     void closeAll();
     // What the open note panel holds goes into its item; the panel stays.
@@ -89,6 +92,7 @@ private:
     ShownDay& shown_;
     AppState& state_;
     DragHelper* drag_ = nullptr;
+    int iconRow_ = 0; // the row whose icon the keyboard chooses
 };
 
 } // namespace td

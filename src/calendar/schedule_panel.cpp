@@ -416,6 +416,9 @@ bool SchedulePanel::rowKeyPressed(int row, int key) {
     case Qt::Key_N:
         rowClicked(img_action3[row]);
         return true;
+    case Qt::Key_I:
+        emit iconKeyPressed(row);
+        return true;
     case Qt::Key_Delete:
         emit deleteKeyPressed(row);
         return true;

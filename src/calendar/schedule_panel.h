@@ -99,6 +99,8 @@ signals:
     void notePictureClicked(int row);
     // Keys on a focused row: Delete on row, Escape anywhere on the rows.
     void deleteKeyPressed(int row);
+    // I on a focused row: its icon is to be chosen from the icon bar.
+    void iconKeyPressed(int row);
     void escapeKeyPressed();
     // The mouse is over the rows' box: the calendar's hover text goes.
     void pointerOverRows();

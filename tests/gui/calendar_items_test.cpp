@@ -21,6 +21,7 @@
 #include "app/window_hub.h"
 #include "calendar/alarm_panel.h"
 #include "calendar/frm_calendarMain.h"
+#include "calendar/icon_bar.h"
 #include "calendar/item_panels.h"
 #include "calendar/item_times.h"
 #include "calendar/note_panel.h"
@@ -144,6 +145,8 @@ private slots:
     void theRowsFromTheKeyboard_data();
     void theRowsFromTheKeyboard();
     void aTypedNoteFromTheKeyboardGoesOnEscape();
+    void iconsFromTheKeyboard_data();
+    void iconsFromTheKeyboard();
 };
 
 void CalendarItemsTest::schedulingAnItemFromBannerToAlarm() {
@@ -952,6 +955,75 @@ void CalendarItemsTest::aTypedNoteFromTheKeyboardGoesOnEscape() {
     Rig::clickOn(dayCell(rig, 16));
     QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes(
                                   {{"09:00 AM", 0, false, "", 0, "Dentist"}})));
+}
+
+namespace {
+
+struct IconKeysCase {
+    const char* name;
+    int fileIcon;              // the item's icon when the window opens
+    int firstFocus;            // the icon the bar's keyboard starts on
+    std::vector<Qt::Key> keys; // after I on row 0
+    int icon;                  // the item's icon at the end, and in the saved day file
+};
+
+const std::vector<IconKeysCase>& iconKeysCases() {
+    static const std::vector<IconKeysCase> cases = {
+        {"enter takes the first icon", 0, 1, {Qt::Key_Return}, 1},
+        {"right twice takes the third", 0, 1, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, 3},
+        {"space takes it as enter does", 0, 1, {Qt::Key_Right, Qt::Key_Space}, 2},
+        {"left stops at the first", 0, 1, {Qt::Key_Left, Qt::Key_Return}, 1},
+        {"end takes the last shown", 0, 1, {Qt::Key_End, Qt::Key_Return}, 9},
+        {"right stops at the last shown", 0, 1, {Qt::Key_End, Qt::Key_Right, Qt::Key_Return}, 9},
+        {"the item's own icon first", 5, 5, {Qt::Key_Right, Qt::Key_Return}, 6},
+        {"home from the item's own", 5, 5, {Qt::Key_Home, Qt::Key_Return}, 1},
+        {"escape keeps the icon", 4, 4, {Qt::Key_Right, Qt::Key_Escape}, 4},
+    };
+    return cases;
+}
+
+} // namespace
+
+void CalendarItemsTest::iconsFromTheKeyboard_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < iconKeysCases().size(); ++i)
+        QTest::newRow(iconKeysCases()[i].name) << static_cast<int>(i);
+}
+
+void CalendarItemsTest::iconsFromTheKeyboard() {
+    QFETCH(int, index);
+    const IconKeysCase& c = iconKeysCases()[static_cast<std::size_t>(index)];
+    Rig rig;
+    tdtest::DayItem item;
+    item.icon = c.fileIcon;
+    tdtest::writeDayFile(rig.state.folders.dataPath, kToday, {item});
+    QVERIFY(rig.open());
+    auto* grid = rig.find<QWidget>("ssp_daysOfWeekHolder");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    SchedulePanel& panel = rig.w->schedulePanel();
+    QCOMPARE(QApplication::focusWidget(), panel.pnl_scheduleItems[0]);
+
+    pressKey(Qt::Key_I);
+    QWidget* first = rig.find<QWidget>(indexedName("img_tool", c.firstFocus));
+    QCOMPARE(QApplication::focusWidget(), first);
+    QWidget* outline = rig.find<QWidget>(indexedName("img_tool", c.firstFocus) + "_outline");
+    QVERIFY(outline->isVisible());
+    QCOMPARE(outline->geometry(), first->geometry());
+    QVERIFY(!rig.find<QWidget>("rowOutline")->isVisible());
+    for (Qt::Key key : c.keys)
+        pressKey(key);
+
+    // The row has the keyboard again, and its item the icon as a drop gives it.
+    QCOMPARE(QApplication::focusWidget(), panel.pnl_scheduleItems[0]);
+    QVERIFY(rig.find<QWidget>("rowOutline")->isVisible());
+    QCOMPARE(rig.w->daySchedule().items[0].iconIndex, c.icon);
+    QCOMPARE(rig.find<QLabel>("img_action1(0)")->pixmap().toImage(),
+             IconBar::iconPicture(c.icon, panel.img_action1[0]->contentsRect().size()).toImage());
+    rig.click("cmd_hide");
+    tdtest::DayItem saved;
+    saved.icon = c.icon;
+    QTRY_COMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes({saved})));
 }
 
 QTEST_MAIN(CalendarItemsTest)
