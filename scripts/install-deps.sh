@@ -10,6 +10,7 @@ run_packages=(
   qt6-base-dev libxcb1-dev libxkbcommon-dev qt6-multimedia-dev qt6-svg-dev
   qt6-image-formats-plugins libqt6svg6
   qtkeychain-qt6-dev
+  libical-dev
   gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
 )
 test_packages=(
