@@ -96,13 +96,16 @@ void DayGrid::placeFocusFrame() {
     focusFrame_->update();
 }
 
+// The grid paints nothing of its own for the focus: only the outline shows
+// it, so the grid and its cells are not painted again when the window takes
+// the focus.
 void DayGrid::focusInEvent(QFocusEvent* event) {
-    Panel3D::focusInEvent(event);
+    event->accept();
     placeFocusFrame();
 }
 
 void DayGrid::focusOutEvent(QFocusEvent* event) {
-    Panel3D::focusOutEvent(event);
+    event->accept();
     placeFocusFrame();
 }
 

@@ -182,6 +182,24 @@ void plugOverview(WindowHub& hub, QStringList& log) {
     });
 }
 
+// The paints of the controls under a widget while it lives, by control.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* top) {
+        for (QWidget* c : top->findChildren<QWidget*>())
+            c->installEventFilter(this);
+        top->installEventFilter(this);
+    }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted << watched->objectName();
+        return false;
+    }
+};
+
 // Receives what "&Information" asks the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -228,6 +246,7 @@ private slots:
     void gridKeys_data();
     void gridKeys();
     void gridKeysOpenTheDay();
+    void gridTakesTheFocusUnpainted();
 
     void clearCancelAndOk();
     void rowsAndScrollForItemCounts_data();
@@ -854,6 +873,27 @@ void CalendarWindowTest::gridKeysOpenTheDay() {
 }
 
 // ---- The schedule panel ---------------------------------------------------
+
+// The focus going to the grid and away from it paints nothing while the
+// keyboard is not in use: the grid shows its focus only through its outline.
+void CalendarWindowTest::gridTakesTheFocusUnpainted() {
+    Rig rig;
+    frm_calendarMain* w = rig.open();
+    QVERIFY(w);
+    auto* grid = control<DayGrid>(w, "ssp_daysOfWeekHolder");
+    QVERIFY(grid->hasFocus());
+    QVERIFY(QTest::qWaitFor([w] { return !w->windowHandle() || w->windowHandle()->isExposed(); }));
+    QCoreApplication::processEvents();
+    PaintLog log(grid);
+    control<QWidget>(w, "cmd_hide")->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(!grid->hasFocus());
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(log.painted, QStringList());
+    QVERIFY(!control<QWidget>(w, "focusFrame")->isVisible());
+}
 
 void CalendarWindowTest::clearCancelAndOk() {
     Rig rig;
