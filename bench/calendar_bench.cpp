@@ -9,9 +9,10 @@
 //   - the resident RSS after the calendar was opened and closed with "Done"
 //     beside the RSS before it was opened (goal: within 2 MB), split into
 //     private pages and pages of mapped files, and again after many openings.
-// Usage: bench_calendar [--without-pictures] (run offscreen by run_calendar_bench.sh; with
-// QT_QPA_PLATFORM=xcb under a desktop with its window manager, the opening
-// includes the desktop's own work, as the user sees it).
+// Usage: bench_calendar [--without-pictures] [--paints] (--paints: how many
+// times each control is painted at one opening, instead of the figures; run offscreen by
+// run_calendar_bench.sh; with QT_QPA_PLATFORM=xcb under a desktop with its window manager, the
+// opening includes the desktop's own work, as the user sees it).
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +101,43 @@ td::frm_calendarMain* openCalendar(td::WindowHub& hub) {
     return window;
 }
 
+// Counts the paints of every control while it is in place, by name: a
+// control painted more than once at an opening is painted for nothing.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    void print() const {
+        std::vector<std::pair<int, std::string>> rows;
+        int all = 0;
+        for (const auto& [name, count] : counts_) {
+            rows.emplace_back(count, name);
+            all += count;
+        }
+        std::sort(rows.rbegin(), rows.rend());
+        std::printf("paints at one opening: %d in %zu controls\n", all, rows.size());
+        for (const auto& [count, name] : rows)
+            if (count > 1)
+                std::printf("  %3d x %s\n", count, name.c_str());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            std::string name = watched->objectName().toStdString();
+            if (name.empty())
+                name = std::string("(") + watched->metaObject()->className() + " in " +
+                       (watched->parent() ? watched->parent()->objectName().toStdString() : "") +
+                       ")";
+            ++counts_[name];
+        }
+        return false;
+    }
+
+private:
+    std::map<std::string, int> counts_;
+};
+
 void printRatio(const char* what, double value, double bare, const char* unit, double goal) {
     std::printf("%-52s %9.3f ms  %6.2f x %s (goal %.1f)\n", what, value * 1e3, value / bare, unit,
                 goal);
@@ -133,7 +172,10 @@ int main(int argc, char** argv) {
     td::WindowHub hub(state);
     // The calendar as the program makes it, with its picture area, unless
     // asked for without it.
-    const bool withPictures = !(argc > 1 && std::string(argv[1]) == "--without-pictures");
+    const auto option = [argc, argv](const char* name) {
+        return std::find(argv + 1, argv + argc, std::string(name)) != argv + argc;
+    };
+    const bool withPictures = !option("--without-pictures");
     hub.calendar.plug([&state, withPictures] {
         auto window = std::make_unique<td::frm_calendarMain>(state);
         if (withPictures)
@@ -145,6 +187,20 @@ int main(int argc, char** argv) {
     hub.loadAlarmWindow();
     settle();
     const Resident before = resident();
+
+    if (option("--paints")) {
+        // One opening after a first one, its paints counted by control.
+        hub.closeCalendar();
+        (void)openCalendar(hub);
+        hub.closeCalendar();
+        settle();
+        PaintCounter counter;
+        (void)openCalendar(hub);
+        counter.print();
+        hub.closeCalendar();
+        settle();
+        return 0;
+    }
 
     // Opening beside a bare window of the same size.
     std::vector<double> open, bareOpen, openCpu, bareCpu;
