@@ -3,10 +3,12 @@
 #include "sync/calendar_objects.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "events/event_files.h"
 #include "model/dates.h"
@@ -57,6 +59,50 @@ std::string trimmedRight(std::string_view text) {
 std::string firstLine(std::string_view text) {
     const auto end = text.find_first_of("\r\n");
     return std::string(text.substr(0, end));
+}
+
+// The month under which each every-month record (by slot) stood in its file.
+// The reader keeps such a record at month 1, but the program writes one the
+// user has just added under the month the window showed; the file's order of
+// lines tells which: the first month that puts it between its neighbours.
+std::array<int, kEventSlots + 1> everyMonthFileMonths(const EventGrid& file,
+                                                      const std::vector<LoadedEvent>& loaded) {
+    std::array<int, kEventSlots + 1> months;
+    months.fill(1);
+    // The lines that are their cell's record, in file order; a cell read twice counts once.
+    std::vector<std::pair<int, int>> sequence; // (month code, slot)
+    std::set<std::pair<int, int>> seen;
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+        const int code = recordMonthCode(it->record);
+        const int slot = recordSlot(it->record);
+        const int cellMonth = code == kEveryMonth ? 1 : code;
+        if (file[slot][cellMonth] != it->record || !seen.insert({code, slot}).second)
+            continue;
+        sequence.insert(sequence.begin(), {code, slot});
+    }
+    std::pair<int, int> previous{0, 0};
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        auto [code, slot] = sequence[i];
+        if (code != kEveryMonth) {
+            previous = {code, slot};
+            continue;
+        }
+        std::pair<int, int> next{13, 0};
+        for (std::size_t k = i + 1; k < sequence.size(); ++k)
+            if (sequence[k].first != kEveryMonth) {
+                next = sequence[k];
+                break;
+            }
+        int month = 1;
+        for (int m = 1; m <= 12; ++m)
+            if (previous < std::pair{m, slot} && std::pair{m, slot} < next) {
+                month = m;
+                break;
+            }
+        months[slot] = month;
+        previous = {month, slot};
+    }
+    return months;
 }
 
 } // namespace
@@ -153,7 +199,8 @@ ReadResult readCalendarObjects(const DataFolder& folder, const DayRange& range) 
         if (!bytes)
             continue;
         EventTables tables;
-        (void)readEventLines(tables, list, *bytes);
+        const auto loaded = readEventLines(tables, list, *bytes);
+        const auto months = everyMonthFileMonths(fileTable(tables, list), loaded);
         const EventGrid& file = fileTable(tables, list);
         for (int m = 1; m <= 12; ++m)
             for (int slot = 1; slot <= kEventSlots; ++slot) {
@@ -161,7 +208,8 @@ ReadResult readCalendarObjects(const DataFolder& folder, const DayRange& range) 
                     continue;
                 CalendarObject o;
                 o.kind = kind;
-                o.position = recordMonthCode(file[slot][m]) * 100 + slot;
+                const int code = recordMonthCode(file[slot][m]);
+                o.position = (code == kEveryMonth ? months[slot] : code) * 100 + slot;
                 o.eventRecord = file[slot][m];
                 out.objects.push_back(std::move(o));
             }
@@ -321,11 +369,24 @@ void addEvents(const DataFolder& folder, ObjectKind kind,
                 " already have an entry on that day");
             continue;
         }
-        // The record goes in as the events reader takes a line of the file.
-        (void)readEventLines(tables, list, o->eventRecord);
+        // An every-month record shows in every month and stands in the file
+        // under the month it came with (position), as the window puts it.
+        EventGrid& shownCells = shownTable(tables, list);
+        EventGrid& fileCells = fileTable(tables, list);
+        int fileMonth = code;
+        if (code == kEveryMonth) {
+            fileMonth = o->position / 100;
+            if (fileMonth < 1 || fileMonth > 12 || o->position % 100 != slot)
+                fileMonth = 1;
+            for (int m = 1; m <= 12; ++m)
+                shownCells[slot][m] = o->eventRecord;
+        } else {
+            shownCells[slot][code] = o->eventRecord;
+        }
+        fileCells[slot][fileMonth] = o->eventRecord;
         CalendarObject stored = *o;
         stored.date = 0;
-        stored.position = code * 100 + slot;
+        stored.position = fileMonth * 100 + slot;
         placed.push_back(std::move(stored));
     }
     if (placed.empty())

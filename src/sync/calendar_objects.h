@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "events/event_files.h"
 #include "events/events.h"
 #include "model/schedule.h"
 #include "todo/todo_list.h"
@@ -35,7 +36,8 @@ struct CalendarObject {
     ObjectKind kind = ObjectKind::dayItem;
     int date = 0;            // day items and To Do items: the day's serial; events: 0
     int position = 0;        // day items: the slot 0..39; To Do items: the place 1..31;
-                             // events: month code * 100 + slot of the file table's cell
+                             // events: month * 100 + slot of the file table's cell (an
+                             // every-month record: the month it stands under in the file)
     ScheduleItem item;       // dayItem (its noteText as stored, padding included)
     ToDoPlace toDo;          // toDo
     std::string eventRecord; // holiday, specialEvent: the record line

@@ -26,6 +26,7 @@ constexpr const char* kXAlarm = "X-TALLYDAY-ALARM";
 constexpr const char* kXNote = "X-TALLYDAY-NOTE";
 constexpr const char* kXText = "X-TALLYDAY-TEXT";
 constexpr const char* kXRecord = "X-TALLYDAY-RECORD";
+constexpr const char* kXFileMonth = "X-TALLYDAY-FILE-MONTH";
 constexpr std::size_t kNoteLength = 200;
 
 struct ComponentFree {
@@ -457,6 +458,8 @@ icalcomponent* eventComponent(const CalendarObject& o, std::vector<std::string>&
     icalcomponent_add_property(c, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     if (buildEventRecord(*kind, slot, code, text) != record || !survivesText(text))
         addX(c, kXRecord, hexOf(record));
+    if (monthly && o.position / 100 >= 2 && o.position / 100 <= 12)
+        addX(c, kXFileMonth, std::to_string(o.position / 100));
     return c;
 }
 
@@ -643,7 +646,13 @@ struct Reader {
         item.noteText = note;
 
         item.iconIndex = 0;
-        const auto cats = categories(c);
+        // A title may hold a comma ("Breakfast, Lunch or Dinner engagement"),
+        // which CATEGORIES reads as a list: the whole values count too.
+        auto cats = categories(c);
+        std::string joined;
+        for (const auto& part : cats)
+            joined += (joined.empty() ? "" : ", ") + part;
+        cats.push_back(joined);
         if (const auto x = getX(c, kXIcon)) {
             const int n = numericValue(*x);
             const std::string title = n >= 1 && n <= 18 ? iconTitle(n) : std::string();
@@ -818,7 +827,14 @@ struct Reader {
         }
         if (static_cast<int>(text.size()) > kEventTextMax)
             problem(c, "its title is cut to the 40 characters an event holds");
-        o.position = month * 100 + slot;
+        int fileMonth = month;
+        if (month == kEveryMonth) {
+            fileMonth = 1;
+            if (const auto x = getX(c, kXFileMonth);
+                x && numericValue(*x) >= 1 && numericValue(*x) <= 12)
+                fileMonth = numericValue(*x);
+        }
+        o.position = fileMonth * 100 + slot;
         out.objects.push_back(std::move(o));
     }
 
