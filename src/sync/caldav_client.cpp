@@ -161,7 +161,8 @@ void Client::finished(QNetworkReply* reply, const QByteArray& verb, const QByteA
     Answer a;
     a.url = reply->url();
     a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    a.body = reply->readAll();
+    if (reply->isOpen())
+        a.body = reply->readAll();
     a.etag = reply->rawHeader("ETag");
     const QString host = a.url.host();
 

@@ -4,7 +4,9 @@
 // secret service. NOTE.INI is left as it is.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace td {
 
@@ -29,5 +31,41 @@ inline constexpr int kSyncIntervals[] = {0, 5, 15, 30, 60, 240};
 
 // An account is complete enough to sync.
 bool syncConfigured(const SyncSettings& settings);
+
+} // namespace td
+
+namespace td {
+
+// What the last sync saw on the server, in caldav-state.txt beside the
+// sidecar: the collection, its ctag and sync token, each object known to
+// be there (href, ETag, UID) and the server objects the calendar cannot
+// hold (href, ETag), so that they are told once rather than at every sync.
+// Lines: "collection\t<url>", "ctag\t<text>", "token\t<text>",
+// "known\t<href>\t<etag>\t<uid>", "skip\t<href>\t<etag>". A field holding a
+// tab or a line end is never written (its object is not synced).
+inline constexpr const char* kSyncStateFile = "caldav-state.txt";
+
+struct KnownObject {
+    std::string etag;
+    std::string uid;
+    friend bool operator==(const KnownObject&, const KnownObject&) = default;
+};
+
+struct SyncState {
+    std::string collection;
+    std::string ctag;
+    std::string syncToken;
+    std::map<std::string, KnownObject> known;   // by href
+    std::map<std::string, std::string> skipped; // href -> ETag
+    friend bool operator==(const SyncState&, const SyncState&) = default;
+};
+
+// A field may be kept in the state file.
+bool fitsSyncState(const std::string& field);
+
+SyncState readSyncState(const std::string& dataPath);
+std::string syncStateBytes(const SyncState& state);
+SyncState parseSyncState(std::string_view bytes);
+[[nodiscard]] bool saveSyncState(const SyncState& state, const std::string& dataPath);
 
 } // namespace td

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""A CalDAV server that fails, for the sync tests: fake_dav_server.py MODE.
+
+Binds a free loopback port, prints it on one line and serves until it is
+ended. MODE is one of
+  500          every request is answered with 500 Internal Server Error
+  garbage      every request is answered 207 with a body that is no XML
+  late-garbage the collection itself reads well (PROPFIND Depth 0), every
+               listing and report after it is garbage
+  hang         every request is read and never answered
+"""
+import http.server
+import sys
+import threading
+
+MODE = sys.argv[1]
+
+COLLECTION = b"""<?xml version="1.0" encoding="utf-8"?>
+<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav">
+ <response><href>/cal/</href><propstat><prop>
+  <resourcetype><collection/><C:calendar/></resourcetype>
+  <displayname>Broken</displayname>
+  <supported-report-set><supported-report><report><sync-collection/></report></supported-report>
+  </supported-report-set>
+ </prop><status>HTTP/1.1 200 OK</status></propstat></response>
+</multistatus>"""
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        if length:
+            self.rfile.read(length)
+        if MODE == "hang":
+            threading.Event().wait()
+        if MODE == "500":
+            self.send(500, b"Internal Server Error", "text/plain")
+        elif MODE == "late-garbage" and self.command == "PROPFIND" and \
+                self.headers.get("Depth") == "0":
+            self.send(207, COLLECTION, "application/xml")
+        else:
+            self.send(207, b"<multistatus><<<\x00\xff not xml", "application/xml")
+
+    def send(self, code, body, kind):
+        self.send_response(code)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    do_GET = do_PUT = do_DELETE = do_PROPFIND = do_REPORT = do_OPTIONS = answer
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+print(server.server_address[1], flush=True)
+server.serve_forever()
