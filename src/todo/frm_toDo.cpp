@@ -29,6 +29,7 @@
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/drag_helper.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
@@ -97,6 +98,7 @@ frm_toDo::frm_toDo(AppState& state, QWidget* parent)
     setFixedSize(twipsSize(kWindowWidth, kWindowHeight));
     buildControls();
     connectControls();
+    connectKeys();
 
     // Load: centred; the drag arrows 60 twips to the right; today's date.
     centreOnScreen(this);
@@ -170,6 +172,40 @@ void frm_toDo::buildControls() {
         drag_->addDropTarget(places_->text(place));
         drag_->addDropTarget(places_->drag(place));
     }
+}
+
+void frm_toDo::connectKeys() {
+    reachScrollBars(this);
+    // An item from the keyboard is a left click on it, and the keyboard goes
+    // on in the panel it opens.
+    for (int place = 1; place <= kToDoPlaces; ++place)
+        clickableByKeys(places_->text(place), [this, place] {
+            onItemPressed(place, Qt::LeftButton);
+            if (ssp_editDelete->isVisible())
+                ssp_editDelete->ssc_editDelete[0]->setFocus(Qt::OtherFocusReason);
+        });
+    // The List Options panel stands in the Tab order right after its button,
+    // which it disables: the keyboard goes on in it.
+    QWidget* previous = ssc_toDoOptons;
+    for (QWidget* next : ssp_toDoListOptions->opt_toDoListOptions) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, ssp_toDoListOptions->ssc_toDoOptionsExit);
+    setTabOrder(ssp_toDoListOptions->ssc_toDoOptionsExit, ssc_calendar);
+    // The button disabled under it gives the focus to the option chosen, and
+    // the panel gives it back on leaving.
+    connect(ssc_toDoOptons, &QAbstractButton::clicked, this, [this] {
+        const int option = state_.settings.toDoOption;
+        if (ssp_toDoListOptions->isVisible() && option >= 0 && option < 5)
+            ssp_toDoListOptions->opt_toDoListOptions[static_cast<std::size_t>(option)]->setFocus(
+                Qt::OtherFocusReason);
+    });
+    connect(ssp_toDoListOptions->ssc_toDoOptionsExit, &QAbstractButton::clicked, this,
+            [this] { ssc_toDoOptons->setFocus(Qt::OtherFocusReason); });
+    // An open panel closes first, as its own button closes it.
+    escapeClicks(this,
+                 {ssp_editDelete->ssc_close, ssp_toDoListOptions->ssc_toDoOptionsExit, cmd_exit});
 }
 
 void frm_toDo::connectControls() {

@@ -65,6 +65,8 @@ protected:
 private:
     void buildControls();
     void connectControls();
+    // Tab to the items and the sliders, Enter on an item, Escape.
+    void connectKeys();
     void becomeActive();
 
     // The list.

@@ -168,6 +168,8 @@ private slots:
     void anyTextLengthIsHandled();
     void deleteThisList();
     void listOptionsStoreTheOption();
+    void theWindowFromTheKeyboard_data();
+    void theWindowFromTheKeyboard();
 
     void smallCalendarPlaceRemembered();
     void smallCalendarFollowsToDoMonth();
@@ -659,6 +661,151 @@ void ToDoWindowTest::listOptionsStoreTheOption() {
     // Option 4 still writes the unchecked items to the ".drk".
     addItem(w, "Stays here");
     QCOMPARE(readBytes(fx.dataFile(kToday, ".drk")), entries({"Stays here"}));
+}
+
+// ---- The keyboard ----------------------------------------------------------
+
+namespace {
+
+struct ToDoKeysCase {
+    const char* name;
+    const char* focus; // the control the keyboard starts on; empty: the window
+    std::vector<tdtest::Key> keys;
+    const char* panel;    // the panel up at the end; empty: none
+    const char* focusEnd; // the control with the focus at the end; empty: not checked
+    QByteArray items;     // the .dta at the end
+    QByteArray checks;    // the .cbd at the end
+    int option;           // the List Options choice at the end, in NOTE.INI too
+    bool open;            // the window is still up
+};
+
+const QByteArray kKeyItems = entries({"First", "Second", "Third"});
+
+const std::vector<ToDoKeysCase>& toDoKeysCases() {
+    using tdtest::Key;
+    const Key alt_l{Qt::Key_L, Qt::AltModifier};
+    static const std::vector<ToDoKeysCase> cases = {
+        {"enter on an item opens edit or delete",
+         "fxs_toDo(2)",
+         {{Qt::Key_Return}},
+         "ssp_editDelete",
+         "ssc_editDelete(0)",
+         kKeyItems,
+         " 1\r\n",
+         3,
+         true},
+        {"space on an item as enter",
+         "fxs_toDo(1)",
+         {{Qt::Key_Space}},
+         "ssp_editDelete",
+         "ssc_editDelete(0)",
+         kKeyItems,
+         " 1\r\n",
+         3,
+         true},
+        {"tab and space on delete this item",
+         "fxs_toDo(2)",
+         {{Qt::Key_Return}, {Qt::Key_Tab}, {Qt::Key_Space}},
+         "",
+         "",
+         entries({"First", "Third"}),
+         " 1\r\n",
+         3,
+         true},
+        {"escape closes the panel as cancel",
+         "fxs_toDo(2)",
+         {{Qt::Key_Return}, {Qt::Key_Escape}},
+         "",
+         "",
+         kKeyItems,
+         " 1\r\n",
+         3,
+         true},
+        {"space on a check box marks it",
+         "chb_toDo(3)",
+         {{Qt::Key_Space}},
+         "",
+         "chb_toDo(3)",
+         kKeyItems,
+         " 1\r\n 3\r\n",
+         3,
+         true},
+        {"tab from an item to the next check box",
+         "fxs_toDo(1)",
+         {{Qt::Key_Tab}, {Qt::Key_Space}},
+         "",
+         "chb_toDo(2)",
+         kKeyItems,
+         " 1\r\n 2\r\n",
+         3,
+         true},
+        {"alt l opens list options on the chosen option",
+         "",
+         {alt_l},
+         "ssp_toDoListOptions",
+         "opt_toDoListOptions(3)",
+         kKeyItems,
+         " 1\r\n",
+         3,
+         true},
+        {"an option by its keys, escape as exit",
+         "",
+         {alt_l, {Qt::Key_Down}, {Qt::Key_Escape}},
+         "",
+         "",
+         kKeyItems,
+         " 1\r\n",
+         4,
+         true},
+        {"escape with no panel is exit",
+         "",
+         {{Qt::Key_Escape}},
+         "",
+         "",
+         kKeyItems,
+         " 1\r\n",
+         3,
+         false},
+    };
+    return cases;
+}
+
+} // namespace
+
+void ToDoWindowTest::theWindowFromTheKeyboard_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < toDoKeysCases().size(); ++i)
+        QTest::newRow(toDoKeysCases()[i].name) << static_cast<int>(i);
+}
+
+void ToDoWindowTest::theWindowFromTheKeyboard() {
+    QFETCH(int, index);
+    const ToDoKeysCase& c = toDoKeysCases()[static_cast<std::size_t>(index)];
+    Fixture fx;
+    fx.writeList(kToday, kKeyItems, " 1\r\n");
+    td::frm_toDo& w = fx.open();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (*c.focus)
+        control<QWidget>(&w, c.focus)->setFocus(Qt::TabFocusReason);
+    tdtest::pressKeys(&w, c.keys);
+
+    for (const char* name : {"ssp_editDelete", "ssp_toDoListOptions"})
+        QCOMPARE(panel(w, name)->isVisible(), QByteArray(name) == c.panel);
+    if (*c.focusEnd)
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(&w, c.focusEnd));
+    if (*c.focus && QByteArray(c.focus).startsWith("fxs_toDo") && *c.panel) {
+        // The item has the keyboard's outline while the panel opens beside it.
+        QVERIFY(!control<QWidget>(&w, QString(c.focus) + "_outline")->isVisible());
+    }
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".dta")), c.items);
+    QCOMPARE(readBytes(fx.dataFile(kToday, ".cbd")), c.checks);
+    td::SettingsBlock saved;
+    td::loadSettings(saved, fx.state.settingsFile());
+    QCOMPARE(fx.state.settings.toDoOption, c.option);
+    if (c.option != 3)
+        QCOMPARE(saved.toDoOption, c.option);
+    QCOMPARE(w.isVisible(), c.open);
 }
 
 // ---- The small calendar ---------------------------------------------------

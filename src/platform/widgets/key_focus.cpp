@@ -2,11 +2,14 @@
 #include "platform/widgets/key_focus.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
+#include <map>
 
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/panel3d.h"
@@ -116,16 +119,46 @@ QList<QAbstractButton*> buttonsInTabOrder(QWidget* window) {
     return buttons;
 }
 
+// A window's own keys and their reactions, a child of the window.
+class WindowKeys : public QObject {
+public:
+    explicit WindowKeys(QWidget* window) : QObject(window) {
+        setObjectName(QStringLiteral("windowKeys"));
+    }
+    static WindowKeys* of(const QWidget* window) {
+        return window->findChild<WindowKeys*>(QStringLiteral("windowKeys"),
+                                              Qt::FindDirectChildrenOnly);
+    }
+    void set(QKeyCombination key, std::function<void()> react) { keys_[key.toCombined()] = react; }
+    // False when the window has no reaction to the key.
+    bool run(QKeyCombination key) const {
+        const auto found = keys_.find(key.toCombined());
+        if (found == keys_.end())
+            return false;
+        const auto react = found->second; // the reaction may set the keys anew
+        react();
+        return true;
+    }
+
+private:
+    std::map<int, std::function<void()>> keys_;
+};
+
 class MnemonicWatch : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->isAutoRepeat())
-            return false;
         auto* widget = static_cast<QWidget*>(watched);
+        // The key's first receiver only, not each parent it goes on to.
         if (widget != QApplication::focusWidget() && widget != widget->window())
+            return false;
+        if (const WindowKeys* keys = WindowKeys::of(widget->window());
+            keys &&
+            keys->run(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()))))
+            return true;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->isAutoRepeat())
             return false;
         QAbstractButton* button = mnemonicButton(widget->window(), key->key());
         if (!button)
@@ -165,6 +198,42 @@ QAbstractButton* mnemonicButton(QWidget* window, int key) {
         }
     }
     return nullptr;
+}
+
+void windowKey(QWidget* window, QKeyCombination key, std::function<void()> react) {
+    watchMnemonics();
+    WindowKeys* keys = WindowKeys::of(window);
+    if (!keys)
+        keys = new WindowKeys(window);
+    keys->set(key, std::move(react));
+}
+
+void onEscape(QWidget* window, std::function<void()> react) {
+    windowKey(window, QKeyCombination(Qt::Key_Escape), std::move(react));
+}
+
+void reachScrollBars(QWidget* root) {
+    for (QScrollBar* bar : root->findChildren<QScrollBar*>()) {
+        bool own = true;
+        for (QWidget* up = bar->parentWidget(); up && up != root; up = up->parentWidget())
+            own = own && !qobject_cast<QAbstractScrollArea*>(up);
+        if (!own || bar->focusPolicy() != Qt::NoFocus)
+            continue;
+        bar->setFocusPolicy(Qt::TabFocus);
+        outlineKeyboardFocus(bar);
+    }
+}
+
+void escapeClicks(QWidget* window, std::vector<QAbstractButton*> buttons) {
+    std::vector<QPointer<QAbstractButton>> held(buttons.begin(), buttons.end());
+    onEscape(window, [window, held] {
+        for (const QPointer<QAbstractButton>& button : held) {
+            if (button && button->isVisibleTo(window) && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    });
 }
 
 void watchMnemonics() {

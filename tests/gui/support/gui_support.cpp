@@ -1,9 +1,11 @@
 // Window test helpers.
 #include "support/gui_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QtEndian>
 
 namespace tdtest {
@@ -48,6 +50,15 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void pressKeys(QWidget* window, const std::vector<Key>& keys) {
+    for (const Key& key : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window)
+            focus = window;
+        QTest::keyClick(focus, key.key, key.modifiers);
+    }
 }
 
 } // namespace tdtest

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 namespace tdtest {
 
@@ -25,5 +26,14 @@ template <typename T> T* control(const QWidget* window, const QString& name) {
 void writeBytes(const QString& path, const QByteArray& bytes);
 // The bytes of the file, or "<missing>" when it cannot be read.
 QByteArray readBytes(const QString& path);
+
+// A key as a user presses it, with its modifiers.
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+// Presses each key where the keyboard's focus is then (window itself while
+// none of its controls has it), as the user's keyboard does.
+void pressKeys(QWidget* window, const std::vector<Key>& keys);
 
 } // namespace tdtest
