@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/drag_helper.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
@@ -140,6 +142,28 @@ void frm_specialEvents::buildControls() {
     connect(cmd_exit, &QAbstractButton::clicked, this, &QWidget::close);
     Text1->installEventFilter(this);
     List1->viewport()->installEventFilter(this);
+    connectKeys();
+}
+
+void frm_specialEvents::connectKeys() {
+    reachScrollBars(this);
+    // Enter or Space on a day or weekday drops the typed text on it, and on
+    // the trash the list's selected row, as the mouse drags them.
+    // An empty text cannot be dragged: the key only sounds the refusal.
+    const auto dropText = [this](QWidget* shape) {
+        if (Text1->text().isEmpty())
+            playError();
+        else
+            onDropped(shape, Text1);
+    };
+    for (int n = 1; n <= ssp_EDOM->shapeCount(); ++n)
+        clickableByKeys(ssp_EDOM->shape(n), [this, n, dropText] { dropText(ssp_EDOM->shape(n)); });
+    for (int n = 1; n <= ssp_EDOW->shapeCount(); ++n)
+        clickableByKeys(ssp_EDOW->shape(n), [this, n, dropText] { dropText(ssp_EDOW->shape(n)); });
+    clickableByKeys(img_trash, [this] { onDropped(img_trash, rowFrame_); });
+    // Delete in the list is its selected row dragged to the trash.
+    List1->installEventFilter(this);
+    escapeClicks(this, {cmd_exit});
 }
 
 void frm_specialEvents::buildListPanel() {
@@ -283,6 +307,11 @@ bool frm_specialEvents::eventFilter(QObject* watched, QEvent* event) {
         if (Text1->text().isEmpty())
             return false; // an empty text only takes the focus
         startTextDrag();
+        return true;
+    }
+    if (watched == List1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        onDropped(img_trash, rowFrame_);
         return true;
     }
     if (watched == List1->viewport()) {

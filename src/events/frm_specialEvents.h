@@ -51,6 +51,9 @@ protected:
 private:
     void buildControls();
     void buildListPanel();
+    // Tab to the days, the weekdays and the trash; Enter on them, Delete in
+    // the list, Escape.
+    void connectKeys();
     EventList currentList() const;
     // The mode table: captions, colours, options and instructions.
     void applyMode();

@@ -108,6 +108,8 @@ private slots:
     void closingSavesReloadsAndShowsTheCalendar();
     void theSecondPressOfADoubleClickDragsToo();
     void bothMonthOptionsShareOneFace();
+    void theWindowFromTheKeyboard_data();
+    void theWindowFromTheKeyboard();
 };
 
 void SpecialEventsTest::typingRefusesTheFortyFirstCharacterAndTheCaret() {
@@ -363,6 +365,107 @@ void SpecialEventsTest::bothMonthOptionsShareOneFace() {
         QVERIFY(QFontMetrics(thisMonth->font()).horizontalAdvance(thisMonth->text()) <=
                 thisMonth->width() - indicator);
     }
+}
+
+namespace {
+
+struct EventKeysCase {
+    const char* name;
+    std::string file; // specialE.dta when the window opens
+    int month;        // the slider's month
+    const char* text; // typed into the text box
+    const char* focus;
+    std::vector<tdtest::Key> keys; // then Escape, which closes and saves as Exit does
+    QStringList rows;              // List1 before Escape
+    std::string saved;             // specialE.dta after it
+    bool refused;                  // the error sound played
+};
+
+const std::vector<EventKeysCase>& eventKeysCases() {
+    const std::string kept = record("Kept", "May -------- Day 2", 5, 2, 1) + "\r\n";
+    static const std::vector<EventKeysCase> cases = {
+        {"enter on a weekday drops the text",
+         "",
+         11,
+         "Board meeting",
+         "fxs_EDOWCalDay(10)",
+         {{Qt::Key_Return}},
+         {"1. Board meeting"},
+         record("Board meeting", "Nov -------- 2nd  Tue", 11, 10, 2) + "\r\n",
+         false},
+        {"space on a day drops the text",
+         "",
+         5,
+         "Dentist",
+         "fxs_EDOMCalDay(8)",
+         {{Qt::Key_Space}},
+         {"1. Dentist"},
+         record("Dentist", "May -------- Day 8", 5, 8, 1) + "\r\n",
+         false},
+        {"an empty text is refused",
+         kept,
+         5,
+         "",
+         "fxs_EDOMCalDay(9)",
+         {{Qt::Key_Return}},
+         {"1. Kept"},
+         kept,
+         true},
+        {"delete in the list takes the selected row",
+         kept,
+         5,
+         "",
+         "List1",
+         {{Qt::Key_Delete}},
+         {},
+         "",
+         false},
+        {"enter on the trash takes the selected row",
+         kept,
+         5,
+         "",
+         "img_trash",
+         {{Qt::Key_Return}},
+         {},
+         "",
+         false},
+        {"escape alone keeps the file", kept, 5, "", "Text1", {}, {"1. Kept"}, kept, false},
+    };
+    return cases;
+}
+
+} // namespace
+
+void SpecialEventsTest::theWindowFromTheKeyboard_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < eventKeysCases().size(); ++i)
+        QTest::newRow(eventKeysCases()[i].name) << static_cast<int>(i);
+}
+
+void SpecialEventsTest::theWindowFromTheKeyboard() {
+    QFETCH(int, index);
+    const EventKeysCase& c = eventKeysCases()[static_cast<std::size_t>(index)];
+    tdtest::TestClock clock(dateSerial(2024, 5, 10), 9, 0);
+    Fixture f;
+    tdtest::writeBytes(f.file("specialE.dta"), QByteArray::fromStdString(c.file));
+    frm_specialEvents w(f.state);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    chooseMonth(w, c.month);
+    control<QLineEdit>(&w, "Text1")->setText(QString::fromLatin1(c.text));
+    auto* list = control<QListWidget>(&w, "List1");
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+    w.player().setFile(QString());
+    control<QWidget>(&w, c.focus)->setFocus(Qt::TabFocusReason);
+    tdtest::pressKeys(&w, c.keys);
+    QCOMPARE(rows(w, "List1"), c.rows);
+    QCOMPARE(w.player().file() == f.file("wave/Error.wav"), c.refused);
+
+    tdtest::pressKeys(&w, {{Qt::Key_Escape}});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(tdtest::readBytes(f.file("specialE.dta")), QByteArray::fromStdString(c.saved));
 }
 
 QTEST_MAIN(SpecialEventsTest)
