@@ -64,7 +64,7 @@ CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidg
         // picture is painted twice. January's stands in where it is missing.
         const int month = civilFromSerial(Clock::today()).month;
         const QString path = fromNativePath(monthPictureFile(state_.folders.picsPath, month));
-        if (loadByName(path)) {
+        if (loadByName(path, PictureViewer::Keeping::keep)) {
             lastMonth_ = month;
             lastMonthPicture_ = path;
         } else if (FXImage1->loadFile(
@@ -173,8 +173,8 @@ bool CalendarPictureArea::showThroughLoader(const QString& path) {
     return td::showThroughLoader(*FXImage1, *fxi_calendarPicture, path, fitCalendarPicture);
 }
 
-bool CalendarPictureArea::loadByName(const QString& path) {
-    return pictureFileExists(path) && fxi_calendarPicture->loadFile(path);
+bool CalendarPictureArea::loadByName(const QString& path, PictureViewer::Keeping keeping) {
+    return pictureFileExists(path) && fxi_calendarPicture->loadFile(path, keeping);
 }
 
 void CalendarPictureArea::changePicsTick() {

@@ -1,20 +1,21 @@
 // The calendar window's picture: the viewer in the picture panel with its
 // hidden loader, the month picture, the own picture of the chosen day, the
 // timed rotation and the watercolour panel. It lives exactly as long as the
-// calendar window, so no picture is loaded and no timer runs without it.
+// calendar window, so no picture is loaded and no timer runs without it; only
+// today's month picture stays decoded for the next opening.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
 #include "pictures/calendar_pictures.h"
+#include "platform/widgets/picture_viewer.h"
 
 class QTimer;
 
 namespace td {
 
 struct AppState;
-class PictureViewer;
 class VeyPanel;
 
 class CalendarPictureArea : public QObject, public CalendarPictures {
@@ -67,7 +68,11 @@ protected:
 private:
     // Loader, fit, hand-over and show; false when the file is not a picture.
     bool showThroughLoader(const QString& path);
-    bool loadByName(const QString& path);
+    // keeping: whether the month picture decoded is the one the process keeps
+    // for the next openings (today's, loaded as the window is made), or only
+    // takes it when it is that one.
+    bool loadByName(const QString& path,
+                    PictureViewer::Keeping keeping = PictureViewer::Keeping::useKept);
     bool rotationShows(int entry);
     void onNotify();
     void openCollage();

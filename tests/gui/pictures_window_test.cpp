@@ -92,6 +92,7 @@ class PicturesTest : public QObject {
 private slots:
     void monthPictureTransitions();
     void monthPictureComesUpOnceAtOpening();
+    void todaysMonthPictureDecodedOncePerRun();
     void ownPictureOfTheCell_data();
     void ownPictureOfTheCell();
     void fitting_data();
@@ -162,6 +163,41 @@ void PicturesTest::monthPictureComesUpOnceAtOpening() {
     QVERIFY(QFile::remove(f.file("pics/May00.JPG")));
     Calendar c(f.state);
     QCOMPARE(c.picture()->image().size(), QSize(201, 100));
+}
+
+// Today's month picture is decoded once: the next openings, and the month
+// shown again after another, take the same pixels. A changed file is decoded
+// again, and a picture too large to keep is decoded at every opening.
+void PicturesTest::todaysMonthPictureDecodedOncePerRun() {
+    Fixture f;
+    tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
+    const auto openedPicture = [&f] {
+        Calendar c(f.state);
+        return c.picture()->image();
+    };
+    const qint64 first = openedPicture().cacheKey();
+    QCOMPARE(openedPicture().cacheKey(), first);
+
+    f.picture("pics/May00.JPG", 250, 100);
+    {
+        Calendar c(f.state);
+        QCOMPARE(c.picture()->image().size(), QSize(250, 100));
+        const qint64 changed = c.picture()->image().cacheKey();
+        QVERIFY(changed != first);
+        auto* bar = control<QScrollBar>(c.window.get(), "hsc_monthChange");
+        for (const int month : {6, 5}) {
+            bar->setValue(month);
+            c.area->changePicsTick();
+            QCOMPARE(monthOf(c.picture()->fileName()), month);
+            QTRY_VERIFY(!c.picture()->transitionRunning());
+        }
+        QCOMPARE(c.picture()->image().cacheKey(), changed);
+    }
+
+    f.picture("pics/May00.JPG", 700, 400); // 1.1 MB of pixels
+    const QImage large = openedPicture();
+    QCOMPARE(large.size(), QSize(700, 400));
+    QVERIFY(openedPicture().cacheKey() != large.cacheKey());
 }
 
 void PicturesTest::ownPictureOfTheCell_data() {

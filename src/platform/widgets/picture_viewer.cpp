@@ -1,5 +1,7 @@
 #include "platform/widgets/picture_viewer.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTimer>
@@ -10,6 +12,25 @@ namespace td {
 namespace {
 
 constexpr int kTransitionMs = 350;
+
+// The one decoded picture the process keeps, with what tells its file apart.
+struct KeptPicture {
+    QString path;
+    qint64 fileSize = -1;
+    QDateTime changed;
+    QImage image;
+    QSize sourceSize;
+
+    bool isOf(const QString& file, const QFileInfo& info) const {
+        return !image.isNull() && path == file && fileSize == info.size() &&
+               changed == info.lastModified();
+    }
+};
+
+KeptPicture& keptPicture() {
+    static KeptPicture kept;
+    return kept;
+}
 
 } // namespace
 
@@ -31,7 +52,17 @@ PictureViewer::PictureViewer(QWidget* parent) : QWidget(parent) {
     });
 }
 
-bool PictureViewer::loadFile(const QString& path) {
+bool PictureViewer::loadFile(const QString& path, Keeping keeping) {
+    const QFileInfo info(path);
+    KeptPicture& kept = keptPicture();
+    if (keeping != Keeping::none && kept.isOf(path, info)) {
+        fileName_ = path;
+        sourceSize_ = kept.sourceSize;
+        bringUp(kept.image);
+        return true;
+    }
+    if (keeping == Keeping::keep)
+        kept = KeptPicture{}; // given back before the next one is decoded
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
@@ -50,6 +81,8 @@ bool PictureViewer::loadFile(const QString& path) {
         return false;
     fileName_ = path;
     sourceSize_ = size.isValid() ? size : loaded.size();
+    if (keeping == Keeping::keep && loaded.sizeInBytes() <= kMostKeptBytes)
+        kept = KeptPicture{path, info.size(), info.lastModified(), loaded, sourceSize_};
     bringUp(loaded);
     return true;
 }

@@ -24,10 +24,18 @@ public:
     // file costs a bounded amount of memory; imageSize() still reports the file's own size.
     static constexpr int kMaxDecodedSide = 2048;
 
+    // The process keeps one decoded picture for viewers that load the same file again and
+    // again (the calendar's month picture at each opening): keep makes the picture loaded the
+    // one kept, useKept takes the kept one when it is of that file, unchanged since (the same
+    // name, size and time of change), and decodes otherwise. A picture whose pixels take more
+    // than kMostKeptBytes is never kept.
+    enum class Keeping { none, useKept, keep };
+    static constexpr qsizetype kMostKeptBytes = 1024 * 1024;
+
     explicit PictureViewer(QWidget* parent = nullptr);
 
     // Any format Qt's image plugins read; false (and the picture kept) when it cannot be read.
-    bool loadFile(const QString& path);
+    bool loadFile(const QString& path, Keeping keeping = Keeping::none);
     // The loaded picture's width and height in pixels, as the file has them.
     QSize imageSize() const { return sourceSize_; }
     void setImage(const QImage& image);
