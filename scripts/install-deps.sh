@@ -20,6 +20,7 @@ test_packages=(
   pulseaudio pulseaudio-utils sox dbus-x11 dbus-bin dbus-daemon dunst hsetroot
   libsm-dev
   radicale python3-caldav
+  dpkg-dev lintian appstream dex
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;

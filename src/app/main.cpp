@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/start_up.h"
 #include "platform/resident_memory.h"
 #include "platform/resident_style.h"
@@ -21,6 +22,16 @@ bool haveGraphicalSession() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The command line first: --help and --version need no display.
+    const td::CommandLine line = td::readCommandLine(argc, argv);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "tallyday: %s\nTry 'tallyday --help'.\n", line.error.c_str());
+        return 2;
+    }
+    if (line.help || line.version) {
+        std::fputs((line.help ? td::helpText() : td::versionText()).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (!haveGraphicalSession()) {
         std::fputs("Tallyday needs a graphical desktop session: DISPLAY and WAYLAND_DISPLAY are "
                    "not set.\n",
@@ -39,7 +50,7 @@ int main(int argc, char** argv) {
     // The one shared state of the run; every window gets it from here.
     td::AppState state;
     td::Program program(state);
-    if (!program.start())
-        return 0;
+    if (!program.start(line.open))
+        return program.endStatus();
     return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/app_paths.h"
 #include "app/dialog_slots.h"
 #include "app/end_program.h"
+#include "app/form1.h"
 #include "app/frm_dummy.h"
 #include "app/frm_startup.h"
 #include "app/window_hub.h"
@@ -24,6 +26,7 @@
 #include "pictures/calendar_picture_area.h"
 #include "pictures/frm_picOptions.h"
 #include "platform/clock.h"
+#include "platform/instance_channel.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/save_failures.h"
@@ -130,17 +133,76 @@ void Program::endNow() {
     endProgram(state_, nullptr, Clock::today());
 }
 
-bool Program::start() {
+void Program::listenForRequests(const QString& appPath) {
+    channel_ = std::make_unique<InstanceChannel>();
+    QObject::connect(channel_.get(), &InstanceChannel::requested, channel_.get(),
+                     [this](const QString& request) {
+                         const QString verb = QStringLiteral("open ");
+                         if (!request.startsWith(verb))
+                             return;
+                         const OpenWindow window =
+                             windowNamed(request.mid(verb.size()).toStdString());
+                         if (window == OpenWindow::none)
+                             return;
+                         if (started_)
+                             openAsked(window);
+                         else
+                             asked_.push_back(window);
+                     });
+    QString reason;
+    if (!channel_->listen(appPath, &reason)) {
+        // The program runs all the same; only later starts cannot reach it.
+        std::fprintf(stderr, "tallyday: later starts cannot reach this copy: %s\n",
+                     reason.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+}
+
+void Program::handOver(const QString& appPath, OpenWindow open) {
+    const QString request = QStringLiteral("open ") + QString::fromUtf8(windowName(open));
+    QString reason;
+    constexpr int kHandOverMs = 20000;
+    if (InstanceChannel::send(appPath, request, kHandOverMs, &reason))
+        return;
+    std::fprintf(stderr, "tallyday: the running copy could not be asked to open %s: %s\n",
+                 windowName(open).data(), reason.toLocal8Bit().constData());
+    endStatus_ = 1;
+}
+
+void Program::openAsked(OpenWindow window) {
+    if (!hub_)
+        return;
+    switch (window) {
+    case OpenWindow::scheduler:
+        hub_->chooseFromOutside(MenuEntry::Scheduler);
+        break;
+    case OpenWindow::overview:
+        hub_->chooseFromOutside(MenuEntry::DayAtAGlance);
+        break;
+    case OpenWindow::toDo:
+        hub_->chooseFromOutside(MenuEntry::ToDoList);
+        break;
+    case OpenWindow::none:
+        break;
+    }
+}
+
+bool Program::start(OpenWindow open) {
     // The single running copy, before anything is read or written.
     const AppPathInputs inputs = currentAppPathInputs();
     const QString appPath = resolveAppPath(inputs);
     // The lock lives in the data folder, so the folder is there first.
     QDir().mkpath(appPath);
     const SingleInstance::Result lock = lock_.tryLock(appPath);
-    if (lock.outcome == SingleInstance::Outcome::anotherCopy)
+    if (lock.outcome == SingleInstance::Outcome::anotherCopy) {
+        if (open != OpenWindow::none)
+            handOver(appPath, open);
         return false;
+    }
     if (lock.outcome == SingleInstance::Outcome::noLock)
         tellNoLock(appPath, lock.reason);
+    else
+        listenForRequests(appPath);
     reportSaveFailures();
 
     // Folders, with every shipped file the data folder lacks. What saves
@@ -229,6 +291,19 @@ bool Program::start() {
         QObject::connect(startUp_.get(), &frm_startUp::slideStarted, splashWindow, &QWidget::close);
         startUp_->show();
     }
+
+    // The window this start was asked for, then those later starts asked
+    // for meanwhile, once the start-up has returned to the event loop.
+    started_ = true;
+    if (open != OpenWindow::none)
+        asked_.insert(asked_.begin(), open);
+    if (!asked_.empty())
+        QTimer::singleShot(0, hub_.get(), [this] {
+            const std::vector<OpenWindow> asked = std::move(asked_);
+            asked_.clear();
+            for (OpenWindow window : asked)
+                openAsked(window);
+        });
     return true;
 }
 

@@ -5,7 +5,9 @@
 #include <QString>
 #include <memory>
 #include <thread>
+#include <vector>
 
+#include "app/command_line.h"
 #include "platform/single_instance.h"
 
 namespace td {
@@ -15,6 +17,7 @@ class StopSignals;
 class WindowHub;
 class frm_destination;
 class frm_startUp;
+class InstanceChannel;
 
 // No Windows folder exists here: the wallpaper helper works in the program's
 // own folder, so that is what winDir names (with a trailing "/"). It is not
@@ -29,9 +32,13 @@ public:
     explicit Program(AppState& state);
     ~Program();
 
-    // The whole start-up. False when another copy already runs for the same
-    // folder: nothing has been read or written then, and the process should end.
-    bool start();
+    // The whole start-up; then the window asked for opens, as the quick
+    // menu's entry opens it. False when another copy already runs for the
+    // same folder: nothing has been read or written then, the window asked
+    // for was handed to that copy, and the process should end with
+    // endStatus() (not 0 when the hand-over failed).
+    bool start(OpenWindow open = OpenWindow::none);
+    int endStatus() const { return endStatus_; }
 
     WindowHub& hub() { return *hub_; }
 
@@ -41,6 +48,11 @@ private:
     // the session manager's request to save runs those saves.
     void watchForEnding();
     void endNow();
+    // The running copy's channel: the requests of later starts ("open
+    // WINDOW"), kept until the start-up is over.
+    void listenForRequests(const QString& appPath);
+    void handOver(const QString& appPath, OpenWindow open);
+    void openAsked(OpenWindow window);
 
     AppState& state_;
     SingleInstance lock_;
@@ -49,6 +61,10 @@ private:
     std::unique_ptr<frm_destination> destination_;
     std::unique_ptr<StopSignals> stopSignals_;
     bool ending_ = false;
+    std::unique_ptr<InstanceChannel> channel_;
+    std::vector<OpenWindow> asked_;
+    bool started_ = false;
+    int endStatus_ = 0;
     // Removes what interrupted saves left in the data folder, after the icon.
     std::thread sweep_;
 };

@@ -75,6 +75,25 @@ void WindowHub::chooseEntry(MenuEntry entry) {
     }
 }
 
+void WindowHub::chooseFromOutside(MenuEntry entry) {
+    if (entry == MenuEntry::EndProgram)
+        return;
+    const bool alarmUp = state_.alarms.repeatCount > 0 || state_.alarms.alarmWindowUp;
+    if (alarmUp || calendar.loaded()) {
+        if (frm_calendarMain* shown = calendar.get(); shown && entry == MenuEntry::Scheduler) {
+            shown->showNormal();
+            showWindow(shown);
+        }
+        restoreMinimisedWindows();
+        return;
+    }
+    if (Form1* tray = form1_.get())
+        tray->hideMenu();
+    // As a click on the entry leaves it.
+    state_.toDo.toDoReady = false;
+    chooseEntry(entry);
+}
+
 void WindowHub::chooseScheduler() {
     // Without a calendar window nothing could ever load the alarm window
     // again, so it stays loaded and the alarms keep coming.

@@ -124,6 +124,13 @@ public:
     void chooseDayAtAGlance();
     void chooseToDo();
     void chooseEndProgram();
+    // An entry asked for from outside the quick menu (the desktop entry's
+    // actions, through the running copy's channel). It opens what the menu
+    // would open; while the menu itself opens nothing (an alarm is up or
+    // sounding, or the calendar window exists), the program's windows come
+    // forward as a click on the icon brings them, the calendar first when it
+    // was the one asked for.
+    void chooseFromOutside(MenuEntry entry);
 
     // The calendar's roads out. Closing ("Done", its close box, "Day at a
     // Glance"): the shown day saved, the calendar deleted, the alarm window

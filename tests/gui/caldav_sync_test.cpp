@@ -10,10 +10,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "platform/message_box.h"
+#include "platform/widgets/controls3d.h"
 #include "storage/day_file.h"
+#include "support/gui_support.h"
+#include "support/program_folder.h"
 #include "sync/caldav_client.h"
+#include "sync/frm_sync.h"
 #include "sync/multistatus.h"
+#include "sync/secret_store.h"
 #include "sync/sync_engine.h"
+#include "sync/sync_service.h"
+#include "sync/sync_settings.h"
 
 using namespace td;
 
@@ -531,6 +542,95 @@ private slots:
         QCOMPARE(snapshot(a), before);
     }
 
+    // The Sync window lists the server's calendars, keeps the account beside
+    // the data files and the password in the secret store only; the program's
+    // sync then runs with it once no window holds the files.
+    void syncWindowKeepsThePasswordInTheSecretStore() {
+        const QUrl cal = freshCalendar();
+        tdtest::ProgramFolder folder(true);
+        auto owned = std::make_unique<MemorySecretStore>();
+        MemorySecretStore* store = owned.get();
+        SyncService service(folder.state, std::move(owned));
+        service.setTimeout(60000);
+        bool busy = true;
+        service.setBusy([&] { return busy; });
+
+        frm_sync* window = service.openWindow(nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        tdtest::control<QLineEdit>(window, "txt_server")->setText(radicale_.base().toString());
+        tdtest::control<QLineEdit>(window, "txt_user")->setText(kUser);
+        tdtest::control<QLineEdit>(window, "txt_password")->setText(kPassword);
+        QSignalSpy listed(window, &frm_sync::collectionsListed);
+        tdtest::control<Button3D>(window, "cmd_list")->click();
+        QVERIFY(listed.wait(kWait));
+        QCOMPARE(listed.first().first().toBool(), true);
+        auto* collections = tdtest::control<QComboBox>(window, "cbo_collection");
+        const int index = collections->findData(cal.toString());
+        QVERIFY2(index >= 0, qPrintable(collections->itemData(0).toString()));
+        QCOMPARE(collections->itemText(index), QStringLiteral("cal%1").arg(calendars_));
+        collections->setCurrentIndex(index);
+        auto* interval = tdtest::control<QComboBox>(window, "cbo_interval");
+        interval->setCurrentIndex(interval->findData(15));
+
+        QSignalSpy saved(window, &frm_sync::accountSaved);
+        tdtest::control<Button3D>(window, "cmd_save")->click();
+        QVERIFY(saved.count() > 0 || saved.wait(kWait));
+        QCOMPARE(saved.first().first().toString(), QString());
+        const SyncSettings settings = readSyncSettings(folder.state.folders.appPath);
+        QCOMPARE(QString::fromStdString(settings.collection), cal.toString());
+        QCOMPARE(settings.intervalMinutes, 15);
+        QCOMPARE(store->secrets.value(secretKeyFor(kUser, radicale_.base().toString())), kPassword);
+        // One timer, at the chosen interval.
+        QVERIFY(service.timer().isActive());
+        QCOMPARE(service.timer().interval(), 15 * 60 * 1000);
+        // The password is in no file of the program.
+        QDirIterator it(folder.dir.path(), QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QVERIFY2(!tdtest::readBytes(path).contains(kPassword.toUtf8()), qPrintable(path));
+        }
+
+        // A sync asked for while the calendar is open waits for it to close.
+        Machine other;
+        addItem(other, "09:00 AM", "From the other machine");
+        QVERIFY(runSync(other, cal).ok);
+        service.requestSync();
+        QVERIFY(service.waiting());
+        QVERIFY(!service.running());
+        QSignalSpy finished(&service, &SyncService::finished);
+        QSignalSpy changed(&service, &SyncService::filesChanged);
+        busy = false;
+        service.editorsClosed();
+        QVERIFY(finished.wait(kWait));
+        QVERIFY2(service.status().startsWith("Sync done"), qPrintable(service.status()));
+        QCOMPARE(changed.count(), 1);
+        DaySchedule day;
+        dataGet(day, folder.state.folders.dataPath, kDay);
+        QCOMPARE(trimmed(day.items[0].noteText), QStringLiteral("From the other machine"));
+
+        // Opened again, the window has the password from the store.
+        window->close();
+        QTRY_VERIFY(!service.window());
+        window = service.openWindow(nullptr);
+        QTRY_COMPARE(tdtest::control<QLineEdit>(window, "txt_password")->text(), kPassword);
+
+        // Without a secret service the user is told, and no file gets the password.
+        store->setAvailable(false);
+        recordShownMessages(true);
+        clearShownMessages();
+        queueMessageAnswer(MsgAnswer::ok);
+        QSignalSpy savedAgain(window, &frm_sync::accountSaved);
+        tdtest::control<Button3D>(window, "cmd_save")->click();
+        QVERIFY(savedAgain.count() > 0 || savedAgain.wait(kWait));
+        QVERIFY(!savedAgain.first().first().toString().isEmpty());
+        QVERIFY2(
+            shownMessages().join("|").contains("password store (secret service) cannot be used"),
+            qPrintable(shownMessages().join("|")));
+        recordShownMessages(false);
+        window->close();
+    }
+
     // Another client reads what the program published.
     void anotherClientReadsTheCollection() {
         const QUrl cal = freshCalendar();
@@ -558,5 +658,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CalDavSyncTest)
+QTEST_MAIN(CalDavSyncTest)
 #include "caldav_sync_test.moc"
