@@ -107,6 +107,7 @@ void frm_Alarm::buildControls() {
 
     txt_alarmNote =
         makeControl<QPlainTextEdit>(this, "txt_alarmNote", {90, 780, 4335, 1245}, hidden);
+    txt_alarmNote->setAccessibleName(QStringLiteral("Note"));
 
     ssp_snooze = makeControl<Panel3D>(this, "ssp_snooze", {2280, 720, 2175, 1365}, hidden);
     // Sized to their captions: up to the "x" button, or up to the panel's edge.
@@ -114,6 +115,7 @@ void frm_Alarm::buildControls() {
                                      Room{1710 - 60 - 30});
     lbl_snooze->setAlignment(Qt::AlignCenter);
     cmd_exitSnooze = makeControl<Button3D>(ssp_snooze, "cmd_exitSnooze", {1710, 60, 375, 285}, "x");
+    cmd_exitSnooze->setAccessibleName(QStringLiteral("Close"));
     const std::array<const char*, 3> minutes{"5 Minutes", "10 Minutes", "15 Minutes"};
     for (int k = 0; k < 3; ++k) {
         opt_snooze[k] = makeControl<Option3D>(ssp_snooze, indexedName("opt_snooze", k),

@@ -43,6 +43,7 @@ AlarmPanel::AlarmPanel(QWidget* client, SchedulePanel& schedule, ShownDay& shown
     hsc_alarmSet->setRange(0, 59);
     hsc_alarmSet->setSingleStep(1);
     hsc_alarmSet->setPageStep(10);
+    hsc_alarmSet->setAccessibleName(lbl_alarmTime->text());
     cmd_alarmOff = makeControl<Button3D>(this, "cmd_alarmOff", {120, 1380, 855, 255}, "Alarm Off");
     cmd_alarmSet = makeControl<Button3D>(this, "cmd_alarmSet", {1080, 1380, 855, 255}, "Alarm On");
     cmd_alarmSetExit =

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "calendar/text_fit.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/palette.h"
@@ -70,17 +71,33 @@ DayGrid::DayGrid(QWidget* client) : Panel3D(client) {
         c->setVisible(!sixth);
         c->setMouseTracking(true);
         c->installEventFilter(this);
+        tellAccessibility(
+            c, QAccessible::Cell, [this, i] { return cellSaid_ ? cellSaid_(i) : QString(); },
+            [this, i] { return cellSelected_ && cellSelected_(i); },
+            [this, i] { return hasFocus() && focusCell_ == i; });
         ssp_daysOfWeek[i] = c;
         setCellColour(i, restingCellColour(i));
     }
     setFocusPolicy(Qt::StrongFocus);
+    tellAccessibility(this, QAccessible::Table,
+                      [this] { return monthSaid_ ? monthSaid_() : QString(); });
     // Inside today's own outline.
     focusFrame_ = makeFocusOutline(this, QStringLiteral("focusFrame"), 3);
 }
 
 void DayGrid::setFocusCell(int index) {
+    const int was = focusCell_;
     focusCell_ = index >= 1 && index <= kGridCells ? index : 0;
     placeFocusFrame();
+    if (focusCell_ != was && focusCell_ > 0 && hasFocus())
+        tellFocusMoved(ssp_daysOfWeek[focusCell_]);
+}
+
+void DayGrid::setSpokenTexts(std::function<QString()> month, std::function<QString(int index)> cell,
+                             std::function<bool(int index)> selected) {
+    monthSaid_ = std::move(month);
+    cellSaid_ = std::move(cell);
+    cellSelected_ = std::move(selected);
 }
 
 void DayGrid::placeFocusFrame() {
@@ -190,8 +207,12 @@ int DayGrid::dayOf(int index) const {
 }
 
 void DayGrid::setCellColour(int index, int colourNumber) {
+    const bool changed = colours_[index] != colourNumber;
     colours_[index] = colourNumber;
     ssp_daysOfWeek[index]->setBackColor(qbColor(colourNumber));
+    // The colour tells the selection: what a screen reader says of it moves too.
+    if (changed)
+        tellNameChanged(ssp_daysOfWeek[index]);
 }
 
 int DayGrid::cellColour(int index) const {

@@ -8,6 +8,7 @@
 
 #include <QPoint>
 #include <array>
+#include <functional>
 
 #include "model/month_grid.h"
 #include "platform/widgets/panel3d.h"
@@ -47,6 +48,11 @@ public:
     // a day puts it there.
     void setFocusCell(int index);
     int focusCell() const { return focusCell_; }
+    // What assistive technology hears of the grid (its month) and of each
+    // cell (its day, and whether it is the day the schedule holds), asked
+    // for when it is read.
+    void setSpokenTexts(std::function<QString()> month, std::function<QString(int index)> cell,
+                        std::function<bool(int index)> selected);
 
 signals:
     void cellPressed(int index, Qt::MouseButton button);
@@ -74,6 +80,9 @@ private:
     QWidget* focusFrame_ = nullptr;
     std::array<Panel3D*, kGridCells + 1> ssp_daysOfWeek{}; // 1..42
     std::array<int, kGridCells + 1> colours_{};
+    std::function<QString()> monthSaid_;
+    std::function<QString(int)> cellSaid_;
+    std::function<bool(int)> cellSelected_;
 };
 
 } // namespace td

@@ -24,6 +24,7 @@
 #include "calendar/navigation_panel.h"
 #include "calendar/schedule_panel.h"
 #include "calendar/text_fit.h"
+#include "calendar/spoken_texts.h"
 #include "events/event_files.h"
 #include "events/events.h"
 #include "model/names_and_colours.h"
@@ -213,6 +214,13 @@ void frm_calendarMain::buildControls() {
     cmd_help->setIconSize(twipsSize(300, 300));
     // Below the bottom edge: not seen, though it can take the keyboard focus.
     cmd_end = makeControl<Button3D>(client_, "cmd_end", {6060, 6570, 825, 345}, "End");
+    ssp_daysOfWeekHolder->setSpokenTexts(
+        [this] {
+            return QString::fromStdString(monthNames[shownMonth_]) + QLatin1Char(' ') +
+                   QString::number(shownYear_);
+        },
+        [this](int cell) { return spokenCell(cell); },
+        [this](int cell) { return cellHoldsShownDay(cell); });
     // Beyond the right edge: the schedule panel offers its new row without it.
     cmd_addScedItem =
         makeControl<Button3D>(client_, "cmd_addScedItem", {7300, 2130, 1200, 345}, "Add Item");
@@ -223,6 +231,7 @@ void frm_calendarMain::buildControls() {
     // The pointer over the navigation panel or the schedule (its title bar,
     // rows and start help) takes the watercolour panel away, as the window's
     // background does.
+    cmd_help->setAccessibleName(QStringLiteral("Help"));
     watchPointerOver(pnl_controls, this);
     connect(pnl_schedule, &SchedulePanel::pointerMoved, this, [this] {
         if (pictures_)
@@ -526,6 +535,42 @@ void frm_calendarMain::showHoverText(int cell) {
 
 bool frm_calendarMain::eventFilter(QObject* watched, QEvent* event) {
     // The pointer over the window's background takes the hover text away;
+bool frm_calendarMain::cellHoldsShownDay(int cell) const {
+    const int day = ssp_daysOfWeekHolder->dayOf(cell);
+    return day > 0 && !pnl_schedule->noDaySelected &&
+           dateSerial(shownYear_, shownMonth_, day) == shown_.date();
+}
+
+QString frm_calendarMain::spokenCell(int cell) const {
+    DayCellFacts facts;
+    const int day = ssp_daysOfWeekHolder->dayOf(cell);
+    if (day > 0) {
+        facts.date = dateSerial(shownYear_, shownMonth_, day);
+        const std::vector<DayEvents> events = monthEvents(state_.events, shownYear_, shownMonth_);
+        if (day <= static_cast<int>(events.size())) {
+            const DayEvents& e = events[day - 1];
+            if (!e.holiday.empty())
+                facts.holiday = ansiText(eventText(e.holiday)).toStdString();
+            if (!e.specialEvent.empty())
+                facts.specialEvent = ansiText(eventText(e.specialEvent)).toStdString();
+        }
+        // The day shown in the schedule as it stands, another as its file or
+        // its failed save holds it: read only when asked for.
+        if (facts.date == shown_.date()) {
+            facts.items = itemsWithTimes(shown_.schedule());
+        } else if (const DaySchedule* unsaved = shown_.unsaved(facts.date)) {
+            facts.items = itemsWithTimes(*unsaved);
+        } else {
+            DaySchedule other;
+            dataGet(other, state_.folders.dataPath, facts.date);
+            facts.items = itemsWithTimes(other);
+        }
+        facts.today = grid_.cells[cell].outline;
+        facts.selected = cellHoldsShownDay(cell);
+    }
+    return QString::fromStdString(dayCellSpokenText(facts));
+}
+
     // over it and the parts that watch the pointer, the watercolour panel.
     if (event->type() == QEvent::MouseMove) {
         if (watched == client_)

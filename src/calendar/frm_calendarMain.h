@@ -106,6 +106,10 @@ protected:
 private:
     void buildMenus();
     void buildControls();
+    // What a screen reader says of a day cell: the day, its events and items.
+    QString spokenCell(int cell) const;
+    // The cell shows the day the schedule panel holds.
+    bool cellHoldsShownDay(int cell) const;
     void connectControls();
     void attachTips();
 

@@ -48,6 +48,7 @@ NavigationPanel::NavigationPanel(QWidget* client) : Panel3D(client) {
                                                 "Set Month >", Face{8.25, true});
     fitCaption(fxs_monthChange, 10, false, fxs_monthChange->font());
     hsc_monthChange = makeBar(this, "hsc_monthChange", {1140, 420, 1095, 255}, 1, 12, 1);
+    hsc_monthChange->setAccessibleName(QStringLiteral("Set Month"));
     fxs_showYearMonth[0] = makeShowLabel(this, 0, {2340, 420, 795, 255});
 
     fxs_yearChange = makeControl<CaptionShape>(this, "fxs_yearChange", {30, 750, 1035, 255},
@@ -60,6 +61,7 @@ NavigationPanel::NavigationPanel(QWidget* client) : Panel3D(client) {
         fxs_monthChange->setFont(fxs_yearChange->font());
     hsc_yearChange = makeBar(this, "hsc_yearChange", {1140, 750, 1095, 255}, kFirstCalendarYear,
                              kLastCalendarYear, 10);
+    hsc_yearChange->setAccessibleName(QStringLiteral("Set Year"));
     fxs_showYearMonth[1] = makeShowLabel(this, 1, {2340, 750, 795, 255});
 }
 

@@ -11,10 +11,12 @@
 
 #include "calendar/icon_bar.h"
 #include "calendar/shown_day.h"
+#include "calendar/spoken_texts.h"
 #include "calendar/text_fit.h"
 #include "platform/icons.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
@@ -82,6 +84,7 @@ SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client)
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(10);
     VScroll1->setEnabled(false);
+    VScroll1->setAccessibleName(QStringLiteral("Scroll the schedule"));
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
         pic_scrollSchedule->move(pic_scrollSchedule->x(), twips(scheduleRowsTop(value)));
     });
@@ -121,9 +124,35 @@ void SchedulePanel::buildRowsUpTo(int count) {
         row->setFocusPolicy(Qt::TabFocus);
         pnl_scheduleItems[i] = row;
         fxl_scheduleTimes[i] = times;
+        tellRow(i);
         builtRows_ = i + 1;
         emit rowBuilt(i);
     }
+}
+
+ScheduleRowTexts SchedulePanel::spokenRow(int row) const {
+    // What the row shows: with no day selected it shows nothing, whatever
+    // the schedule in memory still holds.
+    ScheduleItem item;
+    if (!noDaySelected) {
+        const ScheduleItem& held = shown_.schedule().items[row];
+        item = held;
+        item.noteText = ansiText(held.noteText).toStdString();
+        item.alarmTimeText = ansiText(held.alarmTimeText).toStdString();
+    }
+    item.itemTimesText = fxl_scheduleTimes[row]->caption().toStdString();
+    return scheduleRowSpokenTexts(item, iconTitle(item.iconIndex).toStdString());
+}
+
+void SchedulePanel::tellRow(int row) {
+    const auto said = [this, row](std::string ScheduleRowTexts::*part) {
+        return [this, row, part] { return QString::fromStdString(spokenRow(row).*part); };
+    };
+    tellAccessibility(pnl_scheduleItems[row], QAccessible::ListItem, said(&ScheduleRowTexts::row));
+    tellAccessibility(fxl_scheduleTimes[row], QAccessible::Button, said(&ScheduleRowTexts::times));
+    tellAccessibility(img_action1[row], QAccessible::Button, said(&ScheduleRowTexts::icon));
+    tellAccessibility(img_action2[row], QAccessible::Button, said(&ScheduleRowTexts::alarm));
+    tellAccessibility(img_action3[row], QAccessible::Button, said(&ScheduleRowTexts::note));
 }
 
 void SchedulePanel::buildStartInfo() {
@@ -175,6 +204,7 @@ QPixmap SchedulePanel::iconPixmap(int index) const {
 void SchedulePanel::emptyRow(int row) {
     fxl_scheduleTimes[row]->setCaption(QString());
     img_action1[row]->setPixmap(QPixmap());
+    tellNameChanged(pnl_scheduleItems[row]);
 }
 
 void SchedulePanel::resetVariables() {
@@ -199,6 +229,7 @@ void SchedulePanel::refreshRowPictures(int row) {
     img_action1[row]->setPixmap(iconPixmap(item.iconIndex));
     img_action2[row]->setPixmap(item.alarmOn == -1 ? img_alarm[0]->pixmap()
                                                    : img_alarm[1]->pixmap());
+    tellNameChanged(pnl_scheduleItems[row]);
 }
 
 void SchedulePanel::showRowTexts(int count) {

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "calendar/schedule_rows.h"
+#include "calendar/spoken_texts.h"
 #include "platform/widgets/panel3d.h"
 
 class QLabel;
@@ -116,6 +117,9 @@ protected:
 
 private:
     void buildStartInfo();
+    // What assistive technology hears of a row and its parts.
+    ScheduleRowTexts spokenRow(int row) const;
+    void tellRow(int row);
     void showRows(int count);
     void emptyRow(int row);
     void rowClicked(QObject* control);

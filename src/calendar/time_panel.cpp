@@ -46,6 +46,8 @@ TimePanel::TimePanel(QWidget* client, SchedulePanel& schedule, ShownDay& shown)
     lbl_setTime[0] = makeControl<QLabel>(this, indexedName("lbl_setTime", 0), {180, 810, 0, 210},
                                          "Hours", Room{1500});
     hsc_setTime[0] = makeBar(this, indexedName("hsc_setTime", 0), {150, 1020, 1695, 225}, 23, 2);
+    for (int k = 0; k < 2; ++k)
+        hsc_setTime[k]->setAccessibleName(lbl_setTime[k]->text());
     for (QScrollBar* bar : hsc_setTime)
         connect(bar, &QScrollBar::valueChanged, this, &TimePanel::onBarMoved);
 

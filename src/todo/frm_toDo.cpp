@@ -147,9 +147,11 @@ void frm_toDo::buildControls() {
     txt_inputToDo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txt_inputToDo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txt_inputToDo->document()->setDocumentMargin(1);
+    txt_inputToDo->setAccessibleName(QStringLiteral("Input To Do Items Here."));
     ssc_ToDo[1] = makeControl<Button3D>(this, "ssc_ToDo(1)", {4800, 0, 375, 285});
     ssc_ToDo[1]->setIcon(downArrowPicture(QSize(twips(240), twips(240))));
     ssc_ToDo[1]->setIconSize(QSize(twips(240), twips(240)));
+    ssc_ToDo[1]->setAccessibleName(QStringLiteral("Add the item"));
 
     places_ = std::make_unique<ToDoPlaces>(this);
 

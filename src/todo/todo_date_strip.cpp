@@ -53,11 +53,16 @@ ToDoDateStrip::ToDoDateStrip(QWidget* parent) : Panel3D(parent) {
         fxs_title[k]->setFillColor(qbColor(15));
         for (CaptionShape* arrow : {fxs_arrow[2 * k], fxs_arrow[2 * k + 1]})
             arrow->setCornerRadius(3);
+        fxs_arrow[2 * k]->setAccessibleName(QStringLiteral("%1 back").arg(kTitles[k]));
+        fxs_arrow[2 * k + 1]->setAccessibleName(QStringLiteral("%1 on").arg(kTitles[k]));
     }
     hsc_toDoDay = makeSlider(this, "hsc_toDoDay", 705, 1, 31, 1);
     hsc_toDoMonth = makeSlider(this, "hsc_toDoMonth", 1245, 1, 12, 1);
     hsc_toDoYear =
         makeSlider(this, "hsc_toDoYear", 1785, kFirstCalendarYear, kLastCalendarYear, 10);
+    hsc_toDoDay->setAccessibleName(QString::fromLatin1(kTitles[0]));
+    hsc_toDoMonth->setAccessibleName(QString::fromLatin1(kTitles[1]));
+    hsc_toDoYear->setAccessibleName(QString::fromLatin1(kTitles[2]));
 
     ssc_button = makeControl<Button3D>(this, "ssc_button", {60, 2070, 870, 285}, "Today");
     ssc_help = makeControl<Button3D>(this, "ssc_help", {990, 2070, 375, 285}, "?");

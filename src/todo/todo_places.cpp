@@ -8,12 +8,14 @@
 #include <QSignalBlocker>
 
 #include "platform/native_text.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "todo/todo_editing.h"
+#include "todo/todo_spoken_texts.h"
 
 namespace td {
 
@@ -79,6 +81,9 @@ ToDoPlaces::ToDoPlaces(QWidget* window) {
         img_toDoDrag[place]->setPixmap(dragPicture(img_toDoDrag[place]->size()));
         img_toDoDrag[place]->setMouseTracking(true);
         chb_toDo[place]->setMouseTracking(true);
+        // A press on the text opens the edit panel, as on an item of a list.
+        tellAccessibility(fxs_toDo[place], QAccessible::ListItem);
+        tellPlace(place, QString());
         // A disabled box keeps its place number readable: grey on the
         // column's grey would vanish.
         QPalette palette = chb_toDo[place]->palette();
@@ -93,9 +98,18 @@ ToDoPlaces::ToDoPlaces(QWidget* window) {
 void ToDoPlaces::showPlace(int place, const ToDoPlace& item) {
     if (place < 1 || place > kToDoPlaces)
         return;
-    fxs_toDo[place]->setCaption(oneLineCaption(ansiText(item.text)));
+    const QString text = ansiText(item.text);
+    fxs_toDo[place]->setCaption(oneLineCaption(text));
     const QSignalBlocker quiet(chb_toDo[place]);
     chb_toDo[place]->setChecked(item.checked);
+    tellPlace(place, text);
+}
+
+void ToDoPlaces::tellPlace(int place, const QString& text) {
+    const ToDoPlaceTexts said = toDoPlaceSpokenTexts(place, text.toStdString());
+    chb_toDo[place]->setAccessibleName(QString::fromStdString(said.check));
+    fxs_toDo[place]->setAccessibleName(QString::fromStdString(said.item));
+    img_toDoDrag[place]->setAccessibleName(QString::fromStdString(said.drag));
 }
 
 void ToDoPlaces::show(const ToDoList& list) {

@@ -40,6 +40,9 @@ public:
     void setDragsEnabled(bool on);
 
 private:
+    // What assistive technology hears of the place holding text.
+    void tellPlace(int place, const QString& text);
+
     std::array<Panel3D*, 2> ssp_toDo{};
     // Index 0 unused: the places are 1..31.
     std::array<QCheckBox*, kToDoPlaces + 1> chb_toDo{};

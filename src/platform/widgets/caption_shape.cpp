@@ -1,22 +1,27 @@
 #include "platform/widgets/caption_shape.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/window_kit.h"
 
 namespace td {
 
 CaptionShape::CaptionShape(QWidget* parent)
-    : QWidget(parent), fillColor_(192, 192, 192), textColor_(0, 0, 0) {}
+    : QWidget(parent), fillColor_(192, 192, 192), textColor_(0, 0, 0) {
+    useKitAccessibility();
+}
 
 void CaptionShape::setCaption(const QString& caption) {
     if (caption_ == caption)
         return;
     caption_ = caption;
     update();
+    tellNameChanged(this);
 }
 
 void CaptionShape::setFillColor(QColor color) {
@@ -52,6 +57,12 @@ void CaptionShape::setCornerRadius(int radius) {
         return;
     cornerRadius_ = qMax(0, radius);
     update();
+}
+
+bool CaptionShape::answersClicks() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&CaptionShape::clicked)) ||
+           isSignalConnected(QMetaMethod::fromSignal(&CaptionShape::mousePressed)) ||
+           isSignalConnected(QMetaMethod::fromSignal(&CaptionShape::mouseReleased));
 }
 
 QSize CaptionShape::sizeHint() const {

@@ -33,6 +33,9 @@ public:
     void setElideMode(Qt::TextElideMode mode);
     // The caption as the shape draws it.
     QString shownCaption() const;
+    // Something listens to its clicks or presses: to assistive technology a
+    // button rather than a text.
+    bool answersClicks() const;
 
     QSize sizeHint() const override;
 

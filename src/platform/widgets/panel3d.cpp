@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/widgets/accessibility.h"
+
 namespace td {
 
 namespace {
@@ -64,6 +66,7 @@ QWidget* makeFocusOutline(QWidget* parent, const QString& name, int inset) {
 
 Panel3D::Panel3D(QWidget* parent) : QFrame(parent), backColor_(192, 192, 192) {
     setFrameStyle(QFrame::NoFrame);
+    useKitAccessibility();
 }
 
 void Panel3D::setCaption(const QString& caption) {
@@ -71,6 +74,7 @@ void Panel3D::setCaption(const QString& caption) {
         return;
     caption_ = caption;
     update();
+    tellNameChanged(this);
 }
 
 void Panel3D::setBackColor(QColor color) {

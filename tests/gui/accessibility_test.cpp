@@ -1,0 +1,285 @@
+// What the calendar, alarm and To Do windows tell assistive technology: every
+// control a user can act on has a name and a role, the day cells and the
+// schedule rows say what the screen shows of them, and the kit's own controls
+// tell the captions they paint.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "alarms/frm_alarm.h"
+#include "calendar/frm_calendarMain.h"
+#include "calendar/schedule_panel.h"
+#include "model/dates.h"
+#include "platform/widgets/caption_shape.h"
+#include "platform/widgets/panel3d.h"
+#include "platform/widgets/window_kit.h"
+#include "state/app_state.h"
+#include "storage/day_file.h"
+#include "support/day_file_builder.h"
+#include "support/gui_support.h"
+#include "support/program_folder.h"
+#include "support/test_clock.h"
+#include "todo/frm_toDo.h"
+
+using namespace td;
+using tdtest::control;
+
+namespace {
+
+// Tuesday 15 December 2026: the 1st is a Tuesday, so day d is in cell d + 2.
+const int kToday = dateSerial(2026, 12, 15);
+
+// The roles a user acts on, which a screen reader announces by their names.
+bool actedOn(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Cell:
+    case QAccessible::ListItem:
+    case QAccessible::EditableText:
+    case QAccessible::ScrollBar:
+    case QAccessible::Slider:
+    case QAccessible::ComboBox:
+    case QAccessible::SpinBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describe(QAccessibleInterface* a) {
+    const QObject* o = a->object();
+    return QStringLiteral("%1 (role 0x%2)")
+        .arg(o ? o->objectName() : QStringLiteral("?"))
+        .arg(int(a->role()), 0, 16);
+}
+
+// Walks the accessible tree below the window as a screen reader does and
+// lists each shown control a user acts on that has no name, and each shown
+// control that takes the keyboard focus without a role of its own.
+void collectFaults(QAccessibleInterface* a, QStringList& faults, int depth = 0) {
+    if (depth > 30)
+        return;
+    for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface* c = a->child(i);
+        if (!c || c->state().invisible)
+            continue;
+        const QAccessible::Role role = c->role();
+        if (actedOn(role) && c->text(QAccessible::Name).trimmed().isEmpty())
+            faults << QStringLiteral("no name: ") + describe(c);
+        if (c->state().focusable && (role == QAccessible::Client || role == QAccessible::NoRole ||
+                                     role == QAccessible::Pane))
+            faults << QStringLiteral("no role: ") + describe(c);
+        collectFaults(c, faults, depth + 1);
+    }
+}
+
+QStringList faultsOf(QWidget* window) {
+    QStringList faults;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window);
+    if (!a)
+        return {QStringLiteral("the window has no accessible interface")};
+    collectFaults(a, faults);
+    return faults;
+}
+
+QAccessibleInterface* accessible(QObject* o) {
+    return QAccessible::queryAccessibleInterface(o);
+}
+QString nameOf(QObject* o) {
+    QAccessibleInterface* a = accessible(o);
+    return a ? a->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+struct CalendarRig : tdtest::ProgramFolder {
+    tdtest::TestClock clock{kToday, 10, 0};
+    std::unique_ptr<frm_calendarMain> window;
+
+    CalendarRig() : ProgramFolder(true) { state.settings.nowWhat = -1; }
+    void writeDay(int date, const std::vector<tdtest::DayItem>& items) {
+        tdtest::writeDayFile(state.folders.dataPath, date, items);
+    }
+    frm_calendarMain* open() {
+        window = std::make_unique<frm_calendarMain>(state);
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return nullptr;
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return QTest::qWaitFor([this] { return window->schedulePanel().isVisible(); })
+                   ? window.get()
+                   : nullptr;
+    }
+};
+
+// A day's alarm due at 2:30 PM and an alarm window over the data folder.
+struct AlarmRig : tdtest::ProgramFolder {
+    const int today = dateSerial(2023, 3, 15);
+    tdtest::TestClock clock{today, 8, 0, 0};
+    std::unique_ptr<frm_Alarm> window;
+
+    AlarmRig() : ProgramFolder(true) {
+        addSound(QStringLiteral("ringOut.wav"), 150);
+        state.alarms.alarmSound = file(QStringLiteral("wave/ringOut.wav")).toStdString();
+        state.settings.alarmLoops = 1;
+        tdtest::writeDayFile(state.folders.dataPath, today,
+                             {{"09:00 AM - 10:00 AM", 3, true, "02:30 PM", 0, "Dentist at nine"}});
+    }
+    bool fire() {
+        window = std::make_unique<frm_Alarm>(state);
+        QCoreApplication::processEvents();
+        clock.set(today, 14, 30, 0);
+        window->tickAt(LocalTime{today, 14, 30, 0});
+        QCoreApplication::processEvents();
+        return window->isVisible();
+    }
+};
+
+struct ToDoRig : tdtest::ProgramFolder {
+    const int today = dateSerial(2026, 3, 11);
+    tdtest::TestClock clock{today, 12, 0};
+    std::unique_ptr<frm_toDo> window;
+
+    ToDoRig() : ProgramFolder(true) {}
+    void writeList(const QByteArray& items, const QByteArray& checks) {
+        tdtest::writeBytes(dir.filePath(QStringLiteral("data/%1.dta").arg(today)), items);
+        tdtest::writeBytes(dir.filePath(QStringLiteral("data/%1.cbd").arg(today)), checks);
+    }
+    bool open() {
+        window = std::make_unique<frm_toDo>(state);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        window->restTimer().stop();
+        return true;
+    }
+};
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void calendarControlsAreNamed();
+    void alarmWindowControlsAreNamed();
+    void toDoControlsAreNamed();
+};
+
+void AccessibilityTest::calendarControlsAreNamed() {
+    CalendarRig rig;
+    rig.writeDay(kToday, {{"10:00 AM - 11:00 AM", 1, true, "09:45 AM", 0, "Bring the plans"},
+                          {"02:00 PM", 0, false, "", 0, ""}});
+    rig.writeDay(dateSerial(2026, 12, 17), {{"09:00 AM", 0, false, "", 0, ""}});
+    frm_calendarMain* w = rig.open();
+    QVERIFY(w);
+    const QStringList faults = faultsOf(w);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // The rows say what they show, the offered empty row too.
+    SchedulePanel& panel = w->schedulePanel();
+    QCOMPARE(nameOf(panel.pnl_scheduleItems[0]),
+             QStringLiteral(
+                 "10:00 AM - 11:00 AM, icon: Meeting, alarm at 09:45 AM, note: Bring the plans"));
+    QCOMPARE(accessible(panel.pnl_scheduleItems[0])->role(), QAccessible::ListItem);
+    QCOMPARE(nameOf(panel.pnl_scheduleItems[1]), QStringLiteral("02:00 PM"));
+    QCOMPARE(nameOf(panel.img_action2[0]), QStringLiteral("Alarm at 09:45 AM"));
+    QCOMPARE(nameOf(panel.img_action2[1]), QStringLiteral("Alarm: off"));
+    QCOMPARE(nameOf(panel.img_action3[0]), QStringLiteral("Note: Bring the plans"));
+    QCOMPARE(nameOf(panel.fxl_scheduleTimes[1]), QStringLiteral("02:00 PM"));
+    QCOMPARE(accessible(panel.fxl_scheduleTimes[1])->role(), QAccessible::Button);
+    // The painted day label tells its caption.
+    QCOMPARE(nameOf(panel.fxs_schedDay), panel.fxs_schedDay->caption());
+    QVERIFY(!panel.fxs_schedDay->caption().isEmpty());
+
+    // The day cells say the day as the grid shows it: today selected with
+    // its two items, another day with the item its file holds, the cells
+    // without a day as such.
+    const auto cellName = [w](int day) {
+        return nameOf(control<Panel3D>(w, indexedName("ssp_daysOfWeek", day + 2)));
+    };
+    QCOMPARE(cellName(15), QStringLiteral("Tuesday 15 December 2026, today, 2 items, selected"));
+    QVERIFY(accessible(control<Panel3D>(w, "ssp_daysOfWeek(17)"))->state().selected);
+    QCOMPARE(accessible(control<Panel3D>(w, "ssp_daysOfWeek(17)"))->role(), QAccessible::Cell);
+    QCOMPARE(cellName(17), QStringLiteral("Thursday 17 December 2026, 1 item"));
+    QVERIFY(!accessible(control<Panel3D>(w, "ssp_daysOfWeek(19)"))->state().selected);
+    QCOMPARE(nameOf(control<Panel3D>(w, "ssp_daysOfWeek(1)")), QStringLiteral("No day"));
+    QCOMPARE(nameOf(control<Panel3D>(w, "ssp_daysOfWeekHolder")), QStringLiteral("December 2026"));
+
+    // A click on another day moves the selection, as the screen shows it.
+    QTest::mouseClick(control<Panel3D>(w, "ssp_daysOfWeek(19)"), Qt::LeftButton);
+    QTRY_COMPARE(cellName(17), QStringLiteral("Thursday 17 December 2026, 1 item, selected"));
+    QCOMPARE(cellName(15), QStringLiteral("Tuesday 15 December 2026, today, 2 items"));
+    QVERIFY(accessible(control<Panel3D>(w, "ssp_daysOfWeek(19)"))->state().selected);
+    QCOMPARE(nameOf(panel.pnl_scheduleItems[0]), QStringLiteral("09:00 AM"));
+
+    // Back on today, for the panels below.
+    QTest::mouseClick(control<Panel3D>(w, "ssp_daysOfWeek(17)"), Qt::LeftButton);
+    QTRY_COMPARE(nameOf(panel.pnl_scheduleItems[1]), QStringLiteral("02:00 PM"));
+
+    // A press told by assistive technology is the click: each editing panel
+    // opens from its picture or banner, and every control on it is named too.
+    struct Road {
+        QWidget* pressed;
+        const char* panel;
+        const char* exit;
+    };
+    for (const Road& road : {Road{panel.img_action2[1], "ssp_alarmSet", "cmd_alarmSetExit"},
+                             Road{panel.img_action3[1], "pnl_note", "cmd_textExit"},
+                             Road{panel.fxl_scheduleTimes[2], "pnl_setTimes", "cmd_exitSetTime"}}) {
+        QAccessibleInterface* a = accessible(road.pressed);
+        QVERIFY(a && a->actionInterface());
+        QVERIFY(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY2(w->findChild<QWidget*>(QLatin1String(road.panel)) &&
+                         w->findChild<QWidget*>(QLatin1String(road.panel))->isVisible(),
+                     road.panel);
+        const QStringList panelFaults = faultsOf(w);
+        QVERIFY2(panelFaults.isEmpty(), qPrintable(panelFaults.join(QLatin1Char('\n'))));
+        QTest::mouseClick(control<QAbstractButton>(w, road.exit), Qt::LeftButton);
+        QTRY_VERIFY2(!w->findChild<QWidget*>(QLatin1String(road.panel))->isVisible(), road.exit);
+    }
+}
+
+void AccessibilityTest::alarmWindowControlsAreNamed() {
+    AlarmRig rig;
+    QVERIFY(rig.fire());
+    QStringList faults = faultsOf(rig.window.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    auto* times = control<CaptionShape>(rig.window.get(), "fxs_alarmItemTime");
+    QCOMPARE(nameOf(times).trimmed(), QStringLiteral("09:00 AM - 10:00 AM"));
+    QCOMPARE(accessible(times)->role(), QAccessible::StaticText);
+
+    // The snooze choices up.
+    QTest::mouseClick(control<QAbstractButton>(rig.window.get(), "cmd_snooze"), Qt::LeftButton);
+    QTRY_VERIFY(control<QWidget>(rig.window.get(), "ssp_snooze")->isVisible());
+    faults = faultsOf(rig.window.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void AccessibilityTest::toDoControlsAreNamed() {
+    ToDoRig rig;
+    rig.writeList("\"Water plants\"\r\n\"Call Anna\r\nabout Sunday\"\r\n", " 2\r\n");
+    QVERIFY(rig.open());
+    const QStringList faults = faultsOf(rig.window.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    auto* check = control<QCheckBox>(rig.window.get(), "chb_toDo(2)");
+    QCOMPARE(nameOf(check), QStringLiteral("2. Call Anna about Sunday"));
+    QVERIFY(accessible(check)->state().checked);
+    QCOMPARE(accessible(check)->role(), QAccessible::CheckBox);
+    auto* item = control<CaptionShape>(rig.window.get(), "fxs_toDo(1)");
+    QCOMPARE(nameOf(item), QStringLiteral("Water plants"));
+    QCOMPARE(accessible(item)->role(), QAccessible::ListItem);
+    QCOMPARE(nameOf(control<CaptionShape>(rig.window.get(), "fxs_toDo(3)")),
+             QStringLiteral("Free place 3"));
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
