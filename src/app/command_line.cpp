@@ -52,6 +52,32 @@ constexpr std::array kOptions{
                    return std::string();
                return "--open takes scheduler, overview or todo, not '" + std::string(value) + "'";
            }},
+    Option{"export", 0, "FILE",
+           "write the calendar to the iCalendar file FILE\n"
+           "and end; no display is needed",
+           [](CommandLine& line, std::string_view value) {
+               line.transfer.exportPath = value;
+               return std::string();
+           }},
+    Option{"from", 0, "DATE",
+           "with --export: only the days from DATE\n"
+           "(YYYY-MM-DD) on; events are always written",
+           [](CommandLine& line, std::string_view value) {
+               line.transfer.from = value;
+               return std::string();
+           }},
+    Option{"to", 0, "DATE", "with --export: only the days up to DATE",
+           [](CommandLine& line, std::string_view value) {
+               line.transfer.to = value;
+               return std::string();
+           }},
+    Option{"import", 0, "FILE",
+           "add what the iCalendar file FILE holds to the\n"
+           "calendar and end; what does not fit is listed",
+           [](CommandLine& line, std::string_view value) {
+               line.transfer.importPath = value;
+               return std::string();
+           }},
 };
 
 const Option* optionNamed(std::string_view name) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sync/ical_transfer.h"
+
 namespace td {
 
 // The windows a start can ask for, by the quick menu's entries.
@@ -19,6 +21,9 @@ struct CommandLine {
     bool version = false;
     // --open WINDOW: the running copy opens it (a copy is started when none runs).
     OpenWindow open = OpenWindow::none;
+    // --export FILE [--from DATE --to DATE] / --import FILE: run without a
+    // display on the data folder, then end.
+    sync::TransferRequest transfer;
     // Not empty when the line could not be read: what was wrong, in one line.
     std::string error;
 };

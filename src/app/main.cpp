@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/start_up.h"
+#include "app/transfer_command.h"
 #include "platform/resident_memory.h"
 #include "platform/resident_style.h"
 #include "platform/runtime_folder.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         std::fputs((line.help ? td::helpText() : td::versionText()).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (line.transfer.any())
+        return td::runTransferFromCommandLine(line.transfer, argc, argv);
     if (!haveGraphicalSession()) {
         std::fputs("Tallyday needs a graphical desktop session: DISPLAY and WAYLAND_DISPLAY are "
                    "not set.\n",

@@ -140,38 +140,16 @@ TransferResult importCalendar(const DataFolder& folder, const std::string& icsPa
     return result;
 }
 
-bool isTransferCommand(const std::vector<std::string>& args) {
-    for (const auto& a : args)
-        if (a == "--export" || a == "--import")
-            return true;
-    return false;
-}
-
-int runTransferCommand(const std::vector<std::string>& args, const std::string& appPath, int today,
+int runTransferCommand(const TransferRequest& request, const std::string& appPath, int today,
                        int toDoOption, std::FILE* out, std::FILE* err) {
     auto usage = [&](const std::string& why) {
         std::fprintf(err, "tallyday: %s\n", why.c_str());
-        std::fputs("usage: tallyday --export FILE.ics [--from YYYY-MM-DD --to YYYY-MM-DD]\n"
-                   "       tallyday --import FILE.ics\n",
-                   err);
         return 1;
     };
-    std::string exportPath, importPath, from, to;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string* target = a == "--export"   ? &exportPath
-                              : a == "--import" ? &importPath
-                              : a == "--from"   ? &from
-                              : a == "--to"     ? &to
-                                                : nullptr;
-        if (!target)
-            return usage("unknown argument " + a);
-        if (i + 1 >= args.size() || args[i + 1].empty())
-            return usage(a + " needs a value");
-        if (!target->empty())
-            return usage(a + " given twice");
-        *target = args[++i];
-    }
+    const std::string& exportPath = request.exportPath;
+    const std::string& importPath = request.importPath;
+    const std::string& from = request.from;
+    const std::string& to = request.to;
     if (exportPath.empty() == importPath.empty())
         return usage("say either --export FILE or --import FILE");
     if (!importPath.empty() && (!from.empty() || !to.empty()))

@@ -35,13 +35,19 @@ TransferResult importCalendar(const DataFolder& folder, const std::string& icsPa
 // "YYYY-MM-DD" within 1897..2097 as a serial; false otherwise.
 bool parseIsoDate(std::string_view text, int& serial);
 
-// The command line: args are what followed the program's name. Handles
-// --export FILE [--from DATE --to DATE] and --import FILE, printing one line
-// per problem to err and a summary to out. Returns the exit status (0 or 1).
-int runTransferCommand(const std::vector<std::string>& args, const std::string& appPath, int today,
-                       int toDoOption, std::FILE* out, std::FILE* err);
+// What tallyday --export FILE [--from DATE --to DATE] or --import FILE asks.
+struct TransferRequest {
+    std::string exportPath;
+    std::string importPath;
+    std::string from; // YYYY-MM-DD, empty: the calendar's first day
+    std::string to;   // YYYY-MM-DD, empty: its last day
+    bool any() const { return !exportPath.empty() || !importPath.empty(); }
+};
 
-// Whether the arguments ask for a transfer (so main runs it without a display).
-bool isTransferCommand(const std::vector<std::string>& args);
+// Runs the request on the data folder, printing one line per problem to err
+// and one line of summary to out. Returns the exit status: 0 when every
+// object was exported or imported (or was there already), 1 otherwise.
+int runTransferCommand(const TransferRequest& request, const std::string& appPath, int today,
+                       int toDoOption, std::FILE* out, std::FILE* err);
 
 } // namespace td::sync
