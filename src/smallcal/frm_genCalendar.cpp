@@ -27,6 +27,7 @@
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
+#include "platform/window_places.h"
 
 namespace td {
 
@@ -133,6 +134,10 @@ void frm_genCalendar::buildControls() {
 }
 
 void frm_genCalendar::placeWindow() {
+    // Under Wayland the compositor places the window and tells no place back:
+    // the stored place stays as it is for the next X session.
+    if (!windowPlacesKnown())
+        return;
     SettingsBlock& s = state_.settings;
     // A place left on a screen that is gone no longer counts as a place.
     bool onScreen = false;
@@ -156,8 +161,10 @@ void frm_genCalendar::unloadSteps() {
         return;
     unloaded_ = true;
     setTopmost(this, false);
-    state_.settings.genCalLeft = settingTwips(x());
-    state_.settings.genCalTop = settingTwips(y());
+    if (windowPlacesKnown()) {
+        state_.settings.genCalLeft = settingTwips(x());
+        state_.settings.genCalTop = settingTwips(y());
+    }
     state_.settings.calendarVisible = 0;
     state_.toDo.toDoReady = false;
 }

@@ -22,7 +22,8 @@ class frm_genCalendar : public QWidget {
     Q_OBJECT
 public:
     // Loading the window: placed where genCalLeft and genCalTop say (centred
-    // on first use), the event lists read, put above all windows.
+    // on first use; under Wayland where the compositor puts it, the stored
+    // place left as it is), the event lists read, put above all windows.
     explicit frm_genCalendar(AppState& state, QWidget* parent = nullptr);
     ~frm_genCalendar() override;
 
