@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include "platform/widgets/drag_helper.h"
 #include "platform/widgets/folder_lists.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
@@ -161,6 +163,7 @@ void frm_alarmSounds::buildControls() {
     });
     File1->viewport()->installEventFilter(this);
     img_alarm->installEventFilter(this);
+    connectKeys();
 }
 
 // ---- Loading ----------------------------------------------------------------
@@ -216,7 +219,24 @@ void frm_alarmSounds::onFolderChanged(const QString& path) {
 
 // ---- Dragging ---------------------------------------------------------------
 
+void frm_alarmSounds::connectKeys() {
+    reachScrollBars(this);
+    // Enter in the file list is the selected file dragged onto the blue box.
+    File1->installEventFilter(this);
+    clickableByKeys(img_alarm, [this] { testSound(); });
+    // Enter on the trash can is the blue box dragged onto it.
+    clickableByKeys(img_alarmSounds, [this] { onDropped(img_alarmSounds, fxs_alarmSounds); });
+    escapeClicks(this, {cmd_Exit});
+}
+
 bool frm_alarmSounds::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == File1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            onDropped(fxs_alarmSounds, Label1);
+            return true;
+        }
+    }
     if (watched == File1->viewport()) {
         // The second press of a double click is a press as well.
         if (event->type() == QEvent::MouseButtonPress ||

@@ -44,6 +44,8 @@ protected:
 
 private:
     void buildControls();
+    // Tab to the alarm clock, the trash and the slider; Enter in the files, Escape.
+    void connectKeys();
     void showChosenSound();
     void fallBackToDefault();
     void onDriveChosen();

@@ -109,6 +109,8 @@ private slots:
     void theHelpButtonLengthensTheWindow();
     void theListsStayUsableOnBadFoldersAndFiles();
     void theFolderListShowsThePathAndItsSubfolders();
+    void theWindowFromTheKeyboard_data();
+    void theWindowFromTheKeyboard();
 };
 
 void AlarmSoundsTest::aDroppedFileIsUsedAndReadBackInFull() {
@@ -380,6 +382,104 @@ void AlarmSoundsTest::theFolderListShowsThePathAndItsSubfolders() {
     drives.addItem(dir.filePath("to"), dir.filePath("to"));
     QVERIFY(drives.setDriveFor(dir.filePath("top")));
     QCOMPARE(drives.drive(), dir.path());
+}
+
+namespace {
+
+struct SoundKeysCase {
+    const char* name;
+    bool ownSound; // bell.wav of the user's own is chosen when the window opens
+    const char* focus;
+    std::vector<tdtest::Key> keys; // then Escape, which closes as Exit does
+    const char* caption;           // the blue box's caption: a file of the data folder, or
+                                   // the default's
+    bool chosenFileKept;           // alarmsnd.dta exists
+    const char* played;            // the player's file, of the data folder; empty: not checked
+    int loops;                     // Alarm Loops, in NOTE.INI after Escape
+};
+
+const std::vector<SoundKeysCase>& soundKeysCases() {
+    static const std::vector<SoundKeysCase> cases = {
+        {"enter in the files chooses the selected one",
+         false,
+         "File1",
+         {{Qt::Key_Return}},
+         "wave/ringOut.wav",
+         true,
+         "wave/ringOut.wav",
+         10},
+        {"enter on the trash goes back to the default",
+         true,
+         "img_alarmSounds",
+         {{Qt::Key_Return}},
+         "",
+         false,
+         "",
+         10},
+        {"space on the alarm clock tests the sound",
+         false,
+         "img_alarm",
+         {{Qt::Key_Space}},
+         "",
+         false,
+         "wave/ringOut.wav",
+         10},
+        {"the arrows move the repetitions",
+         false,
+         "hsc_alarmNumRings",
+         {{Qt::Key_Left}, {Qt::Key_Left}, {Qt::Key_Left}, {Qt::Key_Right}},
+         "",
+         false,
+         "",
+         8},
+        {"escape alone", true, "File1", {}, "mine/bell.wav", true, "", 10},
+    };
+    return cases;
+}
+
+} // namespace
+
+void AlarmSoundsTest::theWindowFromTheKeyboard_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < soundKeysCases().size(); ++i)
+        QTest::newRow(soundKeysCases()[i].name) << static_cast<int>(i);
+}
+
+void AlarmSoundsTest::theWindowFromTheKeyboard() {
+    QFETCH(int, index);
+    const SoundKeysCase& c = soundKeysCases()[static_cast<std::size_t>(index)];
+    Fixture f;
+    f.state.settings.alarmLoops = 10;
+    if (c.ownSound) {
+        const QString own = f.file("mine/bell.wav");
+        tdtest::writeBytes(own, tdtest::silentWav(30));
+        tdtest::writeBytes(f.chosenFile(), (own + "\r\n").toUtf8());
+        f.state.alarms.chosenAlarmSound = nativePath(own);
+        f.state.alarms.alarmSound = nativePath(own);
+    }
+    frm_alarmSounds w(f.state);
+    QSignalSpy closed(&w, &frm_alarmSounds::closed);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* files = control<FileList>(&w, "File1");
+    // The lists start in the chosen sound's folder, else in the program's sounds.
+    files->setCurrentRow(files->count() - 1);
+    QCOMPARE(files->currentItem()->text(), c.ownSound ? "bell.wav" : "ringOut.wav");
+    w.player().setFile(QString());
+    control<QWidget>(&w, c.focus)->setFocus(Qt::TabFocusReason);
+    tdtest::pressKeys(&w, c.keys);
+    QCOMPARE(caption(w), *c.caption ? f.file(c.caption) : kDefaultCaption);
+    QCOMPARE(QFile::exists(f.chosenFile()), c.chosenFileKept);
+    if (*c.played)
+        QCOMPARE(w.player().file(), f.file(c.played));
+    w.player().stop();
+
+    tdtest::pressKeys(&w, {{Qt::Key_Escape}});
+    QCOMPARE(closed.count(), 1);
+    SettingsBlock saved;
+    loadSettings(saved, f.state.settingsFile());
+    QCOMPARE(saved.alarmLoops, c.loops);
 }
 
 QTEST_MAIN(AlarmSoundsTest)

@@ -81,6 +81,52 @@ private:
     QPointer<QWidget> outline_;
 };
 
+// A scroll bar's keys as they read: Left and Up towards its minimum, Right
+// and Down towards its maximum (the toolkit's scroll bar turns them round
+// along with its wheel, which stays as it is).
+class ScrollBarKeys : public QObject {
+public:
+    explicit ScrollBarKeys(QScrollBar* bar) : QObject(bar), bar_(bar) {
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !plainKey(static_cast<QKeyEvent*>(event)))
+            return false;
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = QAbstractSlider::SliderPageStepSub;
+            break;
+        case Qt::Key_PageDown:
+            action = QAbstractSlider::SliderPageStepAdd;
+            break;
+        case Qt::Key_Home:
+            action = QAbstractSlider::SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            action = QAbstractSlider::SliderToMaximum;
+            break;
+        default:
+            return false;
+        }
+        bar_->triggerAction(action);
+        return true;
+    }
+
+private:
+    QScrollBar* bar_;
+};
+
 bool captioned(const QAbstractButton* button) {
     return (qobject_cast<const Button3D*>(button) || qobject_cast<const Option3D*>(button)) &&
            !button->text().isEmpty();
@@ -217,10 +263,12 @@ void reachScrollBars(QWidget* root) {
         bool own = true;
         for (QWidget* up = bar->parentWidget(); up && up != root; up = up->parentWidget())
             own = own && !qobject_cast<QAbstractScrollArea*>(up);
-        if (!own || bar->focusPolicy() != Qt::NoFocus)
+        if (!own || bar->findChild<ScrollBarKeys*>(QString(), Qt::FindDirectChildrenOnly))
             continue;
+        // Tab only: a click or the wheel leaves the focus where it was.
         bar->setFocusPolicy(Qt::TabFocus);
         outlineKeyboardFocus(bar);
+        new ScrollBarKeys(bar);
     }
 }
 
