@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <memory>
 #include <sys/stat.h>
 
@@ -21,6 +22,7 @@
 #include "alarms/frm_alarm.h"
 #include "alarms/sound_choice.h"
 #include "app/app_paths.h"
+#include "app/command_line.h"
 #include "app/end_program.h"
 #include "app/form1.h"
 #include "app/frm_dummy.h"
@@ -30,6 +32,7 @@
 #include "calendar/frm_calendarMain.h"
 #include "calendar/schedule_panel.h"
 #include "overview/frm_overview.h"
+#include "platform/instance_channel.h"
 #include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "platform/tray_icon.h"
@@ -165,6 +168,13 @@ private slots:
     void entryChoiceSoundColourAndPlugs_data();
     void entryChoiceSoundColourAndPlugs();
     void schedulerUnloadsAlarmWindowOnlyForACalendar();
+    void entryFromOutsideOpensAsTheMenuDoes_data();
+    void entryFromOutsideOpensAsTheMenuDoes();
+    void entryFromOutsideWhileTheMenuOpensNothing();
+    void commandLineOptions_data();
+    void commandLineOptions();
+    void helpNamesEveryOptionWithinEightyColumns();
+    void channelHandsTheRequestToTheCopyOfItsFolder();
     void dayAtAGlanceUnloadsLoadedCalendar();
     void overviewClosingShowsOnlyTheCalendarThatOpenedIt_data();
     void overviewClosingShowsOnlyTheCalendarThatOpenedIt();
@@ -581,6 +591,182 @@ void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
     // The calendar goes once the event that closed it has ended, before the log does.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(hub.alarmWindow());
+}
+
+void AppTest::entryFromOutsideOpensAsTheMenuDoes_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("Scheduler") << 0 << "calendar";
+    QTest::newRow("Day at a Glance") << 1 << "overview 09:00 AM";
+    QTest::newRow("To Do List") << 2 << "todo";
+}
+
+void AppTest::entryFromOutsideOpensAsTheMenuDoes() {
+    // A desktop action's request, handed over by a later start.
+    QFETCH(QString, opened);
+    QFETCH(int, index);
+    Fixture fx;
+    fx.state.toDo.toDoReady = true;
+    tdtest::TestClock clock(kToday, 12, 0);
+    tdtest::writeDayFile(fx.state.folders.dataPath, kToday, {{"09:00 AM"}});
+    QStringList& log = windowLog();
+    WindowHub hub(fx.state);
+    plugFakes(hub, log);
+    hub.loadForm1();
+    hub.loadAlarmWindow();
+    openMenu(*hub.form1());
+    hub.chooseFromOutside(static_cast<MenuEntry>(index));
+    QCOMPARE(log, QStringList{opened});
+    QVERIFY(!hub.form1()->isVisible()); // an open menu goes
+    QCOMPARE(fx.state.toDo.toDoReady, index == 2);
+    QCOMPARE(hub.alarmWindow() != nullptr, index != 0);
+    QVERIFY(shownMessages().isEmpty());
+}
+
+void AppTest::entryFromOutsideWhileTheMenuOpensNothing() {
+    Fixture fx;
+    tdtest::TestClock clock(kToday, 12, 0);
+    QStringList& log = windowLog();
+    WindowHub hub(fx.state);
+    plugFakes(hub, log);
+    hub.loadForm1();
+    hub.loadAlarmWindow();
+    hub.chooseScheduler();
+    frm_calendarMain* calendar = hub.calendar.get();
+    QVERIFY(calendar && QTest::qWaitForWindowActive(calendar));
+
+    // The calendar is up: the icon would open no menu, so nothing opens; the
+    // minimised calendar comes back as a click on the icon brings it.
+    calendar->showMinimized();
+    QTRY_VERIFY(calendar->isMinimized());
+    hub.chooseFromOutside(MenuEntry::ToDoList);
+    hub.chooseFromOutside(MenuEntry::DayAtAGlance);
+    QVERIFY(!hub.toDo.loaded() && !hub.overview.loaded());
+    QCOMPARE(hub.calendar.get(), calendar);
+    QVERIFY(!calendar->isMinimized() && calendar->isVisible());
+    // "Scheduler" is the calendar that is up, brought forward.
+    calendar->showMinimized();
+    QTRY_VERIFY(calendar->isMinimized());
+    hub.chooseFromOutside(MenuEntry::Scheduler);
+    QVERIFY(!calendar->isMinimized());
+    QTRY_VERIFY(calendar->isActiveWindow());
+    // The calendar alone was shown, each time again.
+    QCOMPARE(log.filter("calendar").size(), log.size());
+
+    // An alarm up: nothing opens either, until it is gone.
+    hub.closeCalendar();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fx.state.alarms.alarmWindowUp = true;
+    hub.chooseFromOutside(MenuEntry::ToDoList);
+    QVERIFY(!hub.toDo.loaded());
+    fx.state.alarms.alarmWindowUp = false;
+    hub.chooseFromOutside(MenuEntry::ToDoList);
+    QVERIFY(hub.toDo.loaded() && hub.toDo.get()->isVisible());
+
+    // "End Program" is never asked from outside: no question, no end.
+    hub.chooseFromOutside(MenuEntry::EndProgram);
+    QVERIFY(shownMessages().isEmpty());
+    QCOMPARE(stops, 0);
+}
+
+void AppTest::commandLineOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::addColumn<int>("open");
+    QTest::addColumn<QString>("error");
+    const int none = int(OpenWindow::none);
+    QTest::newRow("none") << QStringList{} << false << false << none << "";
+    QTest::newRow("--help") << QStringList{"--help"} << true << false << none << "";
+    QTest::newRow("-h") << QStringList{"-h"} << true << false << none << "";
+    QTest::newRow("--version") << QStringList{"--version"} << false << true << none << "";
+    QTest::newRow("--open scheduler")
+        << QStringList{"--open", "scheduler"} << false << false << int(OpenWindow::scheduler) << "";
+    QTest::newRow("--open=overview")
+        << QStringList{"--open=overview"} << false << false << int(OpenWindow::overview) << "";
+    QTest::newRow("--open todo, then --help")
+        << QStringList{"--open", "todo", "--help"} << true << false << int(OpenWindow::toDo) << "";
+    // The toolkit's own options, and the value of its -session, are its.
+    QTest::newRow("toolkit's options")
+        << QStringList{"-platform", "offscreen", "-session", "1a2b", "-reverse"} << false << false
+        << none << "";
+    QTest::newRow("after --") << QStringList{"--", "--bogus"} << false << false << none << "";
+    QTest::newRow("unknown") << QStringList{"--bogus"} << false << false << none
+                             << "unknown option --bogus";
+    QTest::newRow("--open without its window")
+        << QStringList{"--open"} << false << false << none << "--open needs a WINDOW";
+    QTest::newRow("--open with another window")
+        << QStringList{"--open", "calendar"} << false << false << none
+        << "--open takes scheduler, overview or todo, not 'calendar'";
+    QTest::newRow("--open=") << QStringList{"--open="} << false << false << none
+                             << "--open takes scheduler, overview or todo, not ''";
+    QTest::newRow("--version=1") << QStringList{"--version=1"} << false << false << none
+                                 << "--version takes no value";
+    QTest::newRow("an error stops the reading")
+        << QStringList{"--bogus", "--help"} << false << false << none << "unknown option --bogus";
+}
+
+void AppTest::commandLineOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
+    QFETCH(bool, version);
+    QFETCH(int, open);
+    QFETCH(QString, error);
+    std::vector<std::string> texts;
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toStdString());
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const CommandLine line = readCommandLine(views);
+    QCOMPARE(QString::fromStdString(line.error), error);
+    QCOMPARE(line.help, help);
+    QCOMPARE(line.version, version);
+    QCOMPARE(int(line.open), open);
+}
+
+void AppTest::helpNamesEveryOptionWithinEightyColumns() {
+    const QString help = QString::fromStdString(helpText());
+    for (const char* option :
+         {"-h, --help", "--version", "--open WINDOW", "scheduler", "overview", "todo"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    for (const QString& row : help.split('\n'))
+        QVERIFY2(row.size() <= 80, qPrintable(row));
+    // Each window --open names is one it reads back.
+    for (OpenWindow window : {OpenWindow::scheduler, OpenWindow::overview, OpenWindow::toDo})
+        QCOMPARE(windowNamed(windowName(window)), window);
+    QCOMPARE(windowNamed("calendar"), OpenWindow::none);
+}
+
+void AppTest::channelHandsTheRequestToTheCopyOfItsFolder() {
+    QTemporaryDir folder;
+    QTemporaryDir other;
+    // The later start may come while the running copy is not listening yet.
+    auto sent = std::async(std::launch::async, [&] {
+        return InstanceChannel::send(folder.path(), QStringLiteral("open todo"), 30000);
+    });
+    auto channel = std::make_unique<InstanceChannel>();
+    QSignalSpy requests(channel.get(), &InstanceChannel::requested);
+    QVERIFY(channel->listen(folder.path()));
+    QTRY_COMPARE(requests.count(), 1);
+    QCOMPARE(requests[0][0].toString(), QString("open todo"));
+    QVERIFY(sent.get());
+
+    // A second copy on the same folder cannot take the name.
+    InstanceChannel second;
+    QString reason;
+    QVERIFY(!second.listen(folder.path(), &reason));
+    QVERIFY(!reason.isEmpty());
+    // A start on another folder reaches no copy.
+    QVERIFY(!InstanceChannel::send(other.path(), QStringLiteral("open todo"), 300, &reason));
+    QVERIFY(!reason.isEmpty());
+    // Nor does a request of more than one line or too long a line.
+    QVERIFY(!InstanceChannel::send(folder.path(), QStringLiteral("open\ntodo"), 300));
+    QVERIFY(!InstanceChannel::send(folder.path(), QString(InstanceChannel::kMaxRequest, 'x'), 300));
+    QCoreApplication::processEvents();
+    QCOMPARE(requests.count(), 1);
+
+    // The copy gone, its name is free at once: nothing of it is left behind.
+    channel.reset();
+    QVERIFY(second.listen(folder.path()));
 }
 
 void AppTest::dayAtAGlanceUnloadsLoadedCalendar() {
