@@ -332,6 +332,9 @@ void frm_Alarm::alarmItemsFill(int slot) {
         // would otherwise leave it where the frame's offset puts it.
         centreOnScreen(this);
         showWindow(this);
+        // Where the compositor keeps no window on top, the notification is
+        // the reminder and the window only asks for attention.
+        askForAttention(this);
         activation_->runNow();
         if (!goOn())
             return;
@@ -339,8 +342,7 @@ void frm_Alarm::alarmItemsFill(int slot) {
         // window itself takes the focus from the one the user is in.
         cmd_exit->setFocus(Qt::ActiveWindowFocusReason);
     } else {
-        raise();
-        activateWindow();
+        askForAttention(this);
     }
 
     // Becoming active emptied both.
@@ -534,8 +536,7 @@ void frm_Alarm::onNotificationAction(const QString& key) {
         cmd_exit->click();
     } else if (key == QLatin1String("snooze")) {
         cmd_snooze->click();
-        raise();
-        activateWindow();
+        askForAttention(this);
     }
 }
 

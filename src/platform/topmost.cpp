@@ -1,5 +1,8 @@
 #include "platform/topmost.h"
 
+#include "platform/window_places.h"
+
+#include <QApplication>
 #include <QWidget>
 
 namespace td {
@@ -7,6 +10,11 @@ namespace td {
 void setTopmost(QWidget* window, bool on) {
     if (!window)
         return;
+    if (onWayland()) {
+        if (on)
+            askForAttention(window);
+        return;
+    }
     const bool wasOn = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (wasOn != on) {
         // Changing a top-level window's flags hides it and may forget where it stood.
@@ -25,6 +33,15 @@ void setTopmost(QWidget* window, bool on) {
     }
     if (on && window->isVisible())
         window->raise();
+}
+
+void askForAttention(QWidget* window) {
+    if (!window || !window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
+    if (onWayland())
+        QApplication::alert(window);
 }
 
 } // namespace td
