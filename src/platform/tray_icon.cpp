@@ -9,6 +9,9 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <cstdio>
+#include <utility>
+
 namespace td {
 
 namespace {
@@ -38,6 +41,8 @@ public:
                                Qt::WindowDoesNotAcceptFocus),
           icon_(icon), owner_(owner) {
         setObjectName(QStringLiteral("trayIndicator"));
+        // Where the compositor places it (Wayland), a title names it in its window list.
+        setWindowTitle(QStringLiteral("Tallyday"));
         setAttribute(Qt::WA_ShowWithoutActivating);
         setMouseTracking(true);
         setFixedSize(kIndicatorSize, kIndicatorSize);
@@ -107,8 +112,17 @@ void TrayIcon::add() {
         tray_->show();
         return;
     }
-    if (!fallback_)
+    if (!fallback_) {
         fallback_ = new Indicator(icon_, this);
+        // Said once a run, the first time the icon has no tray to go to.
+        static bool told = false;
+        if (!std::exchange(told, true)) {
+            std::fputs("tallyday: the desktop shows no tray icons (no notification area or "
+                       "StatusNotifierItem host); the icon stands in a small window of its own\n",
+                       stderr);
+            std::fflush(stderr);
+        }
+    }
     fallback_->setToolTip(tip_);
     fallback_->show();
 }
