@@ -4,10 +4,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusUnixFileDescriptor>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +14,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
-#include <memory>
+
+#include <array>
 
 namespace td {
 
@@ -51,6 +51,8 @@ WallpaperWay wallpaperWayFor(const QString& desktopNames, const QString& platfor
             return WallpaperWay::xfce;
         if (name == QLatin1String("kde"))
             return WallpaperWay::plasma;
+        if (name == QLatin1String("sway"))
+            return WallpaperWay::sway;
     }
     if (platformName == QLatin1String("xcb"))
         return WallpaperWay::bareX;
@@ -80,6 +82,11 @@ QList<WallpaperCommand> wallpaperCommands(WallpaperWay way, const QString& path,
         return {{gsettings, {set, schema, QStringLiteral("picture-options"), centred}},
                 {gsettings, {set, schema, QStringLiteral("picture-filename"), path}}};
     }
+    case WallpaperWay::sway:
+        // swaymsg hands the picture to sway's own background helper.
+        return {{QStringLiteral("swaymsg"),
+                 {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"), path,
+                  QStringLiteral("center")}}};
     case WallpaperWay::bareX: {
         const std::array<std::pair<const char*, const char*>, 3> tools{
             {{"feh", "--bg-center"}, {"xwallpaper", "--center"}, {"hsetroot", "-center"}}};
@@ -136,40 +143,85 @@ QString plasmaWallpaperScript(const QString& path) {
 
 WallpaperSetter::WallpaperSetter(QObject* parent) : QObject(parent) {}
 
-WallpaperSetter::~WallpaperSetter() = default;
+WallpaperSetter::~WallpaperSetter() {
+    listenToRequest(requestPath_, false);
+}
 
 void WallpaperSetter::set(const QString& path) {
+    listenToRequest(requestPath_, false);
     path_ = path;
     way_ = wallpaperWayFor(qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
                            QGuiApplication::platformName());
     // On a bare X server the root-window tools come first: a portal there
     // would hand the picture to a desktop that is not running.
-    const bool portalFirst = way_ != WallpaperWay::bareX && way_ != WallpaperWay::none;
-    if (!portalFirst || !serviceAnswers(kPortalService)) {
+    if (way_ == WallpaperWay::bareX || !serviceAnswers(kPortalService)) {
         useDesktopSetting();
         return;
     }
-    auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        useDesktopSetting();
-        return;
-    }
+    // The request's answer comes as a signal on a path the portal makes from
+    // the caller's bus name and a token of its choice; it is listened to
+    // before the call, so that an answer quicker than the call's reply counts.
+    static unsigned requests = 0;
+    const QString token = QStringLiteral("tallyday_wallpaper_%1").arg(++requests);
+    QString sender = QDBusConnection::sessionBus().baseService();
+    sender.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
+    listenToRequest(
+        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token), true);
     QDBusMessage call = QDBusMessage::createMethodCall(
         kPortalService, QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Wallpaper"), QStringLiteral("SetWallpaperFile"));
-    const QVariantMap options{{QStringLiteral("show-preview"), false},
+        QStringLiteral("org.freedesktop.portal.Wallpaper"), QStringLiteral("SetWallpaperURI"));
+    const QVariantMap options{{QStringLiteral("handle_token"), token},
+                              {QStringLiteral("show-preview"), false},
                               {QStringLiteral("set-on"), QStringLiteral("background")}};
-    call << QString() << QVariant::fromValue(QDBusUnixFileDescriptor(file->handle())) << options;
+    call << QString() << fileUrl(path) << options;
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, file](QDBusPendingCallWatcher*) {
+            [this, watcher](QDBusPendingCallWatcher*) {
                 watcher->deleteLater();
-                if (watcher->isError())
+                if (requestPath_.isEmpty())
+                    return; // answered already, or another picture asked for since
+                const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
+                if (reply.isError()) {
+                    // No wallpaper portal here (sway's has none): the desktop's own way.
+                    listenToRequest(requestPath_, false);
                     useDesktopSetting();
-                else
-                    emit finished(QStringLiteral("portal"), true);
+                    return;
+                }
+                // An older portal names a request path of its own.
+                if (const QString path = reply.value().path(); path != requestPath_) {
+                    listenToRequest(requestPath_, false);
+                    listenToRequest(path, true);
+                }
             });
+}
+
+void WallpaperSetter::listenToRequest(const QString& path, bool on) {
+    if (path.isEmpty())
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString interface = QStringLiteral("org.freedesktop.portal.Request");
+    const QString member = QStringLiteral("Response");
+    if (on) {
+        requestPath_ = path;
+        bus.connect(kPortalService, path, interface, member, this,
+                    SLOT(onPortalResponse(uint, QVariantMap)));
+    } else {
+        bus.disconnect(kPortalService, path, interface, member, this,
+                       SLOT(onPortalResponse(uint, QVariantMap)));
+        if (requestPath_ == path)
+            requestPath_.clear();
+    }
+}
+
+void WallpaperSetter::onPortalResponse(uint response, const QVariantMap&) {
+    listenToRequest(requestPath_, false);
+    if (response == 0)
+        emit finished(QStringLiteral("portal"), true);
+    else if (response == 1)
+        emit finished(QStringLiteral("portal"), false); // the user said no
+    else
+        useDesktopSetting();
 }
 
 void WallpaperSetter::useDesktopSetting() {
@@ -186,6 +238,9 @@ void WallpaperSetter::useDesktopSetting() {
         return;
     case WallpaperWay::plasma:
         setThroughPlasma();
+        return;
+    case WallpaperWay::sway:
+        runCommands(wallpaperCommands(way_, path_, find), QStringLiteral("sway"));
         return;
     case WallpaperWay::xfce: {
         auto* list = new QProcess(this);

@@ -1,6 +1,7 @@
 // Laying a picture on the desktop as its wallpaper, centred: through the
-// desktop portal where one answers, else through the running desktop's own
-// setting (GNOME, Cinnamon, MATE, Xfce, KDE Plasma), else with a root-window
+// desktop portal (org.freedesktop.portal.Wallpaper, which Wayland desktops
+// offer) where one answers, else through the running desktop's own setting
+// (GNOME, Cinnamon, MATE, Xfce, KDE Plasma, sway), else with a root-window
 // tool on a bare X server (feh, xwallpaper, hsetroot). Every command is
 // started with an argument list, never through a shell. Where no way exists
 // or the way fails, finished says so and the caller tells the user.
@@ -9,12 +10,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 namespace td {
 
 // The ways a wallpaper can be set, one backend each.
-enum class WallpaperWay { gnome, cinnamon, mate, xfce, plasma, bareX, none };
+enum class WallpaperWay { gnome, cinnamon, mate, xfce, plasma, sway, bareX, none };
 
 struct WallpaperCommand {
     QString program;
@@ -27,8 +29,9 @@ struct WallpaperCommand {
 // a named desktop's setting, else the root window on X11, else none.
 WallpaperWay wallpaperWayFor(const QString& desktopNames, const QString& platformName);
 
-// The commands of the gsettings ways and of the bare X server (the first of
-// feh, xwallpaper and hsetroot that findProgram finds; none when none is).
+// The commands of the gsettings ways, of sway (swaymsg, every output) and of
+// the bare X server (the first of feh, xwallpaper and hsetroot that
+// findProgram finds; none when none is).
 using ProgramFinder = std::function<QString(const QString& name)>;
 QList<WallpaperCommand> wallpaperCommands(WallpaperWay way, const QString& path,
                                           const ProgramFinder& findProgram);
@@ -44,7 +47,10 @@ public:
     explicit WallpaperSetter(QObject* parent = nullptr);
     ~WallpaperSetter() override;
 
-    // Starts laying the picture on the desktop and returns at once.
+    // Starts laying the picture on the desktop and returns at once. The
+    // portal comes first, except on a bare X server; its answer is the
+    // request's Response: 0 is done, 1 (the user said no) ends there, any
+    // other answer or an error turns to the desktop's own setting.
     void set(const QString& path);
 
 signals:
@@ -52,13 +58,19 @@ signals:
     // "bareX", or "none"), done whether it said it succeeded.
     void finished(const QString& way, bool done);
 
+private slots:
+    // A slot by name: the bus delivers its signals only to those.
+    void onPortalResponse(uint response, const QVariantMap& results);
+
 private:
     void useDesktopSetting();
     void runCommands(QList<WallpaperCommand> commands, const QString& way);
     void setThroughPlasma();
+    void listenToRequest(const QString& path, bool on);
 
     QString path_;
     WallpaperWay way_ = WallpaperWay::none;
+    QString requestPath_; // the portal's request awaited; empty when none
 };
 
 } // namespace td

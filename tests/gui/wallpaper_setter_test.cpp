@@ -31,7 +31,9 @@ private slots:
                                 << "xcb" << WallpaperWay::bareX;
         QTest::newRow("unknown desktop on X") << "openbox"
                                               << "xcb" << WallpaperWay::bareX;
-        QTest::newRow("unknown Wayland") << "sway"
+        QTest::newRow("sway") << "sway"
+                              << "wayland" << WallpaperWay::sway;
+        QTest::newRow("unknown Wayland") << "weston"
                                          << "wayland" << WallpaperWay::none;
         QTest::newRow("offscreen") << ""
                                    << "offscreen" << WallpaperWay::none;
@@ -57,6 +59,8 @@ private slots:
         QCOMPARE(mate[1],
                  (WallpaperCommand{"gsettings",
                                    {"set", "org.mate.background", "picture-filename", path}}));
+        QCOMPARE(td::wallpaperCommands(WallpaperWay::sway, path, none),
+                 (QList<WallpaperCommand>{{"swaymsg", {"output", "*", "bg", path, "center"}}}));
         const auto cinnamon = td::wallpaperCommands(WallpaperWay::cinnamon, path, none);
         QCOMPARE(cinnamon[0].arguments[1], QStringLiteral("org.cinnamon.desktop.background"));
     }
