@@ -12,6 +12,7 @@
 #include "platform/taskbar.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
@@ -71,6 +72,9 @@ void frm_archives::buildControls() {
 
     connect(cmd_delete, &QAbstractButton::clicked, this, &frm_archives::onDeleteFiles);
     connect(cmd_exit, &QAbstractButton::clicked, this, &QWidget::close);
+    // The years' arrows from the keyboard too; Escape is Exit.
+    reachScrollBars(this);
+    escapeClicks(this, {cmd_exit});
 }
 
 void frm_archives::getArchiveNumber(int years) {

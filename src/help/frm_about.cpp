@@ -9,6 +9,7 @@
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
@@ -60,6 +61,7 @@ frm_about::frm_about(const QWidget* calendar, QWidget* parent)
     cmd_OK = makeControl<Button3D>(this, "cmd_OK", {1260, 2070, 1080, 345}, "OK");
     cmd_OK->setAutoDefault(true); // Enter presses it
     connect(cmd_OK, &QAbstractButton::clicked, this, &QWidget::close);
+    escapeClicks(this, {cmd_OK});
 
     if (calendar)
         placeOver(calendar);

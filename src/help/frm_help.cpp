@@ -12,6 +12,7 @@
 #include "platform/native_text.h"
 #include "platform/taskbar.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 #include "platform/window_hints.h"
@@ -38,6 +39,8 @@ frm_help::frm_help(AppState& state, QWidget* parent)
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     Text1->setPalette(grey);
 
+    // The box scrolls with the keys; Escape closes the window as its close box does.
+    onEscape(this, [this] { close(); });
     loadTopic();
 }
 

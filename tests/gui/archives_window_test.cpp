@@ -1,5 +1,6 @@
 // The archive clean-up window: its count on loading and per number of years,
 // the question before deleting, the two passes, and the files never touched.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -72,6 +73,8 @@ private slots:
     void cancelDeletesNothing();
     void nothingFoundAsksNothing();
     void aReadOnlyFolderKeepsItsFilesAndItsCount();
+    void theWindowFromTheKeyboard_data();
+    void theWindowFromTheKeyboard();
 };
 
 void ArchivesWindowTest::countsOnLoadingAroundTheCutoff_data() {
@@ -177,6 +180,94 @@ void ArchivesWindowTest::aReadOnlyFolderKeepsItsFilesAndItsCount() {
     QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(f.present(), files);
     QCOMPARE(resultText(window), QStringLiteral("3 files exist that are older than 1 year."));
+}
+
+namespace {
+
+struct ArchiveKeysCase {
+    const char* name;
+    std::vector<tdtest::Key> keys; // with the focus on the years' scroll bar
+    QString years;                 // Label2 at the end
+    QString result;                // Label4 at the end
+    QStringList asked;
+    int filesLeft;
+    bool open;
+};
+
+const std::vector<ArchiveKeysCase>& archiveKeysCases() {
+    const QString question = kQuestion;
+    static const std::vector<ArchiveKeysCase> cases = {
+        {"down adds a year",
+         {{Qt::Key_Down}},
+         "2",
+         "2 files exist that are older than 2 years.",
+         {},
+         3,
+         true},
+        {"up at one year stays",
+         {{Qt::Key_Up}},
+         "1",
+         "3 files exist that are older than 1 year.",
+         {},
+         3,
+         true},
+        {"end is ten years",
+         {{Qt::Key_End}},
+         "10",
+         "No files exist that are older than 10 years.",
+         {},
+         3,
+         true},
+        {"alt d is delete files",
+         {{Qt::Key_Down}, {Qt::Key_D, Qt::AltModifier}},
+         "2",
+         "No files exist that are older than 2 years.",
+         {question},
+         1,
+         true},
+        {"escape is exit",
+         {{Qt::Key_Escape}},
+         "1",
+         "3 files exist that are older than 1 year.",
+         {},
+         3,
+         false},
+    };
+    return cases;
+}
+
+} // namespace
+
+void ArchivesWindowTest::theWindowFromTheKeyboard_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < archiveKeysCases().size(); ++i)
+        QTest::newRow(archiveKeysCases()[i].name) << static_cast<int>(i);
+}
+
+void ArchivesWindowTest::theWindowFromTheKeyboard() {
+    QFETCH(int, index);
+    const ArchiveKeysCase& c = archiveKeysCases()[static_cast<std::size_t>(index)];
+    tdtest::TestClock clock(dateSerial(2000, 3, 15), 10, 0);
+    Fixture f({serialName(1999, 1, 1, ".cdy"), serialName(1997, 1, 1, ".cdy"),
+               serialName(1997, 1, 1, ".dta")});
+    frm_archives window(f.state);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    tdtest::control<QScrollBar>(&window, "VScroll1")->setFocus(Qt::TabFocusReason);
+    recordShownMessages(true);
+    clearShownMessages();
+    queueMessageAnswer(MsgAnswer::ok);
+    tdtest::pressKeys(&window, c.keys);
+    const QStringList asked = shownMessages();
+    while (queuedMessageAnswers() > 0)
+        (void)showMessage(nullptr, QString(), MsgButtons::ok, MsgIcon::information);
+    recordShownMessages(false);
+    QCOMPARE(asked, c.asked);
+    QCOMPARE(tdtest::control<QLabel>(&window, "Label2")->text(), c.years);
+    QCOMPARE(resultText(window), c.result);
+    QCOMPARE(f.present().size(), c.filesLeft);
+    QCOMPARE(window.isVisible(), c.open);
 }
 
 QTEST_MAIN(ArchivesWindowTest)

@@ -1,10 +1,12 @@
 // The help window (its topics, its place, keeping its topic while open) and
 // the about window (version, place over the calendar's grid, OK).
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,6 +42,10 @@ private slots:
     void aboutShowsTheVersionOnceActive();
     void aboutLiesOverTheCalendarsGrid();
     void aboutClosesWithOk();
+    void helpFromTheKeyboard_data();
+    void helpFromTheKeyboard();
+    void aboutFromTheKeyboard_data();
+    void aboutFromTheKeyboard();
 };
 
 void HelpWindowsTest::eachTopicGivesItsTitleAndText_data() {
@@ -160,6 +166,60 @@ void HelpWindowsTest::aboutClosesWithOk() {
     QTest::mouseClick(tdtest::control<QPushButton>(&window, "cmd_OK"), Qt::LeftButton);
     QVERIFY(!window.isVisible());
     QCOMPARE(closed.count(), 1);
+}
+
+void HelpWindowsTest::helpFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("scrolled");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("page down scrolls the text") << int(Qt::Key_PageDown) << true << false;
+    QTest::newRow("down scrolls a line") << int(Qt::Key_Down) << true << false;
+    QTest::newRow("escape closes as the close box does") << int(Qt::Key_Escape) << false << true;
+}
+
+void HelpWindowsTest::helpFromTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(bool, scrolled);
+    QFETCH(bool, closed);
+    AppState state;
+    state.helpTopic = kHelpForScheduler;
+    frm_help window(state);
+    QSignalSpy closings(&window, &frm_help::closed);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* text = tdtest::control<QPlainTextEdit>(&window, "Text1");
+    text->setFocus();
+    const QKeyCombination pressed = QKeyCombination::fromCombined(key);
+    tdtest::pressKeys(&window, {{pressed.key(), pressed.keyboardModifiers()}});
+    QCOMPARE(text->verticalScrollBar()->value() > 0, scrolled);
+    QCOMPARE(closings.count(), closed ? 1 : 0);
+    QCOMPARE(window.isVisible(), !closed);
+}
+
+void HelpWindowsTest::aboutFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("enter is ok") << int(Qt::Key_Return) << true;
+    QTest::newRow("space is ok") << int(Qt::Key_Space) << true;
+    QTest::newRow("alt o is ok") << int(Qt::Key_O | Qt::AltModifier) << true;
+    QTest::newRow("escape is ok") << int(Qt::Key_Escape) << true;
+    QTest::newRow("another key") << int(Qt::Key_A) << false;
+}
+
+void HelpWindowsTest::aboutFromTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(bool, closed);
+    frm_about window;
+    QSignalSpy closings(&window, &frm_about::closed);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The window comes with the focus on OK.
+    QCOMPARE(QApplication::focusWidget(), tdtest::control<QWidget>(&window, "cmd_OK"));
+    const QKeyCombination pressed = QKeyCombination::fromCombined(key);
+    tdtest::pressKeys(&window, {{pressed.key(), pressed.keyboardModifiers()}});
+    QCOMPARE(closings.count(), closed ? 1 : 0);
 }
 
 QTEST_MAIN(HelpWindowsTest)
