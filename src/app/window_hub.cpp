@@ -19,6 +19,8 @@
 #include "smallcal/frm_genCalendar.h"
 #include "state/app_state.h"
 #include "storage/day_file.h"
+#include "sync/secret_store.h"
+#include "sync/sync_service.h"
 #include "todo/frm_toDo.h"
 
 namespace td {
@@ -39,6 +41,14 @@ WindowHub::WindowHub(AppState& state, QObject* parent) : QObject(parent), state_
         connect(alarm.get(), &frm_Alarm::scheduleRequested, this,
                 &WindowHub::showCalendarFromAlarm);
         return alarm;
+    });
+    sync_ = std::make_unique<SyncService>(state_, std::make_unique<KeychainSecretStore>());
+    sync_->setBusy([this] { return calendar.loaded() || toDo.loaded(); });
+    // Items a sync wrote into the day files ring as the calendar's own do.
+    connect(sync_.get(), &SyncService::filesChanged, this, [this] {
+        loadAlarmTable(state_.alarms.alarmTable, state_.folders.dataPath, Clock::today());
+        if (frm_Alarm* alarm = alarm_.get())
+            alarm->alarmTableReloaded();
     });
 }
 
@@ -182,6 +192,9 @@ void WindowHub::connectToDo(frm_toDo* window) {
     // Unloaded once its closing has run to its end; a window shown again
     // meanwhile stays.
     unloadOnceClosed(toDo, window, &frm_toDo::closed, this);
+    // A sync that waited for the list runs once it is gone.
+    connect(
+        window, &frm_toDo::closed, this, [this] { sync_->editorsClosed(); }, Qt::QueuedConnection);
 }
 
 void WindowHub::showHelp(int topic, bool onlyIfHidden) {
@@ -270,6 +283,8 @@ void WindowHub::connectCalendar(frm_calendarMain* window) {
     connect(window, &frm_calendarMain::windowRequested, this, &WindowHub::openFromCalendar);
     connect(window, &frm_calendarMain::overviewRequested, this,
             &WindowHub::showOverviewFromCalendar);
+    connect(window, &frm_calendarMain::syncRequested, this,
+            [this, window] { sync_->openWindow(window); });
 }
 
 void WindowHub::closeCalendar() {
@@ -285,6 +300,8 @@ void WindowHub::closeCalendar() {
         alarm->alarmTableReloaded();
     else
         loadAlarmWindow();
+    // A sync that waited for the calendar runs now.
+    sync_->editorsClosed();
 }
 
 WindowSlot<QWidget>& WindowHub::calendarWindowSlot(CalendarWindow window) {

@@ -25,6 +25,7 @@ class frm_overview;
 class frm_picOptions;
 class frm_toDo;
 enum class MenuEntry;
+class SyncService;
 
 // One window the hub owns: created by load, deleted by unload.
 template <class W> class WindowSlot {
@@ -170,6 +171,11 @@ public:
     // window on screen.
     void saveOpenWork();
 
+    // The calendar sync of the run: its timer and the Sync window ("Sync..."
+    // in the calendar's Options menu). A run waits while the calendar or the
+    // To Do list is loaded, as they hold the files a sync may change.
+    SyncService& sync() { return *sync_; }
+
 private:
     void showCalendarFromAlarm();
     // A click on the icon while it opens no menu (an alarm or the calendar
@@ -195,6 +201,7 @@ private:
     WindowSlot<Form1> form1_;
     WindowSlot<frm_Alarm> alarm_;
     bool calendarLoaded_ = false; // a calendar window was loaded in this run
+    std::unique_ptr<SyncService> sync_;
 };
 
 } // namespace td

@@ -170,6 +170,8 @@ void frm_calendarMain::buildMenus() {
     mnu_splash =
         entry(mnu_options->addAction(QStringLiteral("S&how Splash Screen")), "mnu_splashScreen");
     connect(mnu_splash, &QAction::triggered, this, &frm_calendarMain::onSplashToggled);
+    connect(entry(mnu_options->addAction(QStringLiteral("S&ync...")), "mnu_sync"),
+            &QAction::triggered, this, &frm_calendarMain::syncRequested);
     connect(entry(mnu_options->addAction(QStringLiteral("&End Program")), "mnu_endProgram"),
             &QAction::triggered, this, &frm_calendarMain::endProgramChosen);
 

@@ -97,6 +97,8 @@ signals:
     void windowRequested(td::CalendarWindow window);
     // A double click on a scheduled day: the overview opens on it.
     void overviewRequested(td::CivilDate day);
+    // "Sync...": the Sync window opens over the calendar.
+    void syncRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "sync/frm_sync.h"
 #include "sync/secret_store.h"
 #include "sync/sync_engine.h"
 
@@ -21,7 +22,6 @@ class QWidget;
 namespace td {
 
 struct AppState;
-class frm_sync;
 
 class SyncService : public QObject {
     Q_OBJECT

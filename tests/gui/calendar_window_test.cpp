@@ -369,7 +369,11 @@ void CalendarWindowTest::loadsOnTodayWithItsTitles() {
         options << a->text();
     QCOMPARE(options,
              (QStringList{"&Pictures", "&Special Events", "&Alarm Sounds", "&Water Colors by Vey",
-                          "&Now What ?", "S&how Splash Screen", "&End Program"}));
+                          "&Now What ?", "S&how Splash Screen", "S&ync...", "&End Program"}));
+    // "Sync..." asks for the Sync window.
+    QSignalSpy sync(w, &frm_calendarMain::syncRequested);
+    w->findChild<QAction*>("mnu_sync")->trigger();
+    QCOMPARE(sync.count(), 1);
 }
 
 void CalendarWindowTest::openingInJanuary() {
