@@ -9,6 +9,7 @@ run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libxcb1-dev libxkbcommon-dev qt6-multimedia-dev qt6-svg-dev
   qt6-image-formats-plugins libqt6svg6
+  qt6-wayland
   qtkeychain-qt6-dev
   libical-dev
   gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
@@ -19,6 +20,7 @@ test_packages=(
   xvfb xdotool tint2 openbox metacity x11-utils imagemagick faketime desktop-file-utils
   pulseaudio pulseaudio-utils sox dbus-x11 dbus-bin dbus-daemon dunst hsetroot
   libsm-dev
+  sway waybar grim jq python3
   radicale python3-caldav
   dpkg-dev lintian appstream dex
 )

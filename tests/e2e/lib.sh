@@ -218,8 +218,8 @@ wl_click_in() {
     read -r _ x y <<<"$place"
     echo "click $((x + $3)) $((y + $4))" >&7
 }
-# wl_pixel W H X Y: "r,g,b" of a point of the program's window of that size,
-# as the compositor shows it.
+# wl_pixel W H X Y [TITLE]: "r,g,b" of a point of the program's window of
+# that size, as the compositor shows it.
 wl_pixel() {
     local place x y
     place=$(wl_window "$1" "$2") || return 1

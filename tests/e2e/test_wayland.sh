@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The program on a Wayland desktop: a headless sway with waybar's tray as the
+# StatusNotifierItem host and dunst as the notification service.
+# - its icon is registered with the watcher, and a click on it (the host's
+#   Activate) opens the quick menu, whose "Scheduler" opens the calendar;
+# - the small calendar clock opened from the To Do window and closed leaves
+#   its stored place as it was (the compositor tells no place), and SIGTERM
+#   saves the settings;
+# - an item's alarm on a faked clock reaches the notification service with
+#   its actions, and "Remind Me Again" chosen there brings the snooze
+#   choices to the alarm window, where "10 Minutes" is stored;
+# - without a tray host the program starts all the same, says once that its
+#   icon stands in a small window of its own, and that window opens the quick
+#   menu and the calendar.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+data=$TALLYDAY_HOME/data
+start_session_bus
+start_wayland_desktop tray
+# The daemon's action for the program's notices is "Remind Me Again".
+sed 's/action_name = ok/action_name = snooze/' "$here/dunstrc" >"$E2E_WORK/dunstrc"
+start_notification_daemon "$E2E_WORK/dunstrc"
+start_bus_monitor
+
+inode() { stat -c %i "$1"; }
+setting() { sed -n "s/^$1= *\\([0-9-]*\\)\\r\$/\\1/p" "$TALLYDAY_HOME/NOTE.INI"; }
+# The windows by their size in pixels: the quick menu, the calendar (by its
+# fixed width), the To Do window, the small calendar clock, the alarm window.
+menu_up() { wl_window 157 74 >/dev/null; }
+calendar_up() { wl_window 479 - >/dev/null; }
+stop_program() {
+    kill -TERM "$E2E_APP_PID"
+    wait_until 10 "program to end after SIGTERM" app_ended
+    wait "$E2E_APP_PID" 2>/dev/null || true
+}
+
+# ---- The icon, the quick menu, the calendar ---------------------------------
+# A stored place of the small calendar clock, as an X session left it.
+write_settings "Splash Screen=-1" "Gen Cal Left=4500" "Gen Cal Top=3000"
+start_app
+wait_until 20 "the program's icon at the watcher" sni_item
+log "icon registered as $(sni_item)"
+sni_call Activate
+wait_until 10 "quick menu" menu_up
+shot wayland-quick-menu
+wl_click_in 157 74 50 11
+wait_until 15 "calendar window" calendar_up
+shot wayland-calendar
+
+# ---- The small calendar clock keeps its stored place ------------------------
+todo_up() { wl_window - - "To Do List" >/dev/null; }
+clock_up() { wl_window 162 174 >/dev/null; }
+# The calendar closed by the compositor's close request, as its close box does.
+read -r cal _ < <(wl_window 479 -)
+swaymsg "[con_id=$cal] kill" >/dev/null
+wait_until 10 "calendar to close" wl_window_gone 479 -
+sni_call Activate
+wait_until 10 "quick menu" menu_up
+# "To Do List" is the third entry of the menu panel.
+wl_click_in 157 74 50 43
+wait_until 10 "To Do window" todo_up
+wl_click_in - - 48 250 "To Do List"
+wait_until 10 "small calendar clock" clock_up
+# Its "Sun" on grey, drawn.
+wait_until 10 "small calendar clock drawn" eval '[ "$(wl_pixel 162 174 4 3)" = 128,128,128 ]'
+shot wayland-small-calendar
+read -r clock _ < <(wl_window 162 174)
+swaymsg "[con_id=$clock] kill" >/dev/null
+wait_until 10 "small calendar clock to close" wl_window_gone 162 174
+ini=$(inode "$TALLYDAY_HOME/NOTE.INI")
+stop_program
+[ "$(inode "$TALLYDAY_HOME/NOTE.INI")" != "$ini" ] || fail "SIGTERM did not save NOTE.INI"
+[ "$(setting "Gen Cal Left")" = 4500 ] && [ "$(setting "Gen Cal Top")" = 3000 ] ||
+    fail "the small calendar's stored place changed: $(setting "Gen Cal Left"),$(setting "Gen Cal Top")"
+
+# ---- An alarm: the notification is the reminder -----------------------------
+day=2026-12-21
+serial=$(date_serial $day)
+day_record "10:00 AM - 11:00 AM" 1 1 "10:00 AM" 0 "Dentist appointment" >"$data/$serial.cdy"
+notified() { grep -qF "string \"$1\"" "$E2E_WORK/bus.log"; }
+# sway tiles a window its user may resize, such as the alarm window, and its
+# list of windows keeps the title the window had when it first showed: the
+# alarm window is the one window of the program's now, its controls at its
+# top left as ever.
+alarm_up() { wl_window - - >/dev/null; }
+snooze_up() { [ "$(wl_pixel - - 283 77)" = 192,192,192 ]; }
+snooze_stored() { [ "$(od -An -tx1 -N2 "$data/alarmAdj.cdy" | tr -d ' ')" = 0a00 ]; }
+marker_day() { od -An -t f8 -j 2 -N 8 "$data/today.cdy" | tr -d ' '; }
+start_app "@$day 09:59:50 x10"
+wait_until 20 "the alarm's notification" notified "10:00 AM - Alarm Tallyday"
+args=$(bus_args Notify)
+grep -qF 'Dentist appointment' <<<"$args" || fail "the notification lacks the note: $args"
+grep -qF 'string "Remind Me Again"' <<<"$args" || fail "no \"Remind Me Again\" action: $args"
+grep -qF 'string "OK"' <<<"$args" || fail "no \"OK\" action: $args"
+wait_until 10 "alarm window" alarm_up
+shot wayland-alarm
+# "Remind Me Again" chosen in the notification (the daemon's action).
+dunstctl action 0
+wait_until 10 "the snooze choices in the alarm window" snooze_up
+shot wayland-alarm-snooze
+wl_click_in - - 190 92
+wait_until 10 "the 10-minute snooze to be stored" snooze_stored
+# OK
+wl_click_in - - 76 157
+wait_until 5 "alarm window to hide" wl_window_gone - -
+ini=$(inode "$TALLYDAY_HOME/NOTE.INI")
+stop_program
+[ "$(inode "$TALLYDAY_HOME/NOTE.INI")" != "$ini" ] || fail "SIGTERM did not save NOTE.INI"
+[ "$(marker_day)" = "$serial" ] || fail "after SIGTERM today.cdy does not name the day of the snooze"
+
+# ---- Without a tray host -----------------------------------------------------
+stop_pid "$E2E_WAYBAR_PID"
+wait_until 10 "the tray host to go" eval '! bus_name_owned org.kde.StatusNotifierWatcher'
+start_app
+indicator_up() { wl_window 24 24 >/dev/null; }
+wait_until 20 "the icon's own window" indicator_up
+shot wayland-no-tray
+told="the desktop shows no tray icons"
+[ "$(grep -c "$told" "$E2E_WORK/app.log")" = 1 ] || fail "the missing tray was not told once: $(cat "$E2E_WORK/app.log")"
+# A click the program took no notice of (its start still under way) is given
+# again, never within the double-click time of the last one.
+end=$((SECONDS + E2E_WAIT_LIMIT))
+until menu_up; do
+    [ $SECONDS -le $end ] || fail "no quick menu from the icon's window"
+    wl_click_in 24 24 12 12
+    look=$((SECONDS + 3 * E2E_TIME_SCALE))
+    while ! menu_up && [ $SECONDS -le $look ]; do sleep 0.1; done
+    menu_up || past_double_click
+done
+wl_click_in 157 74 50 11
+wait_until 15 "calendar window" calendar_up
+shot wayland-no-tray-calendar
+stop_program
+log "Wayland flow passed"
