@@ -222,7 +222,7 @@ wl_click_in() {
 # that size, as the compositor shows it.
 wl_pixel() {
     local place x y
-    place=$(wl_window "$1" "$2") || return 1
+    place=$(wl_window "$1" "$2" "${5:-}") || return 1
     read -r _ x y <<<"$place"
     grim -g "$((x + $3)),$((y + $4)) 1x1" -t ppm - | tail -c 3 | od -An -tu1 |
         awk '{print $1 "," $2 "," $3}'
