@@ -7,12 +7,12 @@ set -euo pipefail
 set_name=${1:-test}
 run_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libxcb1-dev libxkbcommon-dev qt6-multimedia-dev qt6-svg-dev
+  qt6-base-dev libxcb1-dev libxkbcommon-dev qt6-svg-dev
   qt6-image-formats-plugins libqt6svg6
   qt6-wayland
   qtkeychain-qt6-dev
   libical-dev
-  gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+  libsndfile1-dev libpulse-dev
 )
 test_packages=(
   git clang clang-format libclang-rt-14-dev

@@ -109,8 +109,8 @@ void WavePlayer::startPlayer(const QString& absolutePath) {
         return;
     }
     // Each playback is a short-lived helper process: the resident program
-    // never loads the multimedia libraries, so it keeps no audio threads,
-    // pipelines or their memory between two alarms.
+    // never loads the sound libraries, so it keeps no sound server's
+    // connection, audio threads or their memory between two alarms.
     auto* process = new QProcess(this);
     process_ = process;
     process->setStandardOutputFile(QProcess::nullDevice());

@@ -1,7 +1,7 @@
-// The wave player: plays one sound file at a time (each in a short-lived helper process over
-// Qt Multimedia) and reports the end of each playback. Without an audio device, or when the player
-// fails, the end is still reported after the file's length, so callers that repeat a sound behave
-// the same everywhere.
+// The wave player: plays one sound file at a time (each in a short-lived helper process that
+// plays it through the desktop's sound server) and reports the end of each playback. Without an
+// audio device, or when the player fails, the end is still reported after the file's length, so
+// callers that repeat a sound behave the same everywhere.
 #pragma once
 
 #include <QElapsedTimer>

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The sound helper never outlives what it serves: it ends when the program
+# The sound helper plays every kind of wave file as long as it sounds, refuses
+# what is no sound, and never outlives what it serves: it ends when the program
 # that started it is killed, when its sound server goes away in the middle of
 # a play, and at once when the program it was started for is already gone.
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,6 +11,46 @@ helper=$(dirname "$E2E_PROGRAM")/tallyday-sound
 start_sound
 long=$E2E_WORK/long.wav
 sox -n -r 44100 -c 2 "$long" synth 120 sine 440 vol 0.05
+
+# Each kind of wave file plays at its own rate, width and channels, as long
+# and as high as it sounds: read with a wrong rate, width or channel count, a
+# sound is heard shorter, longer, lower or higher than it is.
+recording() { pactl list short source-outputs | grep -q .; }
+# pitch_hz: the pitch of what was recorded, from the left channel's zero
+# crossings within its 10 ms pieces of sound.
+pitch_hz() {
+    od -An -v -td2 -w4 "$E2E_WORK/record.raw" | awk '
+        { v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v
+          if (n > 0 && (last < 0) != ($1 < 0)) crossings++
+          last = $1; if (++n < 441) next }
+        peak > 32 { sound++; all += crossings }
+        { n = 0; peak = 0; crossings = 0 }
+        END { if (sound) printf "%d\n", all / 2 / (sound * 0.01) }'
+}
+kinds=("-r 22050 -c 1 -b 16" "-r 48000 -c 2 -b 24" "-r 11025 -c 1 -b 8" "-r 44100 -c 2 -e floating-point -b 32")
+for kind in "${kinds[@]}"; do
+    # shellcheck disable=SC2086 # the kind is a list of options
+    sox -n $kind "$E2E_WORK/kind.wav" synth 0.6 sine 660 vol 0.3
+    want=$(wave_sound_ms "$E2E_WORK/kind.wav")
+    start_recording
+    wait_until 10 "the recorder" recording
+    "$helper" "$E2E_WORK/kind.wav" || fail "the helper did not play $kind to its end"
+    wait_until 10 "the play to be recorded to its end" plays_ended 1
+    stop_recording
+    mapfile -t plays < <(sound_runs)
+    pitch=$(pitch_hz)
+    [ "${#plays[@]}" = 1 ] || fail "$kind: recorded ${#plays[@]} plays: ${plays[*]}"
+    [ "${plays[0]}" -ge $((want - 100)) ] && [ "${plays[0]}" -le $((want + 100)) ] ||
+        fail "$kind sounded for ${plays[0]} ms, the file for $want ms"
+    [ "$pitch" -ge 600 ] && [ "$pitch" -le 720 ] || fail "$kind sounded at $pitch Hz, the file at 660 Hz"
+    log "$kind: played for ${plays[0]} ms at $pitch Hz"
+done
+
+# A file that is no sound is refused.
+printf 'no sound at all' >"$E2E_WORK/text.wav"
+status=0
+"$helper" "$E2E_WORK/text.wav" || status=$?
+[ "$status" = 2 ] || fail "the helper ended with status $status for a file that is no sound"
 
 # gone PID: the process has ended.
 gone() { ! pid_alive "$1"; }
@@ -39,6 +80,12 @@ status=0
 wait "$child" || status=$?
 [ "$status" -ne 0 ] || fail "the helper said it played to the end after its sound server went"
 log "the helper ended with status $status after its sound server"
+
+# Without a sound server it says so, and starts none of its own.
+status=0
+"$helper" "$long" || status=$?
+[ "$status" = 3 ] || fail "the helper ended with status $status without a sound server"
+! pactl info >/dev/null 2>&1 || fail "the helper started a sound server"
 
 # Started for a program that is no longer its parent: it ends at once.
 status=0
