@@ -135,20 +135,23 @@ void Program::endNow() {
 
 void Program::listenForRequests(const QString& appPath) {
     channel_ = std::make_unique<InstanceChannel>();
-    QObject::connect(channel_.get(), &InstanceChannel::requested, channel_.get(),
-                     [this](const QString& request) {
-                         const QString verb = QStringLiteral("open ");
-                         if (!request.startsWith(verb))
-                             return;
-                         const OpenWindow window =
-                             windowNamed(request.mid(verb.size()).toStdString());
-                         if (window == OpenWindow::none)
-                             return;
-                         if (started_)
-                             openAsked(window);
-                         else
-                             asked_.push_back(window);
-                     });
+    // Heard queued: a window that opens may let events run, and the
+    // connection that brought the request is deleted meanwhile.
+    QObject::connect(
+        channel_.get(), &InstanceChannel::requested, channel_.get(),
+        [this](const QString& request) {
+            const QString verb = QStringLiteral("open ");
+            if (!request.startsWith(verb))
+                return;
+            const OpenWindow window = windowNamed(request.mid(verb.size()).toStdString());
+            if (window == OpenWindow::none)
+                return;
+            if (started_)
+                openAsked(window);
+            else
+                asked_.push_back(window);
+        },
+        Qt::QueuedConnection);
     QString reason;
     if (!channel_->listen(appPath, &reason)) {
         // The program runs all the same; only later starts cannot reach it.
