@@ -122,6 +122,13 @@ void Client::send(const QByteArray& verb, const QUrl& url, const QByteArray& bod
                            : verb == "PUT"    ? network_->put(request, body)
                            : verb == "DELETE" ? network_->deleteResource(request)
                                               : network_->sendCustomRequest(request, verb, body);
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received) {
+        if (received > kMaxAnswerBytes && !*tooLarge) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
     auto certificateText = std::make_shared<QString>();
     connect(reply, &QNetworkReply::sslErrors, reply, [certificateText](const QList<QSslError>& e) {
         // Never ignored: the handshake fails, and the user is shown why.
@@ -137,7 +144,16 @@ void Client::send(const QByteArray& verb, const QUrl& url, const QByteArray& bod
             *certificateText += u'\n' + describe(cert);
     });
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, verb, body, headers, done, hopsLeft, certificateText] {
+            [this, reply, verb, body, headers, done, hopsLeft, certificateText, tooLarge] {
+                if (*tooLarge) {
+                    Answer a;
+                    a.url = reply->url();
+                    a.failure = garbage(
+                        QStringLiteral("it is larger than %1 MB").arg(kMaxAnswerBytes >> 20));
+                    reply->deleteLater();
+                    done(a);
+                    return;
+                }
                 if (!certificateText->isEmpty()) {
                     Answer a;
                     a.url = reply->url();

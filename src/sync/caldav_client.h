@@ -85,6 +85,9 @@ QUrl serverUrlFromText(const QString& text);
 // loopback), else a sentence for the user.
 QString refusalOf(const QUrl& url);
 
+// No answer of a calendar server is read beyond this: a larger one fails.
+inline constexpr qint64 kMaxAnswerBytes = 64 << 20;
+
 class Client : public QObject {
     Q_OBJECT
 public:

@@ -104,8 +104,13 @@ private:
 // A fake server of one failing mode, on the port it prints.
 class FakeServer {
 public:
-    bool start(const QString& mode) {
-        process_.start(QStringLiteral(TD_PYTHON3), {QStringLiteral(TD_FAKE_DAV_SERVER), mode});
+    // With tls, it speaks https with a certificate no system trusts.
+    bool start(const QString& mode, bool tls = false) {
+        tls_ = tls;
+        QStringList args{QStringLiteral(TD_FAKE_DAV_SERVER), mode};
+        if (tls)
+            args << QStringLiteral(TD_FAKE_DAV_CERT) << QStringLiteral(TD_FAKE_DAV_KEY);
+        process_.start(QStringLiteral(TD_PYTHON3), args);
         if (!process_.waitForStarted(kWait))
             return false;
         while (!process_.canReadLine())
@@ -118,9 +123,13 @@ public:
         process_.kill();
         process_.waitForFinished(kWait);
     }
-    QUrl collection() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/cal/").arg(port_)); }
+    QUrl collection() const {
+        return QUrl(
+            QStringLiteral("%1://127.0.0.1:%2/cal/").arg(tls_ ? "https" : "http").arg(port_));
+    }
 
 private:
+    bool tls_ = false;
     QProcess process_;
     int port_ = 0;
 };
@@ -521,15 +530,19 @@ private slots:
     void brokenServerChangesNoFile_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("kind");
-        QTest::newRow("500") << "500" << int(dav::Failure::server);
-        QTest::newRow("garbage") << "garbage" << int(dav::Failure::garbage);
+        QTest::addColumn<QString>("says");
+        QTest::newRow("500") << "500" << int(dav::Failure::server) << "answered with an error (500";
+        QTest::newRow("garbage") << "garbage" << int(dav::Failure::garbage) << "could not be read";
         QTest::newRow("garbage after the collection")
-            << "late-garbage" << int(dav::Failure::garbage);
-        QTest::newRow("hangs") << "hang" << int(dav::Failure::timeout);
+            << "late-garbage" << int(dav::Failure::garbage) << "could not be read";
+        QTest::newRow("hangs") << "hang" << int(dav::Failure::timeout) << "did not answer in time";
+        QTest::newRow("answers without end")
+            << "huge" << int(dav::Failure::garbage) << "larger than 64 MB";
     }
     void brokenServerChangesNoFile() {
         QFETCH(QString, mode);
         QFETCH(int, kind);
+        QFETCH(QString, says);
         FakeServer server;
         QVERIFY(server.start(mode));
         Machine a;
@@ -538,7 +551,7 @@ private slots:
         const auto r = runSync(a, server.collection(), kPassword, 3000);
         QVERIFY(!r.ok);
         QCOMPARE(int(r.failure.kind), kind);
-        QVERIFY(!r.summary().isEmpty());
+        QVERIFY2(r.summary().contains(says), qPrintable(r.summary()));
         QCOMPARE(snapshot(a), before);
     }
 
@@ -629,6 +642,25 @@ private slots:
             qPrintable(shownMessages().join("|")));
         recordShownMessages(false);
         window->close();
+    }
+
+    // A certificate the system does not trust is refused, never ignored,
+    // and the failure says what the certificate is.
+    void untrustedCertificateIsRefusedAndShown() {
+        FakeServer server;
+        QVERIFY(server.start("late-garbage", true));
+        Machine a;
+        addItem(a, "09:00 AM", "Dentist");
+        const auto before = snapshot(a);
+        const auto r = runSync(a, server.collection());
+        QVERIFY(!r.ok);
+        QCOMPARE(r.failure.kind, dav::Failure::certificate);
+        QVERIFY2(r.failure.message.contains("is not trusted by this system"),
+                 qPrintable(r.failure.message));
+        QVERIFY2(r.failure.message.contains("Tallyday test server (not trusted)"),
+                 qPrintable(r.failure.message));
+        QVERIFY2(r.failure.message.contains("SHA-256 fingerprint"), qPrintable(r.failure.message));
+        QCOMPARE(snapshot(a), before);
     }
 
     // Another client reads what the program published.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A CalDAV server that fails, for the sync tests: fake_dav_server.py MODE.
+"""A CalDAV server that fails, for the sync tests: fake_dav_server.py MODE [CERT KEY].
 
 Binds a free loopback port, prints it on one line and serves until it is
 ended. MODE is one of
@@ -8,6 +8,10 @@ ended. MODE is one of
   late-garbage the collection itself reads well (PROPFIND Depth 0), every
                listing and report after it is garbage
   hang         every request is read and never answered
+  huge         every request is answered 207 with a body of 1 GB, sent until
+               the client stops reading
+With CERT and KEY (PEM files) it speaks TLS with that certificate, which no
+system trusts: a client that checks certificates never gets to see an answer.
 """
 import http.server
 import sys
@@ -38,6 +42,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.rfile.read(length)
         if MODE == "hang":
             threading.Event().wait()
+        if MODE == "huge":
+            self.send_response(207)
+            self.send_header("Content-Type", "application/xml")
+            self.send_header("Content-Length", str(1 << 30))
+            self.end_headers()
+            chunk = b"<multistatus xmlns='DAV:'>" + b" " * (1 << 20)
+            try:
+                for _ in range(1 << 10):
+                    self.wfile.write(chunk)
+            except OSError:
+                pass
+            self.close_connection = True
+            return
         if MODE == "500":
             self.send(500, b"Internal Server Error", "text/plain")
         elif MODE == "late-garbage" and self.command == "PROPFIND" and \
@@ -58,5 +75,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
+if len(sys.argv) > 3:
+    import ssl
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[2], sys.argv[3])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 print(server.server_address[1], flush=True)
 server.serve_forever()
