@@ -25,6 +25,7 @@
 #include "sync/sync_engine.h"
 #include "sync/sync_service.h"
 #include "sync/sync_settings.h"
+#include "todo/todo_files.h"
 
 using namespace td;
 
@@ -493,6 +494,70 @@ private slots:
         QVERIFY(runSync(b, cal).ok);
         QCOMPARE(notes(b), QStringList{});
         QCOMPARE(notes(b, kDay + 1), QStringList{"New plan"});
+    }
+
+    // A deletion on one machine against an edit of the same item on the
+    // other: the edit is not lost, the item comes back on both.
+    void deletionAgainstAnEditKeepsTheEdit() {
+        const QUrl cal = freshCalendar();
+        Machine a, b;
+        addItem(a, "01:00 PM", "Lunch");
+        QVERIFY(runSync(a, cal).ok);
+        QVERIFY(runSync(b, cal).ok);
+        removeItem(a, "Lunch");
+        setNote(b, "Lunch", "Lunch with Ann");
+        auto r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.removedThere, 1);
+        r = runSync(b, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(notes(b), QStringList{"Lunch with Ann"});
+        QCOMPARE(r.sent, 1);
+        QVERIFY(runSync(a, cal).ok);
+        QCOMPARE(notes(a), QStringList{"Lunch with Ann"});
+    }
+
+    // A sync token the server no longer knows: the next sync starts over
+    // from a full report and still brings the other machine's change.
+    void forgottenSyncTokenStartsOver() {
+        const QUrl cal = freshCalendar();
+        Machine a, b;
+        addItem(a, "07:00 AM", "Run");
+        QVERIFY(runSync(a, cal).ok);
+        QVERIFY(runSync(b, cal).ok);
+        setNote(b, "Run", "Run 10 km");
+        QVERIFY(runSync(b, cal).ok);
+        const QString statePath = a.dir.filePath(kSyncStateFile);
+        QByteArray state = tdtest::readBytes(statePath);
+        const int at = state.indexOf("token\t");
+        QVERIFY(at >= 0);
+        state.insert(at + 6, "http://radicale.org/ns/sync/unknown-");
+        tdtest::writeBytes(statePath, state);
+        const auto r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(notes(a), QStringList{"Run 10 km"});
+    }
+
+    // To Do items travel as tasks, their check mark with them.
+    void toDoItemsTravel() {
+        const QUrl cal = freshCalendar();
+        Machine a, b;
+        ToDoList list;
+        list.places[1] = {"Buy milk", false};
+        list.places[2] = {"Post letter", true};
+        QVERIFY(saveToDoList(list, a.data(), kDay, kDay - 30, 0));
+        auto r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.sent, 2);
+        r = runSync(b, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        ToDoList got;
+        (void)loadToDoList(got, b.data(), kDay, kDay - 30, 0);
+        QMap<QString, bool> items;
+        for (int p = 1; p <= kToDoPlaces; ++p)
+            if (!got.places[p].text.empty())
+                items.insert(QString::fromStdString(got.places[p].text), got.places[p].checked);
+        QCOMPARE(items, (QMap<QString, bool>{{"Buy milk", false}, {"Post letter", true}}));
     }
 
     void wrongPasswordIsToldAndChangesNothing() {
