@@ -91,8 +91,8 @@ std::string firstLine(std::string_view text) {
 std::string toICalText(std::string_view ansi) {
     std::string lf;
     for (std::size_t i = 0; i < ansi.size(); ++i) {
-        if (ansi[i] == '\r' && i + 1 < ansi.size() && ansi[i + 1] == '\n')
-            continue;
+        if ((ansi[i] == '\r' && i + 1 < ansi.size() && ansi[i + 1] == '\n') || ansi[i] == '\0')
+            continue; // a zero byte would end libical's text
         lf += ansi[i];
     }
     return ansiToUtf8(lf);
@@ -101,7 +101,7 @@ std::string toICalText(std::string_view ansi) {
 std::string fromICalText(std::string_view utf8) {
     std::string crlf;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\r')
+        if (utf8[i] == '\r' || utf8[i] == '\0')
             continue;
         if (utf8[i] == '\n')
             crlf += '\r';
@@ -123,6 +123,21 @@ bool survivesText(std::string_view ansi) {
             return false;
     }
     return fromICalText(toICalText(ansi)) == ansi;
+}
+
+// What a text value keeps when written: libical leaves control characters
+// other than the line break out. A kept original (X-TALLYDAY-NOTE and the
+// like) stands for the text when the two agree but for those.
+std::string withoutControls(std::string_view text) {
+    std::string out;
+    for (char ch : text)
+        if (ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f))
+            out += ch;
+    return out;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    return withoutControls(a) == withoutControls(b);
 }
 
 void addX(icalcomponent* c, const char* name, const std::string& value) {
@@ -268,6 +283,15 @@ icaltimetype toLocal(icaltimetype t, const LocalZone& zone) {
     return out;
 }
 
+// libical takes fields such as a minute of 70 as they are written.
+bool wellFormed(const icaltimetype& t) {
+    if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > daysInMonth(t.year, t.month))
+        return false;
+    return t.is_date || (t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+                         t.second >= 0 && t.second <= 60);
+}
+
 bool yearShown(int year) {
     return year >= kFirstCalendarYear && year <= kLastCalendarYear;
 }
@@ -358,8 +382,13 @@ icalcomponent* dayItemComponent(const CalendarObject& o, const LocalZone& zone,
         icalcomponent_add_property(c, icalproperty_new_description(toICalText(note).c_str()));
     std::string back = survivesText(note) ? note : std::string();
     back.resize(kNoteLength, ' ');
-    if (back != stored)
-        addX(c, kXNote, hexOf(note));
+    if (back != stored) {
+        // The stored field up to its last byte that is no blank (a zero byte kept).
+        std::string exact = stored;
+        while (!exact.empty() && exact.back() == ' ')
+            exact.pop_back();
+        addX(c, kXNote, hexOf(exact));
+    }
 
     if (item.iconIndex != 0) {
         addX(c, kXIcon, std::to_string(item.iconIndex));
@@ -530,9 +559,15 @@ struct Reader {
         out.problems.push_back(name(c) + ": " + reason);
     }
 
+    // Control characters in a UID do not survive being written again; the
+    // UID without them is the same for every reading of the file.
     std::string uidOf(icalcomponent* c) const {
         const char* uid = icalcomponent_get_uid(c);
-        return uid ? std::string(uid) : std::string();
+        std::string out;
+        for (const char* p = uid; p && *p; ++p)
+            if (static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7f)
+                out += *p;
+        return out;
     }
 
     // The program's text from SUMMARY and DESCRIPTION: the description when
@@ -558,7 +593,7 @@ struct Reader {
             return;
         }
         const icaltimetype start = icalcomponent_get_dtstart(c);
-        if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start)) {
+        if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start) || !wellFormed(start)) {
             problem(c, "its start cannot be read");
             return;
         }
@@ -574,9 +609,10 @@ struct Reader {
             !icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY))
             return std::nullopt;
         const icaltimetype end = icalcomponent_get_dtend(c);
-        if (icaltime_is_null_time(end))
+        if (icaltime_is_null_time(end) || !wellFormed(end))
             return std::nullopt;
-        return toLocal(end, zone);
+        const icaltimetype local = toLocal(end, zone);
+        return wellFormed(local) ? std::optional(local) : std::nullopt;
     }
 
     void readTimed(icalcomponent* c, icaltimetype start) {
@@ -590,13 +626,21 @@ struct Reader {
             return;
         }
         const icaltimetype local = toLocal(start, zone);
+        if (!wellFormed(local)) {
+            problem(c, "its start cannot be read");
+            return;
+        }
         if (!yearShown(local.year)) {
             problem(c, "its time is outside the years 1897 to 2097 the calendar shows");
             return;
         }
         ItemTimes times;
         times.start = {local.hour, local.minute};
-        if (const auto end = endOf(c)) {
+        const auto end = endOf(c);
+        if (!end && (icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY) ||
+                     icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)))
+            problem(c, "its end cannot be read; the item is kept without an end");
+        if (end) {
             const int startDay = serialOf(local);
             const int endDay = serialOf(*end);
             const int startMin = local.hour * 60 + local.minute;
@@ -636,7 +680,8 @@ struct Reader {
             note.clear(); // the summary an item without a note is given
         if (const auto x = getX(c, kXNote)) {
             if (const auto raw = bytesOfHex(*x);
-                raw && toICalText(trimmedRight(*raw)) == textProperty(c, ICAL_DESCRIPTION_PROPERTY))
+                raw && sameText(toICalText(trimmedRight(*raw)),
+                                textProperty(c, ICAL_DESCRIPTION_PROPERTY)))
                 note = *raw;
         }
         if (note.size() > kNoteLength) {
@@ -821,7 +866,7 @@ struct Reader {
             // The record as it was, when it still says what the rule and the title say.
             if (const auto raw = bytesOfHex(*x);
                 raw && recordKind(*raw) == kind && recordSlot(*raw) == slot &&
-                recordMonthCode(*raw) == month && eventText(*raw) == eventText(o.eventRecord) &&
+                recordMonthCode(*raw) == month && sameText(eventText(*raw), trimmedRight(text)) &&
                 raw->find_first_of("\r\n") == std::string::npos)
                 o.eventRecord = *raw;
         }
@@ -849,6 +894,10 @@ struct Reader {
             return;
         }
         day = toLocal(day, zone);
+        if (!wellFormed(day)) {
+            problem(c, "its day cannot be read");
+            return;
+        }
         if (!yearShown(day.year)) {
             problem(c, "its day is outside the years 1897 to 2097 the calendar shows");
             return;
@@ -859,7 +908,7 @@ struct Reader {
         o.uid = uidOf(c);
         std::string text = fromICalText(noteOf(c));
         if (const auto x = getX(c, kXText))
-            if (const auto raw = bytesOfHex(*x); raw && toICalText(*raw) == noteOf(c))
+            if (const auto raw = bytesOfHex(*x); raw && sameText(toICalText(*raw), noteOf(c)))
                 text = *raw;
         if (text.empty()) {
             problem(c, "a To Do item without a text");

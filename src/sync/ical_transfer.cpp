@@ -2,7 +2,9 @@
 #include "sync/ical_transfer.h"
 
 #include <charconv>
+#include <fcntl.h>
 #include <set>
+#include <unistd.h>
 
 #include "model/dates.h"
 #include "storage/file_io.h"
@@ -174,7 +176,23 @@ int runTransferCommand(const TransferRequest& request, const std::string& appPat
                          exportPath.c_str(), result.problems.size());
         return result.ok && result.problems.empty() ? 0 : 1;
     }
-    result = importCalendar(folder, importPath, zone, today, toDoOption);
+    {
+        // libical tells what its parser stumbles over on standard error; the
+        // command line tells each problem once, in its own words.
+        std::fflush(err);
+        const int saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        result = importCalendar(folder, importPath, zone, today, toDoOption);
+        std::fflush(stderr);
+        if (saved >= 0 && null >= 0)
+            dup2(saved, STDERR_FILENO);
+        if (saved >= 0)
+            close(saved);
+        if (null >= 0)
+            close(null);
+    }
     for (const auto& p : result.problems)
         std::fprintf(err, "%s\n", p.c_str());
     std::fprintf(out, "imported %d objects from %s; %d already there; %zu problems\n",
