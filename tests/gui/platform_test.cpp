@@ -774,7 +774,8 @@ void PlatformTest::enterAndSpaceClickTheFocusedButton_data() {
     QTest::newRow("enter on a button") << 0 << int(Qt::Key_Return) << 1;
     QTest::newRow("keypad enter on a button") << 0 << int(Qt::Key_Enter) << 1;
     QTest::newRow("space on a button") << 2 << int(Qt::Key_Space) << 1;
-    QTest::newRow("enter on an option") << 7 << int(Qt::Key_Return) << 1;
+    QTest::newRow("space on an option") << 7 << int(Qt::Key_Space) << 1;
+    QTest::newRow("enter on an option goes on to the window") << 7 << int(Qt::Key_Return) << 0;
     QTest::newRow("another key") << 0 << int(Qt::Key_A) << 0;
 }
 

@@ -40,14 +40,6 @@ Option3D::Option3D(const QString& text, QWidget* parent) : QRadioButton(text, pa
     watchMnemonics();
 }
 
-void Option3D::keyPressEvent(QKeyEvent* event) {
-    if (enterKey(event) && !event->isAutoRepeat()) {
-        click();
-        return;
-    }
-    QRadioButton::keyPressEvent(event);
-}
-
 bool WrappedOption::hitButton(const QPoint& pos) const {
     return rect().contains(pos);
 }

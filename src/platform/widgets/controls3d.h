@@ -23,10 +23,8 @@ class Option3D : public QRadioButton {
 public:
     explicit Option3D(QWidget* parent = nullptr);
     explicit Option3D(const QString& text, QWidget* parent = nullptr);
-
-protected:
-    // Enter and Return choose the focused option as Space does.
-    void keyPressEvent(QKeyEvent* event) override;
+    // Space chooses the focused option; Enter goes on to the window (the
+    // alarm window's OK).
 };
 
 // An option whose long caption wraps beside its indicator, over as many lines

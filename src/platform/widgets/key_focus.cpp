@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
@@ -34,7 +35,15 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
+            // The focus a window hands its first control on becoming active
+            // shows once the keyboard is used, as a click leaves it unseen.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            keyboardUsed_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+            placeOutline();
+            break;
+        }
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
@@ -47,6 +56,10 @@ protected:
             break;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (!keyboardUsed_) {
+                keyboardUsed_ = true;
+                placeOutline();
+            }
             if (click_ && plainKey(key) &&
                 (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
                  key->key() == Qt::Key_Enter)) {
@@ -63,7 +76,8 @@ protected:
 
 private:
     void placeOutline() {
-        if (!control_->hasFocus() || !control_->isVisible() || !control_->parentWidget()) {
+        if (!keyboardUsed_ || !control_->hasFocus() || !control_->isVisible() ||
+            !control_->parentWidget()) {
             if (outline_)
                 outline_->hide();
             return;
@@ -79,6 +93,7 @@ private:
     QWidget* control_;
     std::function<void()> click_;
     QPointer<QWidget> outline_;
+    bool keyboardUsed_ = false;
 };
 
 // A scroll bar's keys as they read: Left and Up towards its minimum, Right

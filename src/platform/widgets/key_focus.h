@@ -15,6 +15,7 @@ namespace td {
 
 // control takes the focus from Tab and Shift+Tab (never from a click, which
 // keeps the focus where it was), shows the keyboard's outline while it has it
+// (the focus a window gives it on becoming active only once a key is pressed)
 // and runs click on Space, Enter and Return as a click on it does.
 void clickableByKeys(QWidget* control, std::function<void()> click);
 // Only the outline: control handles its own keys.
