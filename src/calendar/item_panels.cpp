@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/widgets/drag_helper.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/window_kit.h"
 #include "state/app_state.h"
 #include "storage/text_codec.h"
@@ -49,6 +50,11 @@ ItemPanels::ItemPanels(QWidget* client, SchedulePanel& schedule, IconBar& icons,
         }
     });
     connect(&schedule_, &SchedulePanel::iconKeyPressed, this, &ItemPanels::chooseIcon);
+    // Tab on a row goes into the panel open over the rows.
+    for (int row = 0; row < schedule_.builtRows(); ++row)
+        schedule_.pnl_scheduleItems[row]->installEventFilter(this);
+    connect(&schedule_, &SchedulePanel::rowBuilt, this,
+            [this](int row) { schedule_.pnl_scheduleItems[row]->installEventFilter(this); });
     connect(&icons_, &IconBar::iconChosen, this, [this](int icon) {
         dropIcon(iconRow_, icon);
         schedule_.focusRow(iconRow_);
@@ -70,6 +76,7 @@ TimePanel& ItemPanels::timePanel() {
         pnl_setTimes = new TimePanel(client_, schedule_, shown_);
         connect(pnl_setTimes, &TimePanel::exitPressed, this, &ItemPanels::leaveTimePanel);
         watchEscape(pnl_setTimes);
+        reachScrollBars(pnl_setTimes);
     }
     return *pnl_setTimes;
 }
@@ -79,6 +86,7 @@ AlarmPanel& ItemPanels::alarmPanel() {
         ssp_alarmSet = new AlarmPanel(client_, schedule_, shown_, state_);
         connect(ssp_alarmSet, &AlarmPanel::exitPressed, this, &ItemPanels::alarmExit);
         watchEscape(ssp_alarmSet);
+        reachScrollBars(ssp_alarmSet);
     }
     return *ssp_alarmSet;
 }
@@ -374,12 +382,55 @@ void ItemPanels::chooseIcon(int row) {
     (void)icons_.beginChoosing(shown_.schedule().items[row].iconIndex); // a hidden bar: no choice
 }
 
+QWidget* ItemPanels::openPanel() const {
+    if (noteOpen && pnl_note)
+        return pnl_note;
+    if (alarmPanelOpen())
+        return ssp_alarmSet;
+    if (timePanelOpen())
+        return pnl_setTimes;
+    return nullptr;
+}
+
+int ItemPanels::openPanelRow() const {
+    if (noteOpen)
+        return noteRow;
+    if (alarmPanelOpen())
+        return ssp_alarmSet->editRow;
+    if (timePanelOpen())
+        return pnl_setTimes->editRow;
+    return -1;
+}
+
 bool ItemPanels::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-        exitOpenPanel())
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && key->key() == Qt::Key_Escape) {
+            const int row = openPanelRow();
+            if (exitOpenPanel()) {
+                // Unless leaving opened the next panel (the note after the
+                // times), the keyboard goes back to the item's row.
+                if (!openPanel() && row >= 0)
+                    schedule_.focusRow(std::min(row, std::max(shown_.schedule().lastRow, 0)));
+                return true;
+            }
+        }
+        bool onRow = false;
+        for (int row = 0; row < schedule_.builtRows(); ++row)
+            onRow = onRow || watched == schedule_.pnl_scheduleItems[row];
+        if (plain && key->key() == Qt::Key_Tab && onRow) {
+            if (QWidget* panel = openPanel()) {
+                for (QWidget* w = panel->nextInFocusChain(); w && panel->isAncestorOf(w);
+                     w = w->nextInFocusChain()) {
+                    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                        w->setFocus(Qt::TabFocusReason);
+                        return true;
+                    }
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int n = 1; n < kToolIcons; ++n) {

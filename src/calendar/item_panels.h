@@ -83,6 +83,10 @@ private:
     // The row that holds item now (after a sort), else fallback.
     int rowOf(const ScheduleItem& item, int fallback) const;
     bool letEventsRun();
+    // The editing panel up over the rows, and the row it was opened for;
+    // nullptr and -1 while none is.
+    QWidget* openPanel() const;
+    int openPanelRow() const;
     // Escape pressed on panel or any of its controls closes it.
     void watchEscape(QWidget* panel);
 

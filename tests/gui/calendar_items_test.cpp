@@ -145,6 +145,7 @@ private slots:
     void theRowsFromTheKeyboard_data();
     void theRowsFromTheKeyboard();
     void aTypedNoteFromTheKeyboardGoesOnEscape();
+    void schedulingAnItemFromTheKeyboard();
     void iconsFromTheKeyboard_data();
     void iconsFromTheKeyboard();
 };
@@ -1024,6 +1025,77 @@ void CalendarItemsTest::iconsFromTheKeyboard() {
     tdtest::DayItem saved;
     saved.icon = c.icon;
     QTRY_COMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes({saved})));
+}
+
+void CalendarItemsTest::schedulingAnItemFromTheKeyboard() {
+    // The road of schedulingAnItemFromBannerToAlarm with keys only: the same
+    // day file at the end.
+    using tdtest::Key;
+    Rig rig;
+    QVERIFY(rig.open());
+    auto* grid = rig.find<QWidget>("ssp_daysOfWeekHolder");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    QWidget* row0 = rig.w->schedulePanel().pnl_scheduleItems[0];
+    QCOMPARE(QApplication::focusWidget(), row0);
+
+    // Enter: the times; Tab goes into the panel, on the minutes' bar first.
+    tdtest::pressKeys(rig.w, {{Qt::Key_Return}, {Qt::Key_Tab}});
+    QVERIFY(rig.panels().timePanelOpen());
+    QCOMPARE(QApplication::focusWidget(), rig.bar("hsc_setTime(1)"));
+    QVERIFY(rig.find<QWidget>("hsc_setTime(1)_outline")->isVisible());
+    // 07:30 to 09:00: the minutes to their start, the hours on by two; then
+    // Reset and Set Time.
+    tdtest::pressKeys(rig.w, {{Qt::Key_Home}, {Qt::Key_Tab}, {Qt::Key_Right}, {Qt::Key_Right}});
+    QCOMPARE(rig.bars(), (ClockTime{9, 0}));
+    tdtest::pressKeys(rig.w, {{Qt::Key_Tab}, {Qt::Key_Tab}});
+    QCOMPARE(QApplication::focusWidget(), rig.find<QWidget>("cmd_setTime"));
+    tdtest::pressKeys(rig.w, {{Qt::Key_Space}});
+    QCOMPARE(rig.w->daySchedule().items[0].itemTimesText, std::string("09:00 AM"));
+    // The end, 10:00: back to the hours' bar, on by one, Set Time with Enter.
+    tdtest::pressKeys(rig.w, {{Qt::Key_Backtab, Qt::ShiftModifier},
+                              {Qt::Key_Backtab, Qt::ShiftModifier},
+                              {Qt::Key_Right},
+                              {Qt::Key_Tab},
+                              {Qt::Key_Tab},
+                              {Qt::Key_Return}});
+    QCOMPARE(rig.find<CaptionShape>("fxl_selectTime")->caption(), QStringLiteral("Select Exit"));
+    QCOMPARE(rig.w->daySchedule().items[0].itemTimesText, std::string("09:00 AM - 10:00 AM"));
+    // Set Time is disabled now and hands the focus on to Exit.
+    QCOMPARE(QApplication::focusWidget(), rig.find<QWidget>("cmd_exitSetTime"));
+    tdtest::pressKeys(rig.w, {{Qt::Key_Space}});
+    QVERIFY(rig.panels().noteOpen);
+    QCOMPARE(QApplication::focusWidget(), rig.find<QWidget>("txt_note"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Dentist"));
+    tdtest::pressKeys(rig.w, {{Qt::Key_Escape}});
+    QVERIFY(!rig.panels().noteOpen);
+    QCOMPARE(QApplication::focusWidget(), row0);
+
+    // A: the alarm; Tab past Alarm Test to its bar, fifteen minutes, Alarm On.
+    tdtest::pressKeys(rig.w, {{Qt::Key_A}, {Qt::Key_Tab}, {Qt::Key_Tab}});
+    QVERIFY(rig.panels().alarmPanelOpen());
+    QCOMPARE(QApplication::focusWidget(), rig.bar("hsc_alarmSet"));
+    tdtest::pressKeys(rig.w, {{Qt::Key_PageDown}});
+    for (int i = 0; i < 5; ++i)
+        tdtest::pressKeys(rig.w, {{Qt::Key_Right}});
+    QCOMPARE(rig.find<Panel3D>("ssp_alarmAdjust")->caption(), QStringLiteral("08:45 AM"));
+    tdtest::pressKeys(rig.w, {{Qt::Key_Tab}, {Qt::Key_Tab}});
+    QCOMPARE(QApplication::focusWidget(), rig.find<QWidget>("cmd_alarmSet"));
+    tdtest::pressKeys(rig.w, {{Qt::Key_Space}, {Qt::Key_Escape}});
+    QVERIFY(!rig.panels().alarmPanelOpen());
+    QCOMPARE(QApplication::focusWidget(), row0);
+    QVERIFY(rig.find<QWidget>("cmd_ClearSchedule")->isEnabled());
+
+    // Alt+D is Done.
+    tdtest::pressKeys(rig.w, {{Qt::Key_D, Qt::AltModifier}});
+    QTRY_VERIFY(rig.hub->alarmWindow() != nullptr);
+    tdtest::DayItem item;
+    item.times = "09:00 AM - 10:00 AM";
+    item.alarmOn = true;
+    item.alarmTime = "08:45 AM";
+    item.alarmAdjust = 15;
+    item.note = "Dentist";
+    QCOMPARE(rig.day(kToday), QByteArray::fromStdString(tdtest::dayFileBytes({item})));
 }
 
 QTEST_MAIN(CalendarItemsTest)
