@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, made by cpack from the build folder: its name carries
 # the project's version; it depends on the package of every library its
-# programs need and on no development package; lintian finds no error or
+# programs need and on no development package, and apt-get can install it;
+# lintian finds no error or
 # warning (overrides need a reason in the package); unpacked into a fresh
 # root, its metainfo and desktop entries validate, the autostart entry is
 # one the user switches off with Hidden=true, and --help and --version work
@@ -48,6 +49,11 @@ for program in usr/bin/tallyday usr/libexec/tallyday/tallyday-sound; do
     done < <(objdump -p "$root/$program" | awk '$1 == "NEEDED" {print $2}')
 done
 ! grep -q -- '-dev$' <<<"$depended" || fail "Depends names a development package: $depends"
+# apt can install it here: every dependency is known to it, and what it would
+# bring in is no development package.
+plan=$(apt-get install -s "$deb" 2>&1) || fail "apt-get cannot install the package: $plan"
+grep -q '^Inst tallyday ' <<<"$plan" || fail "apt-get would not install the package: $plan"
+! grep -E '^Inst [^ ]+-dev ' <<<"$plan" || fail "apt-get would bring in development packages"
 
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
