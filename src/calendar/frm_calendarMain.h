@@ -106,12 +106,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildMenus();
-    void buildControls();
     // What a screen reader says of a day cell: the day, its events and items.
     QString spokenCell(int cell) const;
     // The cell shows the day the schedule panel holds.
     bool cellHoldsShownDay(int cell) const;
+    void buildMenus();
+    void buildControls();
     void connectControls();
     void attachTips();
 
