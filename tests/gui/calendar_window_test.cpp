@@ -369,7 +369,8 @@ void CalendarWindowTest::loadsOnTodayWithItsTitles() {
         options << a->text();
     QCOMPARE(options,
              (QStringList{"&Pictures", "&Special Events", "&Alarm Sounds", "&Water Colors by Vey",
-                          "&Now What ?", "S&how Splash Screen", "S&ync...", "&End Program"}));
+                          "&Now What ?", "S&how Splash Screen", "S&ync...",
+                          "E&xport to iCalendar...", "&Import iCalendar...", "&End Program"}));
     // "Sync..." asks for the Sync window.
     QSignalSpy sync(w, &frm_calendarMain::syncRequested);
     w->findChild<QAction*>("mnu_sync")->trigger();
