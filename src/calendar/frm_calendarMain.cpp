@@ -24,8 +24,8 @@
 #include "calendar/item_panels.h"
 #include "calendar/navigation_panel.h"
 #include "calendar/schedule_panel.h"
-#include "calendar/text_fit.h"
 #include "calendar/spoken_texts.h"
+#include "calendar/text_fit.h"
 #include "events/event_files.h"
 #include "events/events.h"
 #include "model/names_and_colours.h"
@@ -214,6 +214,13 @@ void frm_calendarMain::buildControls() {
 
     pnl_dayTitle = new WeekdayHeader(client_);
     ssp_daysOfWeekHolder = new DayGrid(client_);
+    ssp_daysOfWeekHolder->setSpokenTexts(
+        [this] {
+            return QString::fromStdString(monthNames[shownMonth_]) + QLatin1Char(' ') +
+                   QString::number(shownYear_);
+        },
+        [this](int cell) { return spokenCell(cell); },
+        [this](int cell) { return cellHoldsShownDay(cell); });
     pnl_controls = new NavigationPanel(client_);
     pnl_schedule = new SchedulePanel(client_, shown_);
     ssp_iconTitle = new HelpTip(client_);
@@ -224,15 +231,9 @@ void frm_calendarMain::buildControls() {
     cmd_help = makeControl<Button3D>(client_, "cmd_help", {6390, 6090, 765, 345});
     cmd_help->setIcon(helpPicture(twipsSize(300, 300)));
     cmd_help->setIconSize(twipsSize(300, 300));
+    cmd_help->setAccessibleName(QStringLiteral("Help"));
     // Below the bottom edge: not seen, though it can take the keyboard focus.
     cmd_end = makeControl<Button3D>(client_, "cmd_end", {6060, 6570, 825, 345}, "End");
-    ssp_daysOfWeekHolder->setSpokenTexts(
-        [this] {
-            return QString::fromStdString(monthNames[shownMonth_]) + QLatin1Char(' ') +
-                   QString::number(shownYear_);
-        },
-        [this](int cell) { return spokenCell(cell); },
-        [this](int cell) { return cellHoldsShownDay(cell); });
     // Beyond the right edge: the schedule panel offers its new row without it.
     cmd_addScedItem =
         makeControl<Button3D>(client_, "cmd_addScedItem", {7300, 2130, 1200, 345}, "Add Item");
@@ -243,7 +244,6 @@ void frm_calendarMain::buildControls() {
     // The pointer over the navigation panel or the schedule (its title bar,
     // rows and start help) takes the watercolour panel away, as the window's
     // background does.
-    cmd_help->setAccessibleName(QStringLiteral("Help"));
     watchPointerOver(pnl_controls, this);
     connect(pnl_schedule, &SchedulePanel::pointerMoved, this, [this] {
         if (pictures_)
@@ -535,18 +535,6 @@ void frm_calendarMain::openDayAtAGlance(int cell) {
                       MsgIcon::critical);
 }
 
-void frm_calendarMain::showHoverText(int cell) {
-    if (pictures_)
-        pictures_->hideVeyPanel();
-    const int day = ssp_daysOfWeekHolder->dayOf(cell);
-    if (day >= 1 && day <= static_cast<int>(hoverTexts_.size()) && !hoverTexts_[day - 1].empty())
-        pnl_dayTitle->showHoverText(ansiText(hoverTexts_[day - 1]));
-    else
-        pnl_dayTitle->hideHoverText();
-}
-
-bool frm_calendarMain::eventFilter(QObject* watched, QEvent* event) {
-    // The pointer over the window's background takes the hover text away;
 bool frm_calendarMain::cellHoldsShownDay(int cell) const {
     const int day = ssp_daysOfWeekHolder->dayOf(cell);
     return day > 0 && !pnl_schedule->noDaySelected &&
@@ -583,6 +571,18 @@ QString frm_calendarMain::spokenCell(int cell) const {
     return QString::fromStdString(dayCellSpokenText(facts));
 }
 
+void frm_calendarMain::showHoverText(int cell) {
+    if (pictures_)
+        pictures_->hideVeyPanel();
+    const int day = ssp_daysOfWeekHolder->dayOf(cell);
+    if (day >= 1 && day <= static_cast<int>(hoverTexts_.size()) && !hoverTexts_[day - 1].empty())
+        pnl_dayTitle->showHoverText(ansiText(hoverTexts_[day - 1]));
+    else
+        pnl_dayTitle->hideHoverText();
+}
+
+bool frm_calendarMain::eventFilter(QObject* watched, QEvent* event) {
+    // The pointer over the window's background takes the hover text away;
     // over it and the parts that watch the pointer, the watercolour panel.
     if (event->type() == QEvent::MouseMove) {
         if (watched == client_)
