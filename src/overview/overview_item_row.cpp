@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "platform/icons.h"
 #include "platform/native_text.h"
@@ -65,9 +68,29 @@ void OverviewItemRow::showItem(const OverviewRow& row) {
     // empty lines into the box.
     std::string note = row.noteText;
     note.erase(note.find_last_not_of(' ') + 1);
-    txt_Oitem->setPlainText(ansiText(note));
+    note_ = ansiText(note);
+    notePending_ = true;
+    if (isVisible())
+        showNote();
     placePicture(img_action1, 2670, stretch_);
     placePicture(Image1, 3450, stretch_);
+}
+
+void OverviewItemRow::showNote() {
+    if (!notePending_)
+        return;
+    notePending_ = false;
+    txt_Oitem->setPlainText(note_);
+    // The note's shaped glyphs are kept for its painting, which would
+    // otherwise shape the text again.
+    for (QTextBlock b = txt_Oitem->document()->firstBlock(); b.isValid(); b = b.next())
+        b.layout()->setCacheEnabled(true);
+}
+
+void OverviewItemRow::showEvent(QShowEvent* event) {
+    Panel3D::showEvent(event);
+    // The note is laid out once its box has its size.
+    showNote();
 }
 
 void OverviewItemRow::placePicture(PictureViewer* viewer, int left, bool stretch) {

@@ -18,7 +18,8 @@ public:
     // Row index of ssp_overviewItem(index).
     OverviewItemRow(QWidget* parent, int index);
 
-    // Empties the row and puts the item into it.
+    // Empties the row and puts the item into it; the note goes into its box
+    // when the row is shown, so that it is laid out once, at the box's size.
     void showItem(const OverviewRow& row);
     // The row's height and pictures for one of the two layouts (twips).
     void applyLayout(const OverviewLayout& layout);
@@ -33,12 +34,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void showNote();
+
     void placePicture(PictureViewer* viewer, int left, bool stretch);
 
     int index_;
     bool stretch_ = true;
+    QString note_;             // the note its box shows once the row is shown
+    bool notePending_ = false; // note_ is not in the box yet
 };
 
 } // namespace td

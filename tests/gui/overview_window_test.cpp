@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <memory>
 
@@ -179,6 +182,31 @@ private slots:
         QVERIFY(!f.row(0)->img_action1->image().isNull());
         QVERIFY(f.row(1)->img_action1->image().isNull()); // no icon
         QCOMPARE(w.windowTitle(), QStringLiteral("Schedule for - March 11, 2026"));
+    }
+
+    // A note goes into its box when the row is shown, laid out at the box's
+    // size, with its shaped glyphs kept for painting: nothing is laid out
+    // while the window is made and then again when it shows.
+    void notesLaidOutWhenShown() {
+        Fixture f;
+        f.write(kToday, {{.times = "09:15 AM", .note = "dentist"},
+                         {.times = "01:00 PM", .note = std::string(150, 'x')}});
+        td::loadOverviewTable(f.state.overviewTable, f.state.folders.dataPath, kToday);
+        f.window = std::make_unique<td::frm_overview>(f.state, &f.destination, std::nullopt, false);
+        QCOMPARE(f.row(0)->txt_Oitem->toPlainText(), QString());
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QCOMPARE(f.row(0)->txt_Oitem->toPlainText(), QStringLiteral("dentist"));
+        QCOMPARE(f.row(1)->txt_Oitem->toPlainText(), QString(150, 'x'));
+        for (int i : {0, 1}) {
+            const QTextBlock note = f.row(i)->txt_Oitem->document()->firstBlock();
+            QVERIFY(note.layout()->cacheEnabled());
+            QVERIFY(note.layout()->lineCount() > 0);
+        }
+        // A day chosen in the shown window fills its rows at once.
+        f.write(kToday + 1, {{.times = "10:00 AM", .note = "tomorrow"}});
+        f.window->ssp_day_Click(12);
+        QCOMPARE(f.row(0)->txt_Oitem->toPlainText(), QStringLiteral("tomorrow"));
     }
 
     void dayButtonsOfAMonth_data() {
