@@ -101,42 +101,11 @@ td::frm_calendarMain* openCalendar(td::WindowHub& hub) {
     return window;
 }
 
-// Counts the paints of every control while it is in place, by name: a
-// control painted more than once at an opening is painted for nothing.
-class PaintCounter : public QObject {
-public:
-    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    void print() const {
-        std::vector<std::pair<int, std::string>> rows;
-        int all = 0;
-        for (const auto& [name, count] : counts_) {
-            rows.emplace_back(count, name);
-            all += count;
-        }
-        std::sort(rows.rbegin(), rows.rend());
-        std::printf("paints at one opening: %d in %zu controls\n", all, rows.size());
-        for (const auto& [count, name] : rows)
-            if (count > 1)
-                std::printf("  %3d x %s\n", count, name.c_str());
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            std::string name = watched->objectName().toStdString();
-            if (name.empty())
-                name = std::string("(") + watched->metaObject()->className() + " in " +
-                       (watched->parent() ? watched->parent()->objectName().toStdString() : "") +
-                       ")";
-            ++counts_[name];
-        }
-        return false;
-    }
-
-private:
-    std::map<std::string, int> counts_;
-};
+// One opening out of line, so that a profiler can be told to count it alone
+// (valgrind --tool=callgrind --toggle-collect='*openOnceCounted*').
+[[gnu::noinline]] void openOnceCounted(td::WindowHub& hub) {
+    (void)openCalendar(hub);
+}
 
 void printRatio(const char* what, double value, double bare, const char* unit, double goal) {
     std::printf("%-52s %9.3f ms  %6.2f x %s (goal %.1f)\n", what, value * 1e3, value / bare, unit,
@@ -194,8 +163,8 @@ int main(int argc, char** argv) {
         (void)openCalendar(hub);
         hub.closeCalendar();
         settle();
-        PaintCounter counter;
-        (void)openCalendar(hub);
+        tdbench::PaintCounter counter;
+        openOnceCounted(hub);
         counter.print();
         hub.closeCalendar();
         settle();
