@@ -78,6 +78,13 @@ constexpr std::array kOptions{
                line.transfer.importPath = value;
                return std::string();
            }},
+    Option{"sync", 0, "",
+           "sync the calendar once with the CalDAV server set\n"
+           "in its Sync window and end; no display is needed",
+           [](CommandLine& line, std::string_view) {
+               line.sync = true;
+               return std::string();
+           }},
 };
 
 const Option* optionNamed(std::string_view name) {

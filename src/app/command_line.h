@@ -24,6 +24,9 @@ struct CommandLine {
     // --export FILE [--from DATE --to DATE] / --import FILE: run without a
     // display on the data folder, then end.
     sync::TransferRequest transfer;
+    // --sync: one sync with the CalDAV server of the Sync window, without a
+    // display, then end.
+    bool sync = false;
     // Not empty when the line could not be read: what was wrong, in one line.
     std::string error;
 };

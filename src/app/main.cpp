@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/start_up.h"
+#include "app/sync_command.h"
 #include "app/transfer_command.h"
 #include "platform/resident_memory.h"
 #include "platform/resident_style.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     }
     if (line.transfer.any())
         return td::runTransferFromCommandLine(line.transfer, argc, argv);
+    if (line.sync)
+        return td::runSyncFromCommandLine(argc, argv);
     if (!haveGraphicalSession()) {
         std::fputs("Tallyday needs a graphical desktop session: DISPLAY and WAYLAND_DISPLAY are "
                    "not set.\n",

@@ -728,6 +728,73 @@ private slots:
         QCOMPARE(snapshot(a), before);
     }
 
+    // tallyday --sync runs one sync without a display and says how it went.
+    void commandLineSync() {
+        const QUrl cal = freshCalendar();
+        Machine a;
+        addItem(a, "09:00 AM", "Dentist");
+        SyncSettings settings;
+        settings.server = radicale_.base().toString().toStdString();
+        settings.user = kUser.toStdString();
+        settings.collection = cal.toString().toStdString();
+        QVERIFY(saveSyncSettings(settings, a.app()));
+        QTemporaryDir secrets;
+        const QString passwordFile = secrets.filePath("password");
+        auto writePassword = [&](const QString& password, QFile::Permissions permissions) {
+            tdtest::writeBytes(passwordFile, (password + u'\n').toUtf8());
+            QVERIFY(QFile::setPermissions(passwordFile, permissions));
+        };
+        struct Outcome {
+            int status = -1;
+            QString out, err;
+        };
+        auto tallyday = [&](bool withFile) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove("DISPLAY");
+            env.remove("WAYLAND_DISPLAY");
+            env.remove("QT_QPA_PLATFORM");
+            env.insert("TALLYDAY_HOME", a.dir.path());
+            if (withFile)
+                env.insert("TALLYDAY_SYNC_PASSWORD_FILE", passwordFile);
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(TD_TALLYDAY), {"--sync"});
+            Outcome o;
+            if (!p.waitForFinished(kWait))
+                return o;
+            o.status = p.exitCode();
+            o.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+            o.err = QString::fromLocal8Bit(p.readAllStandardError());
+            return o;
+        };
+        const QFile::Permissions mine = QFile::ReadOwner | QFile::WriteOwner;
+
+        writePassword(kPassword, mine | QFile::ReadOther);
+        Outcome o = tallyday(true);
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains("may be read by others"), qPrintable(o.err));
+
+        writePassword("not the password", mine);
+        o = tallyday(true);
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains("refused the user name or the password"), qPrintable(o.err));
+
+        writePassword(kPassword, mine);
+        o = tallyday(true);
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        QVERIFY2(o.out.contains("Sync done: 1 sent"), qPrintable(o.out));
+        Machine b;
+        QVERIFY(runSync(b, cal).ok);
+        QCOMPARE(notes(b), QStringList{"Dentist"});
+
+        // Without the file the desktop's secret service is asked; where
+        // there is none, that is said.
+        o = tallyday(false);
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains("password store (secret service) cannot be used"),
+                 qPrintable(o.err));
+    }
+
     // Another client reads what the program published.
     void anotherClientReadsTheCollection() {
         const QUrl cal = freshCalendar();
