@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     td::provideRuntimeFolder();
     QApplication app(argc, argv);
     td::useResidentStyle();
+    td::drawWithoutOpenGL();
     QApplication::setApplicationName("Tallyday");
     QApplication::setDesktopFileName("org.tallyday.Tallyday");
     // Closing any window never ends the program; only "End Program" does.

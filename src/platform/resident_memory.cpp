@@ -1,6 +1,9 @@
 #include "platform/resident_memory.h"
 
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QObject>
+#include <QOpenGLContext>
 #include <QPixmapCache>
 #include <QTimer>
 
@@ -20,7 +23,36 @@ void releaseFreedMemory() {
 #endif
 }
 
+constexpr const char* kBufferIntegration = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
+QLoggingCategory::CategoryFilter gOtherFilter = nullptr;
+
+// Qt's Wayland client says it found no integration of the name asked for;
+// that is what was asked.
+void holdBackWaylandWarnings(QLoggingCategory* category) {
+    if (gOtherFilter)
+        gOtherFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.qpa.wayland") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+
 } // namespace
+
+void drawWithoutOpenGL() {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        qEnvironmentVariableIsSet(kBufferIntegration))
+        return;
+    // Qt's Wayland client chooses its buffer integration at the first
+    // question about OpenGL (at the latest when a window is first shown): a
+    // name of none there leaves every window drawn in shared memory, asked
+    // now, and the name goes again so that no program started from here
+    // inherits it.
+    qputenv(kBufferIntegration, "none");
+    gOtherFilter = QLoggingCategory::installFilter(holdBackWaylandWarnings);
+    (void)QOpenGLContext::supportsThreadedOpenGL(); // only the question counts
+    QLoggingCategory::installFilter(gOtherFilter);
+    gOtherFilter = nullptr;
+    qunsetenv(kBufferIntegration);
+}
 
 void keepLargeBuffersApart() {
 #if defined(__GLIBC__)

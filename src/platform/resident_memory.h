@@ -13,6 +13,14 @@ namespace td {
 // ones from the heap, whose holes it never hands back.
 void keepLargeBuffersApart();
 
+// Right after the application is made, under Wayland: no window of the
+// program draws with OpenGL, yet Qt's Wayland client would load EGL and the
+// GL driver at the first window shown (some 50 MB more resident, most of it
+// a software renderer's LLVM where there is no GPU). The program's windows are
+// drawn in shared memory instead, as under X11. A user's own
+// QT_WAYLAND_CLIENT_BUFFER_INTEGRATION is left as it is.
+void drawWithoutOpenGL();
+
 // Once window is gone (with everything it owned): the toolkit's cache of
 // painted style pieces is emptied, whose entries are keyed by the palettes of
 // the closed window's controls and so would never be used again, and the

@@ -12,6 +12,8 @@
 # - without a tray host the program starts all the same, says once that its
 #   icon stands in a small window of its own, and that window opens the quick
 #   menu and the calendar.
+# Besides: a second start ends at once, the alarm sounds, and no shown window
+# brings EGL and a GL driver into the program.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
@@ -22,6 +24,7 @@ start_wayland_desktop tray
 sed 's/action_name = ok/action_name = snooze/' "$here/dunstrc" >"$E2E_WORK/dunstrc"
 start_notification_daemon "$E2E_WORK/dunstrc"
 start_bus_monitor
+start_sound
 
 inode() { stat -c %i "$1"; }
 setting() { sed -n "s/^$1= *\\([0-9-]*\\)\\r\$/\\1/p" "$TALLYDAY_HOME/NOTE.INI"; }
@@ -37,16 +40,27 @@ stop_program() {
 
 # ---- The icon, the quick menu, the calendar ---------------------------------
 # A stored place of the small calendar clock, as an X session left it.
-write_settings "Splash Screen=-1" "Gen Cal Left=4500" "Gen Cal Top=3000"
+write_settings "Splash Screen=-1" "Alarm Loops= 1" "Gen Cal Left=4500" "Gen Cal Top=3000"
 start_app
 wait_until 20 "the program's icon at the watcher" sni_item
 log "icon registered as $(sni_item)"
+# One copy per data folder: a second start ends at once, the first stays.
+"$E2E_PROGRAM" >"$E2E_WORK/second.log" 2>&1 &
+second=$!
+wait_until 20 "the second copy to end" eval '! pid_alive $second'
+wait "$second" 2>/dev/null || true
+app_running || fail "the first copy ended with the second"
 sni_call Activate
 wait_until 10 "quick menu" menu_up
 shot wayland-quick-menu
 wl_click_in 157 74 50 11
 wait_until 15 "calendar window" calendar_up
 shot wayland-calendar
+# No window draws with OpenGL: the GL driver stays out of the program (the
+# toolkit links the EGL dispatcher itself, whatever it draws with).
+if grep -E '_dri\.so|libLLVM|libgbm|libEGL_mesa' "/proc/$E2E_APP_PID/maps" >"$E2E_WORK/gl-maps"; then
+    fail "a shown window brought in OpenGL: $(awk '{print $6}' "$E2E_WORK/gl-maps" | sort -u | tr '\n' ' ')"
+fi
 
 # ---- The small calendar clock keeps its stored place ------------------------
 todo_up() { wl_window - - "To Do List" >/dev/null; }
@@ -87,6 +101,7 @@ alarm_up() { wl_window - - >/dev/null; }
 snooze_up() { [ "$(wl_pixel - - 283 77)" = 192,192,192 ]; }
 snooze_stored() { [ "$(od -An -tx1 -N2 "$data/alarmAdj.cdy" | tr -d ' ')" = 0a00 ]; }
 marker_day() { od -An -t f8 -j 2 -N 8 "$data/today.cdy" | tr -d ' '; }
+start_recording
 start_app "@$day 09:59:50 x10"
 wait_until 20 "the alarm's notification" notified "10:00 AM - Alarm Tallyday"
 args=$(bus_args Notify)
@@ -94,6 +109,8 @@ grep -qF 'Dentist appointment' <<<"$args" || fail "the notification lacks the no
 grep -qF 'string "Remind Me Again"' <<<"$args" || fail "no \"Remind Me Again\" action: $args"
 grep -qF 'string "OK"' <<<"$args" || fail "no \"OK\" action: $args"
 wait_until 10 "alarm window" alarm_up
+wait_until 20 "the alarm sound" plays_ended 1
+stop_recording
 shot wayland-alarm
 # "Remind Me Again" chosen in the notification (the daemon's action).
 dunstctl action 0
