@@ -21,7 +21,7 @@ test_packages=(
   pulseaudio pulseaudio-utils sox dbus-x11 dbus-bin dbus-daemon dunst hsetroot
   libsm-dev
   sway waybar grim jq python3
-  radicale python3-caldav
+  radicale python3-caldav khal
   dpkg-dev lintian appstream dex
 )
 case $set_name in
