@@ -257,7 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"BEGIN:VEVENT\r\nUID:i\r\nDTSTART;VALUE=DATE:20240311\r\n"
                    "RRULE:FREQ=MONTHLY;BYDAY=-2MO\r\nSUMMARY:Second last\r\nEND:VEVENT\r\n",
                    "first to fourth and the last"},
-        RejectCase{"BEGIN:VTODO\r\nUID:j\r\nSUMMARY:Someday\r\nEND:VTODO\r\n", "without a day"}));
+        RejectCase{"BEGIN:VTODO\r\nUID:j\r\nSUMMARY:Someday\r\nEND:VTODO\r\n", "without a day"},
+        // libical takes a minute of 70 as written.
+        RejectCase{
+            "BEGIN:VEVENT\r\nUID:k\r\nDTSTART:20240320T107000\r\nSUMMARY:Odd\r\nEND:VEVENT\r\n",
+            "its start cannot be read"},
+        RejectCase{"BEGIN:VEVENT\r\nUID:l\r\nDTSTART:20240231T100000\r\nSUMMARY:Feb 31\r\n"
+                   "END:VEVENT\r\n",
+                   "its start cannot be read"}));
 
 struct RuleCase {
     std::string rule;
@@ -292,6 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"FREQ=MONTHLY;BYMONTHDAY=1", "20240101", EventKind::byDay, 1, kEveryMonth},
         RuleCase{"FREQ=MONTHLY", "20240115", EventKind::byDay, 15, kEveryMonth},
         RuleCase{"FREQ=MONTHLY;BYDAY=1SU", "20240107", EventKind::byWeekday, 1, kEveryMonth}));
+
+TEST(ImportMapping, ANoteWithAZeroByteAndControlsComesBackAsStored) {
+    ScheduleItem it = item("09:00 AM", std::string("Tab\there, bell\a, zero", 22) + '\0' + "end");
+    const std::string text = calendarText({dayObject(dateSerial(2024, 3, 20), it)}, kBerlin);
+    const ParseResult r = parseCalendar(text, kBerlin);
+    ASSERT_EQ(r.objects.size(), 1u);
+    EXPECT_EQ(objectFingerprint(r.objects[0]), objectFingerprint(dayObject(0, it)));
+}
 
 // ---- the sidecar ----
 
