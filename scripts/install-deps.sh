@@ -19,6 +19,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool tint2 openbox metacity x11-utils imagemagick faketime desktop-file-utils
   pulseaudio pulseaudio-utils sox dbus-x11 dbus-bin dbus-daemon dunst hsetroot
+  at-spi2-core python3-pyatspi
   libsm-dev
   sway waybar grim jq python3
   radicale python3-caldav khal

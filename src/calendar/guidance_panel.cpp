@@ -61,6 +61,7 @@ GuidancePanel::GuidancePanel(QWidget* client, SettingsBlock& settings)
     fxs_nowWhatTitle[1] = makeControl<CaptionShape>(this, indexedName("fxs_nowWhatTitle", 1),
                                                     {3360, 90, 345, 345}, "x", Face{10, true});
     fxs_nowWhatTitle[1]->setFillColor(qbColor(12));
+    fxs_nowWhatTitle[1]->setAccessibleName(QStringLiteral("Close"));
     connect(fxs_nowWhatTitle[1], &CaptionShape::clicked, this, &GuidancePanel::closeWanted);
 
     Command4 = makeControl<Button3D>(this, "Command4", {120, 540, 3615, 315},

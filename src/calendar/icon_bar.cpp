@@ -47,6 +47,8 @@ IconBar::IconBar(QWidget* client, HelpTip& tip) : Panel3D(client) {
         icon->setScaledContents(true);
         icon->setPixmap(iconPicture(i, icon->contentsRect().size()));
         icon->setVisible(i != 0);
+        icon->setAccessibleName(iconTitle(i).isEmpty() ? QStringLiteral("Icon %1").arg(i)
+                                                       : iconTitle(i));
         img_tool[i] = icon;
         tip.attach(icon, iconTitle(i), kTitleLeft, kTitleTop, Qt::AlignCenter);
         if (i >= kFirstShown && i <= kLastShown) {
