@@ -7,6 +7,7 @@
 
 #include "platform/icons.h"
 #include "platform/message_box.h"
+#include "platform/taskbar.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/twips.h"
@@ -42,8 +43,9 @@ frm_sync::frm_sync(SyncService& service, QWidget* parent)
     setWindowTitle(QStringLiteral("Sync"));
     setWindowIcon(appIcon());
     dropTitleBarBoxes(this, FrameResize::fixed, CloseBox::kept);
+    keepOutOfTaskbar(this);
     setFont(sansFont(8));
-    setFixedSize(twipsSize(5400, 3600));
+    setFixedSize(twipsSize(5400, 3960));
     buildControls();
     centreOnScreen(this);
 
@@ -94,13 +96,13 @@ void frm_sync::buildControls() {
     cbo_interval = makeControl<QComboBox>(this, "cbo_interval", {1440, 1800, 2520, 315});
     for (int minutes : kSyncIntervals)
         cbo_interval->addItem(intervalText(minutes), minutes);
-    lbl_status = makeControl<QLabel>(this, "lbl_status", {120, 2250, 5160, 720});
+    lbl_status = makeControl<QLabel>(this, "lbl_status", {120, 2250, 5160, 1080});
     lbl_status->setWordWrap(true);
     lbl_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    cmd_save = makeControl<Button3D>(this, "cmd_save", {120, 3090, 1620, 375}, "Save");
-    cmd_syncNow = makeControl<Button3D>(this, "cmd_syncNow", {1890, 3090, 1620, 375}, "Sync Now");
-    cmd_close = makeControl<Button3D>(this, "cmd_close", {3660, 3090, 1620, 375}, "Close");
+    cmd_save = makeControl<Button3D>(this, "cmd_save", {120, 3450, 1620, 375}, "Save");
+    cmd_syncNow = makeControl<Button3D>(this, "cmd_syncNow", {1890, 3450, 1620, 375}, "Sync Now");
+    cmd_close = makeControl<Button3D>(this, "cmd_close", {3660, 3450, 1620, 375}, "Close");
 
     connect(cmd_list, &QAbstractButton::clicked, this, &frm_sync::listCollections);
     connect(cmd_save, &QAbstractButton::clicked, this, &frm_sync::saveAccount);
