@@ -8,13 +8,17 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <semaphore>
 #include <thread>
 #include <unistd.h>
 
+#include "platform/window_places.h"
 #include "platform/x11_atoms.h"
 
 namespace td {
@@ -45,6 +49,7 @@ std::function<void()>* gDisplaySaves = nullptr;
 std::atomic<xcb_connection_t*> gConnection{nullptr};
 std::thread::id gProgramThread;
 std::atomic<bool> gDisplaySavesRan{false};
+std::atomic<bool> gOnWayland{false};
 QtMessageHandler gEarlierHandler = nullptr;
 
 // Only asked on the program's own thread, where the toolkit ends the process.
@@ -62,6 +67,14 @@ void runDisplaySaves() {
         (*gDisplaySaves)();
 }
 
+// Qt's Wayland client says so in these words, on whichever thread read the
+// connection, then ends the process at once (_exit: no exit handler runs).
+bool waylandConnectionLost(const QString& message) {
+    return gOnWayland.load() &&
+           (message.startsWith(QLatin1String("The Wayland connection broke")) ||
+            message.startsWith(QLatin1String("The Wayland connection experienced a fatal error")));
+}
+
 // The toolkit says that the connection broke right before it ends the
 // process; the saves come first, then the process ends as the toolkit would.
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -69,8 +82,25 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
         gEarlierHandler(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-    if (!displayLost())
+    const bool waylandLost = waylandConnectionLost(message);
+    if (!displayLost() && !waylandLost)
         return;
+    if (waylandLost && std::this_thread::get_id() != gProgramThread) {
+        // The saves belong to the program's thread: this one waits for them
+        // there, a few seconds at most, should that thread be held up by the
+        // broken connection itself.
+        auto done = std::make_shared<std::binary_semaphore>(0);
+        QMetaObject::invokeMethod(
+            qApp,
+            [done] {
+                runDisplaySaves();
+                done->release();
+            },
+            Qt::QueuedConnection);
+        (void)done->try_acquire_for(std::chrono::seconds(5)); // either way the process ends
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     runDisplaySaves();
     std::fflush(nullptr);
     std::_Exit(1);
@@ -85,17 +115,22 @@ extern "C" void atProgramExit() {
 
 void saveWhenDisplayLost(std::function<void()> saves) {
     xcb_connection_t* connection = x11Connection();
-    if (!connection)
+    const bool wayland = onWayland();
+    if (!connection && !wayland)
         return;
     gProgramThread = std::this_thread::get_id();
     gConnection.store(connection);
+    gOnWayland.store(wayland);
     if (!gDisplaySaves) {
         gDisplaySaves = new std::function<void()>;
         gEarlierHandler = qInstallMessageHandler(onMessage);
         std::atexit(atProgramExit);
         // The application going first closes the connection: nothing is
         // asked of it from then on.
-        qAddPostRoutine([] { gConnection.store(nullptr); });
+        qAddPostRoutine([] {
+            gConnection.store(nullptr);
+            gOnWayland.store(false);
+        });
     }
     *gDisplaySaves = std::move(saves);
 }

@@ -42,8 +42,10 @@ private:
 // process with status 1 at once. From this call on, saves runs once first, on
 // the program's thread, when that warning comes (or, should the warning not
 // come through, as the process exits); the process then ends with status 1.
-// saves must not talk to the X server: it is gone. Nothing happens where the
-// program does not run on X11.
+// saves must not talk to the X server: it is gone. Under Wayland the same
+// for the compositor going away: Qt's Wayland client warns that its
+// connection broke and ends the process at once; the saves run first on that
+// warning. Nothing happens on other platforms.
 void saveWhenDisplayLost(std::function<void()> saves);
 
 } // namespace td

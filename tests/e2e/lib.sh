@@ -142,6 +142,7 @@ start_wayland_desktop() {
         as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
     XDG_RUNTIME_DIR=$dir HOME=$dir "${as[@]}" sway -c "$dir/config" >"$E2E_WORK/wm.log" 2>&1 &
+    E2E_SWAY_PID=$!
     E2E_PIDS+=($!)
     wait_until 30 "compositor" eval 'ls "$dir"/sway-ipc.*.sock'
     SWAYSOCK=$(ls "$dir"/sway-ipc.*.sock)
@@ -169,15 +170,15 @@ sni_watcher_property() {
         org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1"
 }
 sni_host_up() { sni_watcher_property IsStatusNotifierHostRegistered | grep -q 'boolean true'; }
-# sni_item: the program's item among those registered with the watcher, as
-# "service/path".
+# sni_item [PID]: the program's item (or that of the process given) among
+# those registered with the watcher, as "service/path".
 sni_item() {
-    local item pid
+    local item pid want=${1:-$E2E_APP_PID}
     for item in $(sni_watcher_property RegisteredStatusNotifierItems | sed -n 's/^ *string "\(.*\)"$/\1/p'); do
         pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
             org.freedesktop.DBus.GetConnectionUnixProcessID "string:${item%%/*}" |
             sed -n 's/^ *uint32 //p')
-        [ "$pid" = "$E2E_APP_PID" ] && echo "$item" && return 0
+        [ "$pid" = "$want" ] && echo "$item" && return 0
     done
     return 1
 }

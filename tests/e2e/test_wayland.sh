@@ -12,6 +12,7 @@
 # - without a tray host the program starts all the same, says once that its
 #   icon stands in a small window of its own, and that window opens the quick
 #   menu and the calendar.
+# - the compositor going away, the program saves and ends with status 1.
 # Besides: a second start ends at once, the alarm sounds, and no shown window
 # brings EGL and a GL driver into the program.
 here=$(cd "$(dirname "$0")" && pwd)
@@ -149,4 +150,17 @@ wl_click_in 157 74 50 11
 wait_until 15 "calendar window" calendar_up
 shot wayland-no-tray-calendar
 stop_program
+
+# ---- The compositor goes away ------------------------------------------------
+# The session's end without a session manager, or the compositor's crash: the
+# saves run before the program ends with status 1.
+start_app
+wait_until 20 "the icon's own window" indicator_up
+ini=$(inode "$TALLYDAY_HOME/NOTE.INI")
+stop_pid "$E2E_SWAY_PID"
+wait_until 10 "program to end with the compositor" app_ended
+status=0
+wait "$E2E_APP_PID" 2>/dev/null || status=$?
+[ "$status" = 1 ] || fail "the program ended with status $status when the compositor went"
+[ "$(inode "$TALLYDAY_HOME/NOTE.INI")" != "$ini" ] || fail "the compositor's end did not save NOTE.INI"
 log "Wayland flow passed"
