@@ -6,9 +6,13 @@
 #     over PROBE_SECONDS (default 120) while resident with an alarm armed later
 #     that day,
 #   - the same again after an alarm has been shown and dismissed.
-# Usage: bench/probe_resident.sh BUILD_DIR
+# PLATFORM is x11 (the default: Xvfb, openbox, tint2's XEmbed tray) or
+# wayland (a headless sway with waybar's StatusNotifierItem tray, both
+# programs on Qt's Wayland platform), so the two can be set side by side.
+# Usage: bench/probe_resident.sh BUILD_DIR [x11|wayland]
 set -euo pipefail
 build=${1:?build folder}
+platform=${2:-x11}
 export E2E_PROGRAM=$build/bin/tallyday
 floor=$build/bench/bare_tray
 seconds=${PROBE_SECONDS:-120}
@@ -17,7 +21,25 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
 set +e
 
-start_desktop tray
+case $platform in
+x11)
+    start_desktop tray
+    icon_up() { tray_icon_geometry "$@"; }
+    alarm_up() { alarm_window '.*Tallyday'; }
+    # "OK" sits at the lower left of the window.
+    press_ok() { xdotool mousemove --window "$(alarm_window '.*Tallyday')" 76 157 click 1; }
+    ;;
+wayland)
+    start_session_bus
+    start_wayland_desktop tray
+    icon_up() { sni_item "$@"; }
+    # The alarm window is the program's one window then.
+    alarm_up() { wl_window - -; }
+    press_ok() { wl_click_in - - 76 157; }
+    ;;
+*) echo "probe_resident.sh: the platform is x11 or wayland, not $platform" >&2; exit 64 ;;
+esac
+echo "platform: $platform"
 start_sound
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -33,7 +55,7 @@ time_to_icon() { # PROGRAM -> milliseconds until its icon is in the tray
     "$1" >/dev/null 2>&1 &
     pid=$!
     for _ in $(seq 2000); do
-        if tray_icon_geometry "$pid" >/dev/null 2>&1; then break; fi
+        if icon_up "$pid" >/dev/null 2>&1; then break; fi
         sleep 0.005
     done
     local t1
@@ -89,7 +111,7 @@ start_app
 "$floor" >/dev/null 2>&1 &
 floor_pid=$!
 E2E_PIDS+=("$floor_pid")
-wait_until 20 "tray icon" tray_icon_geometry
+wait_until 20 "tray icon" icon_up
 measure "resident, alarm armed later today"
 
 # Now an alarm one minute ahead: wait for its window, dismiss it with OK.
@@ -102,13 +124,11 @@ elif [ $sh -eq 12 ]; then t2=$(printf '12:%02d PM' $sm); else t2=$(printf '%d:%0
 { day_record "$t2" 1 1 "$t2" 0 "Probe alarm"; day_record "$txt" 1 1 "$txt" 0 "Probe item"; } \
     >"$TALLYDAY_HOME/data/$serial.cdy"
 start_app
-wait_until 20 "tray icon" tray_icon_geometry
-wait_until 130 "alarm window" alarm_window '.*Tallyday'
+wait_until 20 "tray icon" icon_up
+wait_until 130 "alarm window" alarm_up
 sleep 2
-win=$(alarm_window '.*Tallyday')
-# "OK" sits at the lower left of the window.
-xdotool mousemove --window "$win" 76 157 click 1
-alarm_closed() { ! alarm_window '.*Tallyday' >/dev/null; }
+press_ok
+alarm_closed() { ! alarm_up >/dev/null; }
 wait_until 10 "alarm window to close after OK" alarm_closed
 shot probe-after-ok
 measure "resident, after an alarm was shown and dismissed"
