@@ -33,6 +33,7 @@ ToDoFullTextPanel::ToDoFullTextPanel(QWidget* window) : Panel3D(window) {
     txt_fullText = makeControl<ToDoInputBox>(this, "txt_fullText", {60, 60, 3555, 1065});
     txt_fullText->setFrameShape(QFrame::NoFrame);
     txt_fullText->setMouseTracking(true);
+    txt_fullText->setAccessibleName(QStringLiteral("The whole item"));
 }
 
 ToDoListOptionsPanel::ToDoListOptionsPanel(QWidget* window) : Panel3D(window) {

@@ -279,6 +279,19 @@ void AccessibilityTest::toDoControlsAreNamed() {
     QCOMPARE(accessible(item)->role(), QAccessible::ListItem);
     QCOMPARE(nameOf(control<CaptionShape>(rig.window.get(), "fxs_toDo(3)")),
              QStringLiteral("Free place 3"));
+
+    // The panels that open on demand: Edit or Delete from a press on an item,
+    // its Cancel, then the List Options.
+    QTest::mouseClick(item, Qt::LeftButton);
+    QTRY_VERIFY(control<QWidget>(rig.window.get(), "ssp_editDelete")->isVisible());
+    QStringList panelFaults = faultsOf(rig.window.get());
+    QVERIFY2(panelFaults.isEmpty(), qPrintable(panelFaults.join(QLatin1Char('\n'))));
+    QTest::mouseClick(control<QAbstractButton>(rig.window.get(), "ssc_close"), Qt::LeftButton);
+    QTRY_VERIFY(!control<QWidget>(rig.window.get(), "ssp_editDelete")->isVisible());
+    QTest::mouseClick(control<QAbstractButton>(rig.window.get(), "ssc_toDoOptons"), Qt::LeftButton);
+    QTRY_VERIFY(control<QWidget>(rig.window.get(), "ssp_toDoListOptions")->isVisible());
+    panelFaults = faultsOf(rig.window.get());
+    QVERIFY2(panelFaults.isEmpty(), qPrintable(panelFaults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(AccessibilityTest)
