@@ -89,6 +89,7 @@ void SyncRun::start() {
     objects_ = std::move(read.objects);
     sidecar_ = loadSidecar(folder_);
     (void)reconcile(sidecar_, objects_); // its removals are found through the known objects
+    indexByUid();
 
     client_->readCollection(collection_, [this](const dav::Failure& f, dav::Collection c) {
         if (f) {
@@ -170,13 +171,8 @@ void SyncRun::fetchNext() {
 
 void SyncRun::applyHere() {
     Plan& p = *plan_;
-    auto entryOf = [this](const std::string& uid) { return sidecar_.findUid(uid); };
-    auto objectOf = [this](const std::string& uid) -> const CalendarObject* {
-        for (const CalendarObject& o : objects_)
-            if (o.uid == uid)
-                return &o;
-        return nullptr;
-    };
+    auto entryOf = [this](const std::string& uid) { return entryOfUid(uid); };
+    auto objectOf = [this](const std::string& uid) { return objectOfUid(uid); };
     std::vector<CalendarObject> removes;
     std::set<std::string> dropEntries;
     struct Incoming {
@@ -327,6 +323,7 @@ void SyncRun::applyHere() {
     ReadResult read = readCalendarObjects(folder_);
     objects_ = std::move(read.objects);
     (void)reconcile(sidecar_, objects_);
+    indexByUid();
     if (!saveSidecar(folder_, sidecar_) || !saveSyncState(state_, folder_.appPath))
         report_.problems << QStringLiteral("The sync files beside the calendar could not be "
                                            "written.");
@@ -386,11 +383,8 @@ void SyncRun::sendNext() {
         });
         return;
     }
-    const CalendarObject* object = nullptr;
-    for (const CalendarObject& o : objects_)
-        if (o.uid == up.uid)
-            object = &o;
-    SidecarEntry* entry = sidecar_.findUid(up.uid);
+    const CalendarObject* object = objectOfUid(up.uid);
+    SidecarEntry* entry = entryOfUid(up.uid);
     if (!object || !entry) {
         sendNext();
         return;
@@ -407,7 +401,7 @@ void SyncRun::sendNext() {
                          // Without an ETag from the server, the next listing's is taken as this
                          // one.
                          state_.known[up.href] = KnownObject{etag.toStdString(), up.uid};
-                         if (SidecarEntry* e = sidecar_.findUid(up.uid)) {
+                         if (SidecarEntry* e = entryOfUid(up.uid)) {
                              e->href = up.href;
                              e->etag = etag.toStdString();
                              e->synced = fingerprint;
@@ -417,6 +411,25 @@ void SyncRun::sendNext() {
                      }
                      sendNext();
                  });
+}
+
+void SyncRun::indexByUid() {
+    objectAt_.clear();
+    entryAt_.clear();
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        objectAt_.emplace(objects_[i].uid, i);
+    for (std::size_t i = 0; i < sidecar_.entries.size(); ++i)
+        entryAt_.emplace(sidecar_.entries[i].uid, i);
+}
+
+const CalendarObject* SyncRun::objectOfUid(const std::string& uid) const {
+    auto it = objectAt_.find(uid);
+    return it == objectAt_.end() ? nullptr : &objects_[it->second];
+}
+
+SidecarEntry* SyncRun::entryOfUid(const std::string& uid) {
+    auto it = entryAt_.find(uid);
+    return it == entryAt_.end() ? nullptr : &sidecar_.entries[it->second];
 }
 
 void SyncRun::stop(const dav::Failure& failure) {

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <unordered_map>
 
 #include "sync/caldav_client.h"
 #include "sync/calendar_objects.h"
@@ -68,6 +69,11 @@ private:
     void sendNext();
     void stop(const dav::Failure& failure);
     void finish();
+    // Lookups by UID over objects_ and sidecar_, made again after each
+    // reconcile (the sidecar's entries stay in place in between).
+    void indexByUid();
+    const CalendarObject* objectOfUid(const std::string& uid) const;
+    SidecarEntry* entryOfUid(const std::string& uid);
 
     DataFolder folder_;
     QUrl collection_;
@@ -76,6 +82,8 @@ private:
     SyncState state_;
     Sidecar sidecar_;
     std::vector<CalendarObject> objects_;
+    std::unordered_map<std::string, std::size_t> objectAt_;
+    std::unordered_map<std::string, std::size_t> entryAt_;
     std::unique_ptr<Plan> plan_;
     SyncReport report_;
     bool done_ = false;
