@@ -51,6 +51,13 @@ void exportToICalendar(QWidget* parent, AppState& state, ShownDay& shown) {
 }
 
 bool importICalendar(QWidget* parent, AppState& state, ShownDay& shown) {
+    // The To Do window writes the list it holds at its next change: a list the
+    // import added to would lose what came.
+    if (state.toDo.toDoReady) {
+        (void)showMessage(parent, QStringLiteral("Close the To Do List first, then import again."),
+                          MsgButtons::ok, MsgIcon::information);
+        return false;
+    }
     const QString path = QFileDialog::getOpenFileName(
         parent, QStringLiteral("Import iCalendar"), QDir::homePath(),
         QStringLiteral("iCalendar files (*.ics *.ical *.ifb);;All files (*)"));
