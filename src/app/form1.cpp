@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "platform/icons.h"
+#include "platform/menu_key.h"
 #include "platform/sound_files.h"
 #include "platform/taskbar.h"
 #include "platform/tray_icon.h"
@@ -16,6 +17,7 @@
 #include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
@@ -50,6 +52,7 @@ Form1::Form1(AppState& state, QWidget* parent)
         setTip(kClickTip);
 
     new BecomingActive(this, ActivationRule::everyActivation, [this] { becameActive(); });
+    connectKeys();
     // The menu closes as soon as another window comes to the front.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form1::focusMoved);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -73,6 +76,7 @@ void Form1::buildControls() {
         entry->setTextColor(qbColor(kEntryColour));
         entry->setCursor(Qt::PointingHandCursor);
         connect(entry, &CaptionShape::clicked, this, [this, i] { chooseEntry(i); });
+        clickableByKeys(entry, [this, i] { chooseEntry(i); });
         fxs_choose[i] = entry;
     }
 
@@ -96,6 +100,36 @@ void Form1::buildControls() {
     Image1->setPixmap(menuPicture(false, Image1->size()));
     Command2 = makeControl<Button3D>(ssp_icon, "Command2", {30, 780, 624, 252}, "Mouse");
     connect(Command2, &QAbstractButton::clicked, this, &Form1::toggleOptions);
+}
+
+void Form1::connectKeys() {
+    // Up and Down go through the entries, Escape is Hide.
+    const auto step = [this](int by) {
+        int at = -1;
+        for (int i = 0; i < 4; ++i) {
+            if (fxs_choose[i]->hasFocus())
+                at = i;
+        }
+        const int to = at < 0 ? 0 : (at + by + 4) % 4;
+        if (fxs_choose[to]->isVisible())
+            fxs_choose[to]->setFocus(Qt::TabFocusReason);
+    };
+    windowKey(this, QKeyCombination(Qt::Key_Down), [step] { step(1); });
+    windowKey(this, QKeyCombination(Qt::Key_Up), [step] { step(-1); });
+    onEscape(this, [this] { hideClicked(); });
+    // The desktop-wide key opens the menu with the keyboard on its first entry.
+    menuKey_ = new MenuKey(this);
+    connect(menuKey_, &MenuKey::pressed, this, &Form1::openFromKeyboard);
+}
+
+void Form1::openFromKeyboard() {
+    if (state_.alarms.repeatCount > 0 || state_.alarms.alarmWindowUp) {
+        // As a press on the icon: no menu while an alarm is up or sounding.
+        emit alarmWindowWanted();
+        return;
+    }
+    showWindow(this);
+    giveKeyboardFocus(fxs_choose[0]);
 }
 
 void Form1::placeWindow() {

@@ -13,6 +13,7 @@ namespace td {
 struct AppState;
 class Button3D;
 class CaptionShape;
+class MenuKey;
 class Option3D;
 class Panel3D;
 class TrayIcon;
@@ -43,6 +44,9 @@ public:
     // The user answered No to "End Program": the entry is at rest again.
     void endProgramDeclined();
     bool optionsOpen() const { return optionsOpen_; }
+    // The menu's key: the menu shown with the keyboard on its first entry
+    // (or the alarm window asked for, as a press on the icon does).
+    void openFromKeyboard();
 
 signals:
     // An entry was clicked: its sound and colour are done, toDoReady is false.
@@ -56,6 +60,7 @@ protected:
 
 private:
     void buildControls();
+    void connectKeys();
     void placeWindow();
     void setEntryColour(int index, int colourNumber);
     void chooseEntry(int index);
@@ -72,6 +77,7 @@ private:
 
     AppState& state_;
     TrayIcon* trayIcon_ = nullptr;
+    MenuKey* menuKey_ = nullptr;
     WavePlayer* FXSnd1 = nullptr;
     Panel3D* ssp_choose = nullptr;
     std::array<CaptionShape*, 4> fxs_choose{};

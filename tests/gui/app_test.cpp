@@ -165,6 +165,8 @@ private slots:
     void iconClickBringsBackMinimisedAlarmWindow();
     void iconClickBringsBackMinimisedCalendar();
 
+    void theMenuFromTheKeyboard_data();
+    void theMenuFromTheKeyboard();
     void entryChoiceSoundColourAndPlugs_data();
     void entryChoiceSoundColourAndPlugs();
     void schedulerUnloadsAlarmWindowOnlyForACalendar();
@@ -528,6 +530,67 @@ void AppTest::entryChoiceSoundColourAndPlugs_data() {
     // The overview table holds the day of the clock, not the day before.
     QTest::newRow("Day at a Glance") << 1 << "overview 09:00 AM";
     QTest::newRow("To Do List") << 2 << "todo";
+}
+
+void AppTest::theMenuFromTheKeyboard_data() {
+    QTest::addColumn<bool>("byKey");         // opened by the menu's key, else by a click
+    QTest::addColumn<QList<int>>("keys");    // then pressed
+    QTest::addColumn<int>("focus");          // the entry with the focus at the end; -1 none
+    QTest::addColumn<bool>("outline");       // and its outline shown
+    QTest::addColumn<QStringList>("opened"); // the windows the keys opened
+    QTest::addColumn<bool>("menuUp"); // (a chosen entry's window takes it away, not the keys)
+    QTest::newRow("the key: on the first entry, outlined")
+        << true << QList<int>{} << 0 << true << QStringList{} << true;
+    QTest::newRow("a click: on the first entry, no outline")
+        << false << QList<int>{} << 0 << false << QStringList{} << true;
+    QTest::newRow("a click, then a key shows it")
+        << false << QList<int>{Qt::Key_Down} << 1 << true << QStringList{} << true;
+    QTest::newRow("down twice") << true << QList<int>{Qt::Key_Down, Qt::Key_Down} << 2 << true
+                                << QStringList{} << true;
+    QTest::newRow("up from the first is the last")
+        << true << QList<int>{Qt::Key_Up} << 3 << true << QStringList{} << true;
+    QTest::newRow("enter on the first is the scheduler")
+        << true << QList<int>{Qt::Key_Return} << -1 << false << QStringList{"calendar"} << true;
+    QTest::newRow("space on the third is the to do list")
+        << true << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Space} << -1 << false
+        << QStringList{"todo"} << true;
+    QTest::newRow("escape is hide")
+        << true << QList<int>{Qt::Key_Escape} << -1 << false << QStringList{} << false;
+}
+
+void AppTest::theMenuFromTheKeyboard() {
+    QFETCH(bool, byKey);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, focus);
+    QFETCH(bool, outline);
+    QFETCH(QStringList, opened);
+    QFETCH(bool, menuUp);
+    Fixture fx;
+    tdtest::TestClock clock(kToday, 12, 0);
+    QStringList& log = windowLog();
+    WindowHub hub(fx.state);
+    plugFakes(hub, log);
+    hub.loadForm1();
+    Form1& f = *hub.form1();
+    if (byKey) {
+        f.openFromKeyboard();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+    } else {
+        openMenu(f);
+    }
+    // The keyboard is on the first entry once the window's activation is handled.
+    QTRY_COMPARE(QApplication::focusWidget(), entry(f, 0));
+    for (int key : keys)
+        tdtest::pressKeys(&f, {{Qt::Key(key)}});
+    QCOMPARE(log, opened);
+    QCOMPARE(f.isVisible(), menuUp);
+    if (focus < 0)
+        return;
+    QCOMPARE(QApplication::focusWidget(), entry(f, focus));
+    QWidget* shown = f.findChild<QWidget*>(QString("fxs_choose(%1)_outline").arg(focus));
+    QCOMPARE(shown && shown->isVisible(), outline);
+    if (outline)
+        QCOMPARE(shown->geometry(), entry(f, focus)->geometry());
 }
 
 void AppTest::entryChoiceSoundColourAndPlugs() {

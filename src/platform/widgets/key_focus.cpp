@@ -30,6 +30,12 @@ public:
     KeyFocus(QWidget* control, std::function<void()> click)
         : QObject(control), control_(control), click_(std::move(click)) {
         control->installEventFilter(this);
+        setObjectName(QStringLiteral("keyFocus"));
+    }
+    // The focus given now (or on the window's becoming active) is the keyboard's.
+    void keyboardWillUse() {
+        keyboardUsed_ = true;
+        placeOutline();
     }
 
 protected:
@@ -38,10 +44,23 @@ protected:
         case QEvent::FocusIn: {
             // The focus a window hands its first control on becoming active
             // shows once the keyboard is used, as a click leaves it unseen.
+            // The focus the window gives back on becoming active again keeps
+            // the outline it had.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            keyboardUsed_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                            reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason)
+                keyboardUsed_ = true;
+            else if (reason != Qt::ActiveWindowFocusReason)
+                keyboardUsed_ = false;
             placeOutline();
+            break;
+        }
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                keyboardUsed_ = false;
+            if (outline_)
+                outline_->hide();
             break;
         }
         case QEvent::Move:
@@ -49,7 +68,6 @@ protected:
         case QEvent::Show:
             placeOutline();
             break;
-        case QEvent::FocusOut:
         case QEvent::Hide:
             if (outline_)
                 outline_->hide();
@@ -240,6 +258,13 @@ void clickableByKeys(QWidget* control, std::function<void()> click) {
 
 void outlineKeyboardFocus(QWidget* control) {
     new KeyFocus(control, {});
+}
+
+void giveKeyboardFocus(QWidget* control) {
+    if (auto* keys =
+            control->findChild<KeyFocus*>(QStringLiteral("keyFocus"), Qt::FindDirectChildrenOnly))
+        keys->keyboardWillUse();
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 QAbstractButton* mnemonicButton(QWidget* window, int key) {

@@ -20,6 +20,9 @@ namespace td {
 void clickableByKeys(QWidget* control, std::function<void()> click);
 // Only the outline: control handles its own keys.
 void outlineKeyboardFocus(QWidget* control);
+// The keyboard's focus to control, outlined, in a window that may become
+// active only later (its activation's focus shows no outline otherwise).
+void giveKeyboardFocus(QWidget* control);
 
 // The letter Alt+letter stands for on each of the window's visible, enabled
 // buttons and options with a caption, in the order Tab goes through them: the
