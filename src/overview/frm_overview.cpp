@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/twips.h"
@@ -181,6 +183,28 @@ void frm_overview::buildControls() {
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
         ssp_overview->move(ssp_overview->x(), twips(kHeaderHeight - value));
     });
+    connectKeys();
+}
+
+void frm_overview::connectKeys() {
+    // The day buttons are clicked with Space or Enter, Left and Right go to
+    // the day before and after.
+    for (int d = 1; d <= 31; ++d)
+        clickableByKeys(ssp_day[d], [this, d] { ssp_day_Click(d); });
+    // The rows scroll with the keys wherever the focus is, as the scroll bar moves them.
+    const std::pair<Qt::Key, QAbstractSlider::SliderAction> scrolls[] = {
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum}};
+    for (const auto& [key, action] : scrolls)
+        windowKey(this, QKeyCombination(key), [this, action] {
+            if (VScroll1->isEnabled())
+                VScroll1->triggerAction(action);
+        });
+    escapeClicks(this, {cmd_exitOverview});
 }
 
 void frm_overview::sizeToScreen() {
@@ -405,6 +429,16 @@ void frm_overview::closeEvent(QCloseEvent* event) {
 }
 
 bool frm_overview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto day = std::find(ssp_day.begin() + 1, ssp_day.end(), watched);
+        if (day != ssp_day.end() && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            const int to = int(day - ssp_day.begin()) + (key == Qt::Key_Left ? -1 : 1);
+            if (to >= 1 && to <= 31 && ssp_day[to]->isVisible())
+                ssp_day[to]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto day = std::find(ssp_day.begin() + 1, ssp_day.end(), watched);

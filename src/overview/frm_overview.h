@@ -71,6 +71,8 @@ protected:
 
 private:
     void buildControls();
+    // The day buttons, the rows' scrolling and Escape from the keyboard.
+    void connectKeys();
     void sizeToScreen();
     void paintDay(int day, int colour);
     // The button's caption and the rows' layout for the note size chosen.

@@ -304,6 +304,68 @@ private slots:
         QCOMPARE(w.shownDate(), (td::CivilDate{2026, 3, 13}));
     }
 
+    void theWindowFromTheKeyboard_data() {
+        QTest::addColumn<int>("count");     // items of the day
+        QTest::addColumn<QString>("focus"); // the control the keys start on
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("scroll"); // "0", "step", "page", "max"
+        QTest::addColumn<int>("shownDay");   // the day the rows show at the end
+        QTest::addColumn<bool>("closed");
+        const QString day13 = QStringLiteral("ssp_day(13)");
+        QTest::newRow("down scrolls a step")
+            << 30 << day13 << QList<int>{Qt::Key_Down} << "step" << 11 << false;
+        QTest::newRow("page down a page, from the exit button")
+            << 30 << "cmd_exitOverview" << QList<int>{Qt::Key_PageDown} << "page" << 11 << false;
+        QTest::newRow("end to the last rows, home back")
+            << 30 << day13 << QList<int>{Qt::Key_End} << "max" << 11 << false;
+        QTest::newRow("home after end")
+            << 30 << day13 << QList<int>{Qt::Key_End, Qt::Key_Home} << "0" << 11 << false;
+        QTest::newRow("no scroll where the rows fit")
+            << 3 << day13 << QList<int>{Qt::Key_Down} << "0" << 11 << false;
+        QTest::newRow("space on a day shows it")
+            << 3 << day13 << QList<int>{Qt::Key_Space} << "0" << 13 << false;
+        QTest::newRow("left then enter shows the day before")
+            << 3 << day13 << QList<int>{Qt::Key_Left, Qt::Key_Return} << "0" << 12 << false;
+        QTest::newRow("right then right then space")
+            << 3 << day13 << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Space} << "0" << 15
+            << false;
+        QTest::newRow("escape is exit")
+            << 3 << day13 << QList<int>{Qt::Key_Escape} << "0" << 11 << true;
+    }
+    void theWindowFromTheKeyboard() {
+        QFETCH(int, count);
+        QFETCH(QString, focus);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, scroll);
+        QFETCH(int, shownDay);
+        QFETCH(bool, closed);
+        Fixture f;
+        f.write(kToday, items(count));
+        td::frm_overview& w = f.open(kToday, true);
+        QSignalSpy closings(&w, &td::frm_overview::closed);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(f.dayButtons(), 31); // brought out by the window's timer
+        control<QWidget>(&w, focus)->setFocus(Qt::TabFocusReason);
+        for (int key : keys)
+            tdtest::pressKeys(&w, {{Qt::Key(key)}});
+        QCOMPARE(closings.count(), closed ? 1 : 0);
+        if (closed)
+            return;
+        auto* bar = control<QScrollBar>(&w, "VScroll1");
+        const int expected = scroll == "step"   ? bar->singleStep()
+                             : scroll == "page" ? bar->pageStep()
+                             : scroll == "max"  ? bar->maximum()
+                                                : 0;
+        QVERIFY(scroll == "0" || expected > 0);
+        QCOMPARE(bar->value(), expected);
+        // The rows stand where the scroll bar puts them, as a drag of it does.
+        if (expected > 0)
+            QCOMPARE(control<td::Panel3D>(&w, "ssp_overview")->y(), td::twips(705 - expected));
+        QCOMPARE(w.shownDate(), (td::CivilDate{2026, 3, shownDay}));
+        QCOMPARE(f.day(shownDay)->backColor(), td::qbColor(2));
+    }
+
     void closingTellsWhetherTheCalendarOpenedIt_data() {
         QTest::addColumn<bool>("fromCalendar");
         QTest::newRow("from the calendar") << true;
