@@ -169,6 +169,8 @@ private slots:
     void calendarControlsAreNamed();
     void alarmWindowControlsAreNamed();
     void toDoControlsAreNamed();
+    void kitControlsTellWhatTheyPaint_data();
+    void kitControlsTellWhatTheyPaint();
 };
 
 void AccessibilityTest::calendarControlsAreNamed() {
@@ -292,6 +294,60 @@ void AccessibilityTest::toDoControlsAreNamed() {
     QTRY_VERIFY(control<QWidget>(rig.window.get(), "ssp_toDoListOptions")->isVisible());
     panelFaults = faultsOf(rig.window.get());
     QVERIFY2(panelFaults.isEmpty(), qPrintable(panelFaults.join(QLatin1Char('\n'))));
+}
+
+// The kit's own kinds as a screen reader hears them, by what they paint and
+// whether anything listens to their clicks.
+void AccessibilityTest::kitControlsTellWhatTheyPaint_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("shape that answers clicks")
+        << "clickedShape" << int(QAccessible::Button) << "Set Month >";
+    QTest::newRow("shape that answers presses")
+        << "pressedShape" << int(QAccessible::Button) << "Return";
+    QTest::newRow("shape that only shows") << "shape" << int(QAccessible::StaticText) << "Day 15";
+    QTest::newRow("panel with a caption only")
+        << "captionPanel" << int(QAccessible::StaticText) << "Now What?";
+    QTest::newRow("panel holding controls") << "holdingPanel" << int(QAccessible::Pane) << "";
+    QTest::newRow("shape named beyond its caption")
+        << "namedShape" << int(QAccessible::Button) << "Close";
+}
+
+void AccessibilityTest::kitControlsTellWhatTheyPaint() {
+    QFETCH(QString, kind);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QWidget window;
+    QWidget* control = nullptr;
+    if (kind.endsWith(QLatin1String("Shape")) || kind == QLatin1String("shape")) {
+        auto* shape = new CaptionShape(&window);
+        if (kind == QLatin1String("clickedShape")) {
+            shape->setCaption(QStringLiteral("Set Month >"));
+            connect(shape, &CaptionShape::clicked, &window, [] {});
+        } else if (kind == QLatin1String("pressedShape")) {
+            shape->setCaption(QStringLiteral("Return"));
+            connect(shape, &CaptionShape::mousePressed, &window, [] {});
+        } else if (kind == QLatin1String("namedShape")) {
+            shape->setCaption(QStringLiteral("x"));
+            shape->setAccessibleName(QStringLiteral("Close"));
+            connect(shape, &CaptionShape::clicked, &window, [] {});
+        } else {
+            shape->setCaption(QStringLiteral("Day 15"));
+        }
+        control = shape;
+    } else {
+        auto* panel = new Panel3D(&window);
+        if (kind == QLatin1String("captionPanel"))
+            panel->setCaption(QStringLiteral("Now What?"));
+        else
+            new QCheckBox(QStringLiteral("I've got it"), panel);
+        control = panel;
+    }
+    QAccessibleInterface* a = accessible(control);
+    QVERIFY(a);
+    QCOMPARE(int(a->role()), role);
+    QCOMPARE(a->text(QAccessible::Name), name);
 }
 
 QTEST_MAIN(AccessibilityTest)
