@@ -131,13 +131,19 @@ void SyncRun::listed(const dav::Collection& collection, const dav::Listing& list
     Plan& p = *plan_;
     p.ctag = collection.ctag;
     p.syncToken = listing.syncToken;
-    if (!listing.complete)
+    if (!listing.complete) {
         for (const auto& [href, known] : state_.known)
             p.view[href] = text(known.etag);
+        for (const auto& [href, etag] : state_.skipped)
+            p.view[href] = text(etag);
+    }
     for (const dav::Member& m : listing.members)
         p.view[pathOf(m.url)] = m.etag;
     for (const QUrl& gone : listing.removed)
         p.view.erase(pathOf(gone));
+    // What the server no longer holds needs no place among the skipped.
+    std::erase_if(state_.skipped,
+                  [&](const auto& skipped) { return !p.view.count(skipped.first); });
     for (const auto& [href, etag] : p.view) {
         auto known = state_.known.find(href);
         if (known != state_.known.end() && text(known->second.etag) == etag)
@@ -171,6 +177,13 @@ void SyncRun::fetchNext() {
 
 void SyncRun::applyHere() {
     Plan& p = *plan_;
+    if (options_.mayWriteFiles && !options_.mayWriteFiles()) {
+        report_.deferred = true;
+        stop({dav::Failure::none, 0,
+              QStringLiteral("The sync waits until the calendar and the To Do list are closed: "
+                             "they hold the days they show.")});
+        return;
+    }
     auto entryOf = [this](const std::string& uid) { return entryOfUid(uid); };
     auto objectOf = [this](const std::string& uid) { return objectOfUid(uid); };
     std::vector<CalendarObject> removes;

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <unordered_map>
 
 #include "sync/caldav_client.h"
@@ -31,6 +32,10 @@ struct SyncOptions {
     int today = 0;      // the day's serial, for the To Do list's carry-over file
     int toDoOption = 0; // the program's To Do setting
     int timeoutMs = 30000;
+    // Asked just before the first file is written: false while a window
+    // holds calendar files in memory, which it would write back over the
+    // sync's. The run then ends deferred, having written nothing.
+    std::function<bool()> mayWriteFiles;
 };
 
 struct SyncReport {
@@ -44,6 +49,7 @@ struct SyncReport {
     QStringList leftOut;       // server objects the calendar cannot hold, with why
     QStringList problems;      // files that could not be written
     bool filesChanged = false; // a day, To Do or events file was written
+    bool deferred = false;     // ended before writing, as a window held the files
     QList<int> daysChanged;    // the days whose day file was written
     // One paragraph for the user.
     QString summary() const;

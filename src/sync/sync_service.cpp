@@ -76,6 +76,7 @@ void SyncService::runNow() {
         options.today = Clock::today();
         options.toDoOption = state_.settings.toDoOption;
         options.timeoutMs = timeoutMs_;
+        options.mayWriteFiles = [this] { return !(busy_ && busy_()); };
         const QUrl collection = server.resolved(QUrl(QString::fromStdString(settings.collection)));
         run_ = new sync::SyncRun(sync::dataFolderOf(state_.folders.appPath), collection,
                                  dav::Account{server, user, *password}, options, this);
@@ -83,6 +84,12 @@ void SyncService::runNow() {
             run_->deleteLater();
             run_ = nullptr;
             setStatus(report.summary());
+            if (report.deferred) {
+                // A window was opened meanwhile: again once it is closed.
+                pending_ = true;
+                emit finished(report);
+                return;
+            }
             if (report.filesChanged)
                 emit filesChanged(report.daysChanged);
             // Told once: a failure only when it differs from the last one

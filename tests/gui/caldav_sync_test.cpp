@@ -680,6 +680,16 @@ private slots:
         QSignalSpy changed(&service, &SyncService::filesChanged);
         busy = false;
         service.editorsClosed();
+        // The calendar opens while the sync is under way: it writes nothing
+        // and waits again.
+        busy = true;
+        QVERIFY(finished.wait(kWait));
+        QVERIFY(service.waiting());
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!QFile::exists(
+            QString::fromStdString(dayFilePath(folder.state.folders.dataPath, kDay))));
+        busy = false;
+        service.editorsClosed();
         QVERIFY(finished.wait(kWait));
         QVERIFY2(service.status().startsWith("Sync done"), qPrintable(service.status()));
         QCOMPARE(changed.count(), 1);
