@@ -25,6 +25,9 @@ registry_up() {
         org.freedesktop.DBus.NameHasOwner string:org.a11y.atspi.Registry 2>/dev/null |
         grep -q 'boolean true'
 }
+[ -x /usr/libexec/at-spi-bus-launcher ] && [ -x /usr/libexec/at-spi2-registryd ] ||
+    fail "the AT-SPI bus is not installed (Debian at-spi2-core)"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi is not installed (Debian python3-pyatspi)"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_WORK/atspi-bus.log" 2>&1 &
 launcher=$!
 E2E_PIDS+=("$launcher")
