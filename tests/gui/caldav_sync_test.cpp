@@ -601,6 +601,9 @@ private slots:
         QTest::newRow("garbage after the collection")
             << "late-garbage" << int(dav::Failure::garbage) << "could not be read";
         QTest::newRow("hangs") << "hang" << int(dav::Failure::timeout) << "did not answer in time";
+        // The password goes only to the server the user named.
+        QTest::newRow("sends on to another host")
+            << "redirect" << int(dav::Failure::server) << "sends Tallyday on to";
         QTest::newRow("answers without end")
             << "huge" << int(dav::Failure::garbage) << "larger than 64 MB";
     }

@@ -10,6 +10,7 @@ ended. MODE is one of
   hang         every request is read and never answered
   huge         every request is answered 207 with a body of 1 GB, sent until
                the client stops reading
+  redirect     every request is sent on to another host (127.0.0.2)
 With CERT and KEY (PEM files) it speaks TLS with that certificate, which no
 system trusts: a client that checks certificates never gets to see an answer.
 """
@@ -55,6 +56,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass
             self.close_connection = True
             return
+        if MODE == "redirect":
+            self.send_response(301)
+            self.send_header("Location", "http://127.0.0.2:%d%s" % (PORT, self.path))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if MODE == "500":
             self.send(500, b"Internal Server Error", "text/plain")
         elif MODE == "late-garbage" and self.command == "PROPFIND" and \
@@ -80,5 +87,6 @@ if len(sys.argv) > 3:
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(sys.argv[2], sys.argv[3])
     server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
+PORT = server.server_address[1]
+print(PORT, flush=True)
 server.serve_forever()
