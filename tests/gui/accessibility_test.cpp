@@ -16,6 +16,7 @@
 #include "model/dates.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/panel3d.h"
+#include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/window_kit.h"
 #include "state/app_state.h"
 #include "storage/day_file.h"
@@ -310,6 +311,7 @@ void AccessibilityTest::kitControlsTellWhatTheyPaint_data() {
     QTest::newRow("panel with a caption only")
         << "captionPanel" << int(QAccessible::StaticText) << "Now What?";
     QTest::newRow("panel holding controls") << "holdingPanel" << int(QAccessible::Pane) << "";
+    QTest::newRow("picture viewer") << "viewer" << int(QAccessible::Graphic) << "Month picture";
     QTest::newRow("shape named beyond its caption")
         << "namedShape" << int(QAccessible::Button) << "Close";
 }
@@ -336,6 +338,9 @@ void AccessibilityTest::kitControlsTellWhatTheyPaint() {
             shape->setCaption(QStringLiteral("Day 15"));
         }
         control = shape;
+    } else if (kind == QLatin1String("viewer")) {
+        control = new PictureViewer(&window);
+        control->setAccessibleName(QStringLiteral("Month picture"));
     } else {
         auto* panel = new Panel3D(&window);
         if (kind == QLatin1String("captionPanel"))

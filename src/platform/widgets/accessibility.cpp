@@ -8,6 +8,7 @@
 
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/panel3d.h"
+#include "platform/widgets/picture_viewer.h"
 
 namespace td {
 
@@ -58,6 +59,8 @@ public:
                        : QAccessible::Pane;
         if (const auto* label = qobject_cast<const QLabel*>(w))
             return label->text().isEmpty() ? QAccessible::Graphic : QAccessible::StaticText;
+        if (qobject_cast<const PictureViewer*>(w))
+            return QAccessible::Graphic;
         return QAccessible::Client;
     }
 
@@ -127,7 +130,8 @@ QAccessibleInterface* kitFactory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
-    if (tellingOf(w) || qobject_cast<Panel3D*>(w) || qobject_cast<CaptionShape*>(w))
+    if (tellingOf(w) || qobject_cast<Panel3D*>(w) || qobject_cast<CaptionShape*>(w) ||
+        qobject_cast<PictureViewer*>(w))
         return new KitAccessible(w);
     return nullptr;
 }

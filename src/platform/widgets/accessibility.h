@@ -17,7 +17,7 @@ namespace td {
 struct AccessibleTelling {
     // NoRole: the kit's own choice (a caption shape that answers clicks is a
     // button, one that does not a text; a panel a pane, or a text where it
-    // holds only its caption).
+    // holds only its caption; a picture viewer a picture).
     QAccessible::Role role = QAccessible::NoRole;
     // The name as things stand when it is asked; empty: the control's
     // accessibleName, else its caption.
