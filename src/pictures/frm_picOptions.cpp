@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include "platform/widgets/drag_helper.h"
 #include "platform/widgets/folder_lists.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/twips.h"
@@ -238,6 +240,26 @@ void frm_picOptions::buildControls() {
     connect(drag_, &DragHelper::dropped, this,
             [this](QWidget* target, QWidget* source, QPoint) { onDropped(target, source); });
     File1->viewport()->installEventFilter(this);
+    connectKeys();
+}
+
+void frm_picOptions::connectKeys() {
+    reachScrollBars(this);
+    // In the file list Space is a click on the selected file (its preview),
+    // Enter its double click (into the first empty slot).
+    File1->installEventFilter(this);
+    // Enter or Space on a slot: the file selected in the list dragged onto
+    // it, else a click on it; Delete: the slot dragged to the trash.
+    for (CaptionShape* slot : fxs_picPathWD) {
+        clickableByKeys(slot, [this, slot] {
+            if (File1->currentItem() && !selectedFilePath().isEmpty())
+                onDropped(slot, Label1);
+            else
+                onDropped(slot, slot);
+        });
+        slot->installEventFilter(this);
+    }
+    escapeClicks(this, {cmd_exit});
 }
 
 // ---- Activation ---------------------------------------------------------------
@@ -287,6 +309,23 @@ QString frm_picOptions::selectedFilePath() const {
 }
 
 bool frm_picOptions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == File1 && File1->currentItem() &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            onFileDoubleClicked();
+            return true;
+        }
+        if (watched == File1 && File1->currentItem() && key == Qt::Key_Space) {
+            onFileClicked();
+            return true;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key == Qt::Key_Delete && widget && slotOf(widget) >= 0) {
+            onDropped(Image1, widget);
+            return true;
+        }
+    }
     if (watched == File1->viewport()) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {

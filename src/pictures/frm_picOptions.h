@@ -70,6 +70,8 @@ protected:
 
 private:
     void buildControls();
+    // Tab to the slots and the delay bar; the file list's and slots' keys; Escape.
+    void connectKeys();
     // What Exit does before the window closes; false when the user kept it.
     bool readyToExit();
     void onActivate();

@@ -1,6 +1,7 @@
 #include "pictures/frm_veyThumbs.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "platform/taskbar.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/picture_viewer.h"
@@ -66,6 +68,10 @@ frm_veyThumbs::frm_veyThumbs(const std::string& appPath, QWidget* parent) : QDia
         auto* viewer =
             makeControl<PictureViewer>(ssp_veyThumbs, indexedName("fxi_veyThumbs", i), box);
         viewer->setMouseTracking(true);
+        // From the keyboard Tab goes through the pictures, each outlined and
+        // told as the pointer over it tells it; Escape leaves as Exit does.
+        viewer->setFocusPolicy(Qt::TabFocus);
+        outlineKeyboardFocus(viewer); // before the hover's filter, which raises the picture
         viewer->installEventFilter(this);
         (void)viewer->loadFile(fromNativePath(veyPictureFile(appPath, i + 1))); // missing: empty
         fxi_veyThumbs[static_cast<std::size_t>(i)] = viewer;
@@ -105,7 +111,12 @@ void frm_veyThumbs::pictureHovered(int index) {
 }
 
 bool frm_veyThumbs::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+    // The focus Tab brings; the one the window hands its first picture on
+    // becoming active leaves the collage as the mouse sees it.
+    const bool tabbed = event->type() == QEvent::FocusIn &&
+                        (static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason ||
+                         static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason);
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter || tabbed) {
         for (int i = 0; i < kVeyPictureCount; ++i)
             if (watched == fxi_veyThumbs[static_cast<std::size_t>(i)]) {
                 pictureHovered(i);

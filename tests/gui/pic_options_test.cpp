@@ -127,6 +127,8 @@ private slots:
     void moveMessageHidesAfterTwentyTicks();
     void hugePictureIsDecodedScaledDown();
     void folderOfThousandsOfFiles();
+    void theWindowFromTheKeyboard_data();
+    void theWindowFromTheKeyboard();
 };
 
 void PicOptionsTest::doubleClicksFillTheFirstEmptySlots() {
@@ -400,6 +402,67 @@ void PicOptionsTest::folderOfThousandsOfFiles() {
     QCOMPARE(preview->imageSize(), QSize(320, 240));
     QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, rowCentre(*w, row));
     QCOMPARE(fromNativePath(f.entry(0)), chosen);
+}
+
+void PicOptionsTest::theWindowFromTheKeyboard_data() {
+    QTest::addColumn<QString>("selected"); // the file selected in the list; empty: none
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("weekSlots"); // week 1's seven slots at the end, by file name
+    QTest::addColumn<bool>("open");
+    const QString file1 = QStringLiteral("File1");
+    const QStringList kept{"a.png", "", "", "", "", "", ""};
+    QTest::newRow("enter in the list fills the first empty slot")
+        << "c.png" << file1 << QList<int>{Qt::Key_Return}
+        << QStringList{"a.png", "c.png", "", "", "", "", ""} << true;
+    QTest::newRow("enter on a slot takes the selected file")
+        << "d.png"
+        << "fxs_picPathWD(4)" << QList<int>{Qt::Key_Return}
+        << QStringList{"a.png", "", "", "", "d.png", "", ""} << true;
+    QTest::newRow("space on a slot as enter")
+        << "b.png"
+        << "fxs_picPathWD(0)" << QList<int>{Qt::Key_Space}
+        << QStringList{"b.png", "", "", "", "", "", ""} << true;
+    QTest::newRow("delete on a slot empties it")
+        << ""
+        << "fxs_picPathWD(0)" << QList<int>{Qt::Key_Delete} << QStringList(7, QString()) << true;
+    QTest::newRow("enter on a slot without a selected file changes nothing")
+        << ""
+        << "fxs_picPathWD(3)" << QList<int>{Qt::Key_Return} << kept << true;
+    QTest::newRow("tab from a slot to the next")
+        << "c.png"
+        << "fxs_picPathWD(1)" << QList<int>{Qt::Key_Tab, Qt::Key_Return}
+        << QStringList{"a.png", "", "c.png", "", "", "", ""} << true;
+    QTest::newRow("escape is exit") << "" << file1 << QList<int>{Qt::Key_Escape} << kept << false;
+}
+
+void PicOptionsTest::theWindowFromTheKeyboard() {
+    QFETCH(QString, selected);
+    QFETCH(QString, focus);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, weekSlots);
+    QFETCH(bool, open);
+    Fixture f;
+    f.entry(0) = nativePath(f.file("browse/a.png"));
+    f.saveOwn();
+    auto w = f.open();
+    chooseWeek(*w, 0);
+    auto* files = control<FileList>(w.get(), "File1");
+    files->setPath(f.file("browse"));
+    if (!selected.isEmpty())
+        files->setCurrentItem(browseTo(*w, f.file("browse"), selected));
+    else
+        files->setCurrentItem(nullptr);
+    control<QWidget>(w.get(), focus)->setFocus(Qt::TabFocusReason);
+    for (int key : keys)
+        tdtest::pressKeys(w.get(), {{Qt::Key(key)}});
+    for (int i = 0; i < frm_picOptions::kSlots; ++i) {
+        const QString expected =
+            weekSlots[i].isEmpty() ? QString() : f.file("browse/" + weekSlots[i]);
+        QCOMPARE(fromNativePath(f.entry(i)), expected);
+        QCOMPARE(slot(*w, i)->caption(), expected);
+    }
+    QCOMPARE(w->isVisible(), open);
 }
 
 QTEST_MAIN(PicOptionsTest)

@@ -103,6 +103,8 @@ private slots:
     void lastPictureComesBackWithTheNextOpening();
     void veyPanelOpensOverTheLeftHalf();
     void collageBringsThePictureToTheFront();
+    void collageFromTheKeyboard_data();
+    void collageFromTheKeyboard();
 };
 
 void PicturesTest::monthPictureTransitions() {
@@ -465,6 +467,50 @@ void PicturesTest::collageBringsThePictureToTheFront() {
     }
     QTest::mouseClick(collage.cmd_exit, Qt::LeftButton);
     QVERIFY(!collage.isVisible());
+}
+
+void PicturesTest::collageFromTheKeyboard_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("picture"); // the picture in focus and in front at the end; -1 closed
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tab to the second picture") << QList<int>{Qt::Key_Tab} << 1 << "Beachside House";
+    QTest::newRow("tab twice to the third")
+        << QList<int>{Qt::Key_Tab, Qt::Key_Tab} << 2 << "Japanese Gardens I";
+    QTest::newRow("and back") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab} << 1
+                              << "Beachside House";
+    QTest::newRow("escape leaves as exit does") << QList<int>{Qt::Key_Escape} << -1 << "";
+    QTest::newRow("enter is exit") << QList<int>{Qt::Key_Return} << -1 << "";
+}
+
+void PicturesTest::collageFromTheKeyboard() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, picture);
+    QFETCH(QString, name);
+    Fixture f;
+    f.picture("VeyPics/img0001.jpg", 155, 190);
+    frm_veyThumbs collage(f.state.folders.appPath);
+    collage.show();
+    QApplication::setActiveWindow(&collage);
+    QVERIFY(QTest::qWaitForWindowActive(&collage));
+    // Opened, the first picture has the focus without an outline, as the mouse sees it.
+    QCOMPARE(QApplication::focusWidget(), collage.fxi_veyThumbs[0]);
+    auto* first = collage.findChild<QWidget*>(collage.fxi_veyThumbs[0]->objectName() + "_outline");
+    QVERIFY(!first || !first->isVisible());
+    for (int key : keys)
+        tdtest::pressKeys(&collage, {{Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier
+                                                                           : Qt::NoModifier}});
+    if (picture < 0) {
+        QVERIFY(!collage.isVisible());
+        return;
+    }
+    PictureViewer* viewer = collage.fxi_veyThumbs[static_cast<std::size_t>(picture)];
+    QCOMPARE(QApplication::focusWidget(), viewer);
+    QCOMPARE(collage.lbl_picInfo[0]->text(), name);
+    // The picture comes to the front with its outline over it.
+    auto* outline = collage.findChild<QWidget*>(viewer->objectName() + "_outline");
+    QVERIFY(outline && outline->isVisible());
+    QCOMPARE(outline->geometry(), viewer->geometry());
+    QCOMPARE(collage.ssp_veyThumbs->children().last(), outline);
 }
 
 QTEST_MAIN(PicturesTest)
