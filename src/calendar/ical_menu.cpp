@@ -33,8 +33,11 @@ void exportToICalendar(QWidget* parent, AppState& state, ShownDay& shown) {
         QFileDialog::getSaveFileName(parent, QStringLiteral("Export to iCalendar"),
                                      QDir::home().filePath(QStringLiteral("tallyday.ics")),
                                      QStringLiteral("iCalendar files (*.ics);;All files (*)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        exportToICalendarFile(parent, state, shown, path);
+}
+
+void exportToICalendarFile(QWidget* parent, AppState& state, ShownDay& shown, const QString& path) {
     // A failed save is told by the save reporter; the file then has the day as its file holds it.
     (void)shown.save(SaveRule::edits);
     const auto result = sync::exportCalendar(sync::dataFolderOf(state.folders.appPath),
@@ -51,6 +54,13 @@ void exportToICalendar(QWidget* parent, AppState& state, ShownDay& shown) {
 }
 
 bool importICalendar(QWidget* parent, AppState& state, ShownDay& shown) {
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Import iCalendar"), QDir::homePath(),
+        QStringLiteral("iCalendar files (*.ics *.ical *.ifb);;All files (*)"));
+    return !path.isEmpty() && importICalendarFile(parent, state, shown, path);
+}
+
+bool importICalendarFile(QWidget* parent, AppState& state, ShownDay& shown, const QString& path) {
     // The To Do window writes the list it holds at its next change: a list the
     // import added to would lose what came.
     if (state.toDo.toDoReady) {
@@ -58,11 +68,6 @@ bool importICalendar(QWidget* parent, AppState& state, ShownDay& shown) {
                           MsgButtons::ok, MsgIcon::information);
         return false;
     }
-    const QString path = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Import iCalendar"), QDir::homePath(),
-        QStringLiteral("iCalendar files (*.ics *.ical *.ifb);;All files (*)"));
-    if (path.isEmpty())
-        return false;
     // The import writes the day files: the shown day goes to its file first
     // and is read back afterwards.
     if (!shown.save(SaveRule::edits) && shown.edited()) {

@@ -3,6 +3,7 @@
 // was done and, one line each, what was not.
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace td {
@@ -17,5 +18,9 @@ void exportToICalendar(QWidget* parent, AppState& state, ShownDay& shown);
 // Adds what a file the user chooses holds; true when anything was added (the
 // caller then shows the calendar again: the events tables are read anew here).
 bool importICalendar(QWidget* parent, AppState& state, ShownDay& shown);
+
+// The same on a file already chosen: what the entries do after their dialog.
+void exportToICalendarFile(QWidget* parent, AppState& state, ShownDay& shown, const QString& path);
+bool importICalendarFile(QWidget* parent, AppState& state, ShownDay& shown, const QString& path);
 
 } // namespace td
