@@ -316,6 +316,7 @@ WindowSlot<QWidget>& WindowHub::calendarWindowSlot(CalendarWindow window) {
         return archives;
     case CalendarWindow::picOptions: // a slot of its own kind, see loadPicOptions
     case CalendarWindow::help:
+    case CalendarWindow::keysHelp:
         break;
     }
     return help;
@@ -348,6 +349,8 @@ void WindowHub::openFromCalendar(CalendarWindow which) {
         help.unload();
     if (which == CalendarWindow::help)
         state_.helpTopic = kHelpForScheduler;
+    if (which == CalendarWindow::keysHelp)
+        state_.helpTopic = kHelpForKeys;
     QWidget* opened = pictureOptions ? loadPicOptions() : slot.load();
     const bool modal = which == CalendarWindow::about || which == CalendarWindow::specialEvents ||
                        which == CalendarWindow::alarmSounds || which == CalendarWindow::archives;

@@ -41,6 +41,7 @@
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
@@ -291,6 +292,8 @@ void frm_calendarMain::connectControls() {
     connect(cmd_end, &QAbstractButton::clicked, this, &frm_calendarMain::onEnd);
     connect(cmd_help, &QAbstractButton::clicked, this,
             [this] { emit windowRequested(CalendarWindow::help); });
+    windowKey(this, QKeyCombination(Qt::Key_F1),
+              [this] { emit windowRequested(CalendarWindow::keysHelp); });
     connect(cmd_addScedItem, &QAbstractButton::clicked, pnl_schedule,
             &SchedulePanel::addScheduleRow);
 
@@ -809,6 +812,7 @@ void frm_calendarMain::prepareToOpen(CalendarWindow window) {
         (void)shown_.save(SaveRule::editsOrNoFile); // a failed save has been told
         break;
     case CalendarWindow::help:
+    case CalendarWindow::keysHelp:
         if (selectedDateSerial_ > 0)
             (void)shown_.save(SaveRule::editsOrNoFile); // a failed save has been told
         break;

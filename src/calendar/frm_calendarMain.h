@@ -34,7 +34,16 @@ class WavePlayer;
 class WeekdayHeader;
 
 // The windows the calendar's menus and its help button open.
-enum class CalendarWindow { about, picOptions, specialEvents, alarmSounds, archives, help };
+// keysHelp: the help window on its page of the keys.
+enum class CalendarWindow {
+    about,
+    picOptions,
+    specialEvents,
+    alarmSounds,
+    archives,
+    help,
+    keysHelp
+};
 
 class frm_calendarMain : public QWidget {
     Q_OBJECT

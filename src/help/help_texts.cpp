@@ -73,6 +73,45 @@ constexpr std::string_view kToDoLines[] = {
     "working day, depending on which To Do option you have selected.",
 };
 
+constexpr HelpLine kKeysLines[] = {
+    {"KEYS IN EVERY WINDOW.", true},
+    {"Tab, Shift+Tab: from control to control. Space or Enter: a click on the control in focus."},
+    {"Alt and the first letter of a button's caption: a click on that button (where an earlier "
+     "button has that letter, the first letter of its next word)."},
+    {"Arrows, Page Up, Page Down, Home, End: the slider in focus moves."},
+    {"Escape: the open panel closes as its Exit does, else the window."},
+    {"F1 in the calendar, the To Do list and the picture options: this page.", true},
+    {"THE QUICK MENU.", true},
+    {"Super+Alt+T: the menu opens, on Scheduler. Up, Down: another entry. Enter: the entry. "
+     "Escape: Hide.",
+     true},
+    {"THE CALENDAR.", true},
+    {"Arrows: the selected day moves by a day or a week."},
+    {"Page Up, Page Down: by a month. Ctrl+Page Up, Ctrl+Page Down: by a year."},
+    {"Home, End: the first and the last day of the month. T or Ctrl+Home: today."},
+    {"Enter: the day's schedule, on its first row. Ctrl+Enter: Day at a Glance.", true},
+    {"THE SCHEDULE.", true},
+    {"Up, Down: the row before or after."},
+    {"Enter: the row's times. A: its alarm. N: its note. I: its icon."},
+    {"Delete: the row's item is cleared, after a question."},
+    {"Tab: into the open time, alarm or note panel. Escape: it closes as its Exit does."},
+    {"In the icon bar: Left, Right, Home, End: another icon. Enter or Space: the item takes it. "
+     "Escape: it keeps its own.",
+     true},
+    {"THE ALARM WINDOW.", true},
+    {"Enter: OK. 1, 2, 3: remind me again in 5, 10 or 15 minutes.", true},
+    {"THE OTHER WINDOWS.", true},
+    {"To Do List: Enter on an item: Edit or Delete. Space on its check box: checked or not."},
+    {"Special Events: Enter on a day or a weekday: the typed event goes there. Delete in the list "
+     "or Enter on the trash can: the selected event goes."},
+    {"Alarm Sounds: Enter in the list of files: that sound. Enter on the trash can: the default "
+     "sound. Enter on the alarm clock: a test."},
+    {"Picture Options: Enter in the list of files: the first empty day takes the file. Enter on "
+     "a day: it takes the selected file. Delete on a day: it is emptied."},
+    {"Day at a Glance: Left, Right: another day button. Up, Down, Page Up, Page Down, Home, End: "
+     "the items scroll."},
+};
+
 constexpr std::string_view kLineEnd = "\r\n";
 
 template <typename Lines> std::string joined(const Lines& lines) {
@@ -96,6 +135,8 @@ std::string_view helpTitle(int topic) {
         return "Help for Picture Options";
     case kHelpForToDo:
         return "Help for To Do List";
+    case kHelpForKeys:
+        return "Keys";
     default:
         return {};
     }
@@ -107,6 +148,8 @@ std::string helpText(int topic) {
         return joined(kSchedulerLines);
     case kHelpForPictureOptions:
         return joined(kPictureOptionsLines);
+    case kHelpForKeys:
+        return joined(kKeysLines);
     case kHelpForToDo: {
         std::string text;
         for (std::string_view line : kToDoLines) {

@@ -1,4 +1,4 @@
-// The help window's three topics: their titles and their fixed texts.
+// The help window's topics: their titles and their fixed texts.
 #pragma once
 
 #include <string>
@@ -10,6 +10,8 @@ namespace td {
 inline constexpr int kHelpForScheduler = 1;
 inline constexpr int kHelpForPictureOptions = 3;
 inline constexpr int kHelpForToDo = 4;
+// The keys of every window, the page F1 opens.
+inline constexpr int kHelpForKeys = 6;
 
 // The window's title for a topic; empty for a number that is no topic.
 std::string_view helpTitle(int topic);

@@ -260,6 +260,7 @@ void frm_picOptions::connectKeys() {
         slot->installEventFilter(this);
     }
     escapeClicks(this, {cmd_exit});
+    windowKey(this, QKeyCombination(Qt::Key_F1), [this] { emit helpRequested(kHelpForKeys); });
 }
 
 // ---- Activation ---------------------------------------------------------------

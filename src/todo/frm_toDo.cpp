@@ -205,6 +205,7 @@ void frm_toDo::connectKeys() {
     });
     connect(ssp_toDoListOptions->ssc_toDoOptionsExit, &QAbstractButton::clicked, this,
             [this] { ssc_toDoOptons->setFocus(Qt::OtherFocusReason); });
+    windowKey(this, QKeyCombination(Qt::Key_F1), [this] { emit helpRequested(kHelpForKeys); });
     // An open panel closes first, as its own button closes it.
     escapeClicks(this,
                  {ssp_editDelete->ssc_close, ssp_toDoListOptions->ssc_toDoOptionsExit, cmd_exit});

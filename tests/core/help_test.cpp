@@ -90,10 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "Help for To Do List",
                   15,
                   everyLineUpTo(15),
-                  {"SELECTING TO DO OPTIOINS.", "2  Select one of the options presented."}}));
+                  {"SELECTING TO DO OPTIOINS.", "2  Select one of the options presented."}},
+        TopicCase{6,
+                  "Keys",
+                  26,
+                  {1, 6, 7, 8, 9, 13, 14, 19, 20, 21, 22},
+                  {"Enter: OK. 1, 2, 3: remind me again in 5, 10 or 15 minutes.",
+                   "Super+Alt+T: the menu opens, on Scheduler. Up, Down: another entry. Enter: "
+                   "the entry. Escape: Hide."}}));
 
-TEST(HelpTopicNumbers, OnlyOneThreeAndFourAreTopics) {
-    for (int topic : {-1, 0, 2, 5, 40}) {
+TEST(HelpTopicNumbers, OnlyOneThreeFourAndSixAreTopics) {
+    for (int topic : {-1, 0, 2, 5, 7, 40}) {
         EXPECT_TRUE(td::helpTitle(topic).empty()) << topic;
         EXPECT_TRUE(td::helpText(topic).empty()) << topic;
     }

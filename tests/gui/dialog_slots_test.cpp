@@ -3,6 +3,7 @@
 // unloaded once it has closed.
 #include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -24,6 +25,7 @@ private slots:
     void helpKeepsItsTopicUntilClosed();
     void eachDialogLeavesItsSlotWhenClosed();
     void dialogsGiveTheCalendarTheFocusBack();
+    void f1AsksForTheKeysPage();
 };
 
 void DialogSlotsTest::helpKeepsItsTopicUntilClosed() {
@@ -118,6 +120,31 @@ void DialogSlotsTest::dialogsGiveTheCalendarTheFocusBack() {
         QTRY_VERIFY(calendar->isVisible());
         QTRY_VERIFY2(calendar->isActiveWindow(), qPrintable(name));
     }
+}
+
+void DialogSlotsTest::f1AsksForTheKeysPage() {
+    tdtest::ProgramFolder folder;
+    AppState& state = folder.state;
+    WindowHub hub(state);
+    plugCalendarDialogs(hub, state);
+    hub.calendar.plug([&state] { return std::make_unique<frm_calendarMain>(state); });
+    frm_calendarMain* calendar = hub.calendar.load();
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowActive(calendar));
+    QSignalSpy asked(calendar, &frm_calendarMain::windowRequested);
+    tdtest::pressKeys(calendar, {{Qt::Key_F1}});
+    QCOMPARE(asked.count(), 1);
+    const auto which = asked.at(0).at(0).value<CalendarWindow>();
+    QVERIFY(which == CalendarWindow::keysHelp);
+    hub.openFromCalendar(which);
+    QVERIFY(hub.help.get());
+    QCOMPARE(hub.help.get()->windowTitle(), QStringLiteral("Keys"));
+    QCOMPARE(state.helpTopic, kHelpForKeys);
+    // The help button still opens the scheduler's help.
+    hub.help.get()->close();
+    QTRY_VERIFY(!hub.help.loaded());
+    hub.openFromCalendar(CalendarWindow::help);
+    QCOMPARE(hub.help.get()->windowTitle(), QStringLiteral("Help for Scheduler"));
 }
 
 QTEST_MAIN(DialogSlotsTest)
