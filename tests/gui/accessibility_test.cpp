@@ -13,6 +13,8 @@
 #include "alarms/frm_alarm.h"
 #include "calendar/frm_calendarMain.h"
 #include "calendar/schedule_panel.h"
+#include "events/event_files.h"
+#include "events/events.h"
 #include "model/dates.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/panel3d.h"
@@ -179,6 +181,12 @@ void AccessibilityTest::calendarControlsAreNamed() {
     rig.writeDay(kToday, {{"10:00 AM - 11:00 AM", 1, true, "09:45 AM", 0, "Bring the plans"},
                           {"02:00 PM", 0, false, "", 0, ""}});
     rig.writeDay(dateSerial(2026, 12, 17), {{"09:00 AM", 0, false, "", 0, ""}});
+    // Holidays on today and on the 25th, as the special events window saves them.
+    EventTables holidays;
+    addEventRecord(holidays, EventList::holidays, EventKind::byDay, 15, 12, "Bill of Rights Day",
+                   12);
+    addEventRecord(holidays, EventList::holidays, EventKind::byDay, 25, 12, "Christmas", 12);
+    QVERIFY(saveHolidays(holidays, rig.state.folders.appPath));
     frm_calendarMain* w = rig.open();
     QVERIFY(w);
     const QStringList faults = faultsOf(w);
@@ -206,18 +214,24 @@ void AccessibilityTest::calendarControlsAreNamed() {
     const auto cellName = [w](int day) {
         return nameOf(control<Panel3D>(w, indexedName("ssp_daysOfWeek", day + 2)));
     };
-    QCOMPARE(cellName(15), QStringLiteral("Tuesday 15 December 2026, today, 2 items, selected"));
+    QCOMPARE(
+        cellName(15),
+        QStringLiteral(
+            "Tuesday 15 December 2026, today, holiday: Bill of Rights Day, 2 items, selected"));
     QVERIFY(accessible(control<Panel3D>(w, "ssp_daysOfWeek(17)"))->state().selected);
     QCOMPARE(accessible(control<Panel3D>(w, "ssp_daysOfWeek(17)"))->role(), QAccessible::Cell);
     QCOMPARE(cellName(17), QStringLiteral("Thursday 17 December 2026, 1 item"));
     QVERIFY(!accessible(control<Panel3D>(w, "ssp_daysOfWeek(19)"))->state().selected);
+    QCOMPARE(cellName(25), QStringLiteral("Friday 25 December 2026, holiday: Christmas, no items"));
     QCOMPARE(nameOf(control<Panel3D>(w, "ssp_daysOfWeek(1)")), QStringLiteral("No day"));
     QCOMPARE(nameOf(control<Panel3D>(w, "ssp_daysOfWeekHolder")), QStringLiteral("December 2026"));
 
     // A click on another day moves the selection, as the screen shows it.
     QTest::mouseClick(control<Panel3D>(w, "ssp_daysOfWeek(19)"), Qt::LeftButton);
     QTRY_COMPARE(cellName(17), QStringLiteral("Thursday 17 December 2026, 1 item, selected"));
-    QCOMPARE(cellName(15), QStringLiteral("Tuesday 15 December 2026, today, 2 items"));
+    QCOMPARE(
+        cellName(15),
+        QStringLiteral("Tuesday 15 December 2026, today, holiday: Bill of Rights Day, 2 items"));
     QVERIFY(accessible(control<Panel3D>(w, "ssp_daysOfWeek(19)"))->state().selected);
     QCOMPARE(nameOf(panel.pnl_scheduleItems[0]), QStringLiteral("09:00 AM"));
 
