@@ -3,6 +3,8 @@
 # StatusNotifierItem host and dunst as the notification service.
 # - its icon is registered with the watcher, and a click on it (the host's
 #   Activate) opens the quick menu, whose "Scheduler" opens the calendar;
+# - "Wallpaper" in the day overview lays the picture on sway's desktop through
+#   swaymsg, as sway's portal offers no wallpaper;
 # - the small calendar clock opened from the To Do window and closed leaves
 #   its stored place as it was (the compositor tells no place), and SIGTERM
 #   saves the settings;
@@ -63,13 +65,39 @@ if grep -E '_dri\.so|libLLVM|libgbm|libEGL_mesa' "/proc/$E2E_APP_PID/maps" >"$E2
     fail "a shown window brought in OpenGL: $(awk '{print $6}' "$E2E_WORK/gl-maps" | sort -u | tr '\n' ' ')"
 fi
 
-# ---- The small calendar clock keeps its stored place ------------------------
-todo_up() { wl_window - - "To Do List" >/dev/null; }
-clock_up() { wl_window 162 174 >/dev/null; }
 # The calendar closed by the compositor's close request, as its close box does.
 read -r cal _ < <(wl_window 479 -)
 swaymsg "[con_id=$cal] kill" >/dev/null
 wait_until 10 "calendar to close" wl_window_gone 479 -
+
+# ---- The wallpaper: sway's own way, as its portal offers none ---------------
+bg_point() { grim -g "640,400 1x1" -t ppm - | tail -c 3 | od -An -tu1 | awk '{print $1 "," $2 "," $3}'; }
+bg_before=$(bg_point)
+sni_call Activate
+wait_until 10 "quick menu" menu_up
+# "Day at a Glance" is the second entry of the menu panel.
+wl_click_in 157 74 50 27
+# The overview fills the output (sway gives it the whole of it).
+overview_up() { wl_windows | awk '$4 >= 1000 {found = 1} END {exit !found}'; }
+wait_until 10 "overview" overview_up
+read -r overview _ < <(wl_windows | awk '$4 >= 1000 {print $1}')
+# "Wallpaper" (7260,360 twips, 870 wide, in the header), once its buttons are up.
+wallpaper=$TALLYDAY_HOME/WP.bmp
+end=$((SECONDS + E2E_WAIT_LIMIT))
+until [ -s "$wallpaper" ]; do
+    [ $SECONDS -le $end ] || fail "no WP.bmp after \"Wallpaper\""
+    wl_click_in "$(wl_windows | awk -v id="$overview" '$1 == id {print $4}')" - 513 34
+    look=$((SECONDS + 3 * E2E_TIME_SCALE))
+    while [ ! -s "$wallpaper" ] && [ $SECONDS -le $look ]; do sleep 0.1; done
+done
+swaymsg "[con_id=$overview] kill" >/dev/null
+wait_until 10 "overview to close" eval '! wl_windows | grep -q "^$overview "'
+wait_until 10 "the picture on the desktop" eval '[ "$(bg_point)" != "$bg_before" ]'
+shot wayland-wallpaper
+
+# ---- The small calendar clock keeps its stored place ------------------------
+todo_up() { wl_window - - "To Do List" >/dev/null; }
+clock_up() { wl_window 162 174 >/dev/null; }
 sni_call Activate
 wait_until 10 "quick menu" menu_up
 # "To Do List" is the third entry of the menu panel.
