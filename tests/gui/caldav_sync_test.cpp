@@ -560,6 +560,37 @@ private slots:
         QCOMPARE(items, (QMap<QString, bool>{{"Buy milk", false}, {"Post letter", true}}));
     }
 
+    // A server without sync-collection: the collection's ctag and a
+    // listing of ETags tell what changed.
+    void serverWithCtagOnly() {
+        FakeServer server;
+        QVERIFY(server.start("ctag"));
+        const QUrl cal = server.collection();
+        Machine a, b;
+        addItem(a, "09:00 AM", "Dentist");
+        addItem(a, "11:00 AM", "Coffee");
+        auto r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.sent, 2);
+        r = runSync(b, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(notes(b), (QStringList{"Dentist", "Coffee"}));
+        // Nothing changed there: the ctag says so, nothing comes down.
+        r = runSync(b, cal);
+        QVERIFY(r.ok);
+        QCOMPARE(r.received + r.removedHere, 0);
+
+        setNote(b, "Dentist", "Dentist at 9");
+        removeItem(b, "Coffee");
+        r = runSync(b, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.sent, 1);
+        QCOMPARE(r.removedThere, 1);
+        r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(notes(a), QStringList{"Dentist at 9"});
+    }
+
     void wrongPasswordIsToldAndChangesNothing() {
         const QUrl cal = freshCalendar();
         Machine a;

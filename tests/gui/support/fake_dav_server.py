@@ -11,12 +11,21 @@ ended. MODE is one of
   huge         every request is answered 207 with a body of 1 GB, sent until
                the client stops reading
   redirect     every request is sent on to another host (127.0.0.2)
+  ctag         a working calendar at /cal/ kept in memory that offers no
+               sync-collection report, only its ctag, ETag listings,
+               calendar-multiget, and PUT and DELETE with their ETag guards
 With CERT and KEY (PEM files) it speaks TLS with that certificate, which no
 system trusts: a client that checks certificates never gets to see an answer.
 """
 import http.server
+import re
 import sys
 import threading
+from xml.sax.saxutils import escape
+
+STORE = {}  # path -> (etag, calendar data)
+STATE = {"ctag": 0}
+LOCK = threading.Lock()
 
 MODE = sys.argv[1]
 
@@ -37,10 +46,69 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def calendar(self, body):
+        """The ctag mode: a small calendar server that keeps its objects."""
+        with LOCK:
+            if self.command == "PROPFIND" and self.path.rstrip("/") == "/cal":
+                collection = ('<response><href>/cal/</href><propstat><prop><resourcetype>'
+                              '<collection/><C:calendar/></resourcetype>'
+                              '<displayname>Plain</displayname>'
+                              '<CS:getctag>%d</CS:getctag><supported-report-set>'
+                              '<supported-report><report><C:calendar-multiget/></report>'
+                              '</supported-report></supported-report-set></prop>'
+                              '<status>HTTP/1.1 200 OK</status></propstat></response>'
+                              % STATE["ctag"])
+                members = ""
+                if self.headers.get("Depth") == "1":
+                    for path, (etag, _) in sorted(STORE.items()):
+                        members += ('<response><href>%s</href><propstat><prop>'
+                                    '<getetag>%s</getetag></prop><status>HTTP/1.1 200 OK'
+                                    '</status></propstat></response>' % (path, escape(etag)))
+                return self.multistatus(collection + members)
+            if self.command == "REPORT" and b"calendar-multiget" in body:
+                out = ""
+                for path in re.findall(rb"<[a-zA-Z]*:?href>([^<]*)</", body):
+                    path = path.decode()
+                    if path in STORE:
+                        etag, data = STORE[path]
+                        out += ('<response><href>%s</href><propstat><prop>'
+                                '<getetag>%s</getetag><C:calendar-data>%s</C:calendar-data>'
+                                '</prop><status>HTTP/1.1 200 OK</status></propstat></response>'
+                                % (path, escape(etag), escape(data.decode())))
+                return self.multistatus(out)
+            if self.command in ("PUT", "DELETE"):
+                have = STORE.get(self.path)
+                if self.headers.get("If-None-Match") == "*" and have:
+                    return self.send(412, b"", "text/plain")
+                match = self.headers.get("If-Match")
+                if match and (not have or have[0] != match):
+                    return self.send(412, b"", "text/plain")
+                STATE["ctag"] += 1
+                if self.command == "DELETE":
+                    if not have:
+                        return self.send(404, b"", "text/plain")
+                    del STORE[self.path]
+                    return self.send(204, b"", "text/plain")
+                etag = '"%d"' % STATE["ctag"]
+                STORE[self.path] = (etag, body)
+                self.send_response(201 if not have else 204)
+                self.send_header("ETag", etag)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            return self.send(403, b"", "text/plain")
+
+    def multistatus(self, responses):
+        body = ('<?xml version="1.0" encoding="utf-8"?><multistatus xmlns="DAV:" '
+                'xmlns:C="urn:ietf:params:xml:ns:caldav" '
+                'xmlns:CS="http://calendarserver.org/ns/">%s</multistatus>' % responses)
+        self.send(207, body.encode(), "application/xml; charset=utf-8")
+
     def answer(self):
         length = int(self.headers.get("Content-Length") or 0)
-        if length:
-            self.rfile.read(length)
+        body = self.rfile.read(length) if length else b""
+        if MODE == "ctag":
+            return self.calendar(body)
         if MODE == "hang":
             threading.Event().wait()
         if MODE == "huge":
