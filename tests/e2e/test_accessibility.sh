@@ -150,6 +150,10 @@ expect_names "table cell" "the day cells after a click" "$E2E_WORK/cells.txt"
 printf '%s\n' "08:00 AM, note: Car to the garage" "Empty row: no times set" >"$E2E_WORK/rows.txt"
 expect_names "list item" "the schedule rows after a click" "$E2E_WORK/rows.txt"
 tree_has "push button" "Day 17" || fail "the schedule does not tell its new day"
+# The grid took the keyboard with the click, on the day clicked: that cell,
+# and no other, is the focused one.
+focused=$(awk -F'\t' '$3 == "table cell" && $5 ~ /(^|,)focused(,|$)/ {print $4}' "$tree")
+[ "$focused" = "$(cells 17 | grep selected)" ] || fail "the focused cell is \"$focused\", not the 17th"
 check_named "calendar on the 17th"
 
 log "the alarm, calendar and To Do windows tell every control and what they show"
