@@ -20,6 +20,7 @@
 
 #include "events/event_files.h"
 #include "events/events.h"
+#include "model/dates.h"
 #include "model/schedule.h"
 #include "todo/todo_list.h"
 
@@ -55,8 +56,8 @@ DataFolder dataFolderOf(const std::string& appPath);
 
 // Days from..to (serials, both included).
 struct DayRange {
-    int from = -1095; // 1 January 1897
-    int to = 72683;   // 31 December 2097
+    int from = dateSerial(kFirstCalendarYear, 1, 1);
+    int to = dateSerial(kLastCalendarYear, 12, 31);
     bool contains(int date) const { return date >= from && date <= to; }
 };
 

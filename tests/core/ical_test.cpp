@@ -514,6 +514,26 @@ TEST_F(Transfer, ExportOfARangeTakesItsDaysAndEveryEvent) {
     EXPECT_FALSE(fileExists(toDoFilePath(to.dataPath, dateSerial(2024, 3, 20), ".dta")));
 }
 
+TEST_F(Transfer, ByDefaultTheExportTakesTheCalendarsYearsOnly) {
+    ASSERT_TRUE(makeFolders(from.dataPath));
+    for (const int date : {dateSerial(1896, 12, 31), dateSerial(1897, 1, 1),
+                           dateSerial(2097, 12, 31), dateSerial(2098, 1, 1)}) {
+        DaySchedule day;
+        day.date = date;
+        day.items[0] = item("10:00 AM", "Day " + std::to_string(date));
+        day.lastRow = 1;
+        ASSERT_TRUE(dataSave(day, from.dataPath));
+    }
+    const TransferResult out = exportCalendar(from, ics, {}, kBerlin);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.objects, 2);
+    const std::string text = files.read("calendar.ics");
+    EXPECT_TRUE(has(text, ":18970101T100000")) << text;
+    EXPECT_TRUE(has(text, ":20971231T100000"));
+    EXPECT_FALSE(has(text, ":18961231T"));
+    EXPECT_FALSE(has(text, ":20980101T"));
+}
+
 TEST_F(Transfer, ImportedItemsLandSortedAfterTheDaysOwnAndAFullDayIsTold) {
     const int date = dateSerial(2024, 5, 6);
     ASSERT_TRUE(makeFolders(to.dataPath));
