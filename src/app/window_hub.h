@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "model/dates.h"
+#include "platform/resident_memory.h"
 
 class QWidget;
 
@@ -59,16 +60,20 @@ private:
 // closed, has run to its end (the signal is heard queued), unless it was
 // shown again meanwhile. The slot is empty at once; the window itself is
 // deleted when control is back in the event loop, never while the toolkit
-// is still handing round an event (an activation) that may name it. The
-// route lasts as long as context.
+// is still handing round an event (an activation) that may name it, and what
+// it used goes back to the system once it is gone. The route lasts as long
+// as context.
 template <class W, class Sender, class Signal>
 void unloadOnceClosed(WindowSlot<W>& slot, const Sender* window, Signal closed,
                       const QObject* context) {
     QObject::connect(
         window, closed, context,
         [&slot] {
-            if (slot.get() && !slot.get()->isVisible())
-                slot.take().release()->deleteLater();
+            if (slot.get() && !slot.get()->isVisible()) {
+                W* closedWindow = slot.take().release();
+                releaseMemoryAfter(closedWindow);
+                closedWindow->deleteLater();
+            }
         },
         Qt::QueuedConnection);
 }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -178,6 +180,7 @@ private slots:
     void helpNamesEveryOptionWithinEightyColumns();
     void channelHandsTheRequestToTheCopyOfItsFolder();
     void dayAtAGlanceUnloadsLoadedCalendar();
+    void closedToDoGivesItsMemoryBack();
     void overviewClosingShowsOnlyTheCalendarThatOpenedIt_data();
     void overviewClosingShowsOnlyTheCalendarThatOpenedIt();
     void alarmWindowScheduleShowsCalendarAndKeepsMonitor();
@@ -830,6 +833,25 @@ void AppTest::channelHandsTheRequestToTheCopyOfItsFolder() {
     // The copy gone, its name is free at once: nothing of it is left behind.
     channel.reset();
     QVERIFY(second.listen(folder.path()));
+}
+
+// A window the hub unloads once it has closed (the To Do window here) gives
+// up the style pieces painted for it once it is gone, as the calendar does.
+void AppTest::closedToDoGivesItsMemoryBack() {
+    Fixture fx;
+    WindowHub hub(fx.state);
+    plugFakes(hub, windowLog());
+    hub.chooseToDo();
+    const QPointer<frm_toDo> window(hub.toDo.get());
+    QVERIFY(window);
+    QPixmap piece(8, 8);
+    piece.fill(Qt::red);
+    QVERIFY(QPixmapCache::insert(QStringLiteral("td-test-todo-piece"), piece));
+    window->close();
+    QTRY_VERIFY(!hub.toDo.loaded());
+    QTRY_VERIFY(window.isNull());
+    QPixmap found;
+    QTRY_VERIFY(!QPixmapCache::find(QStringLiteral("td-test-todo-piece"), &found));
 }
 
 void AppTest::dayAtAGlanceUnloadsLoadedCalendar() {
