@@ -219,6 +219,21 @@ wl_click_in() {
     read -r _ x y <<<"$place"
     echo "click $((x + $3)) $((y + $4))" >&7
 }
+# wl_click_until WHAT CHECK W H X Y [TITLE]: a click at the point of the
+# window (as wl_click_in) until CHECK (a command line, evaluated) holds. A
+# click the program took no notice of (its window not ready yet) is given
+# again while the window is there, never within the double-click time.
+wl_click_until() {
+    local what=$1 check=$2 end=$((SECONDS + E2E_WAIT_LIMIT)) look
+    shift 2
+    until eval "$check" >/dev/null 2>&1; do
+        [ $SECONDS -le $end ] || fail "timed out after ${E2E_WAIT_LIMIT}s waiting for $what"
+        wl_window "$1" "$2" "${5:-}" >/dev/null && wl_click_in "$@"
+        look=$((SECONDS + 3 * E2E_TIME_SCALE))
+        while ! eval "$check" >/dev/null 2>&1 && [ $SECONDS -le $look ]; do sleep 0.1; done
+        eval "$check" >/dev/null 2>&1 || past_double_click
+    done
+}
 # wl_pixel W H X Y [TITLE]: "r,g,b" of a point of the program's window of
 # that size, as the compositor shows it.
 wl_pixel() {

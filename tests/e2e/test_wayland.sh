@@ -56,8 +56,7 @@ app_running || fail "the first copy ended with the second"
 sni_call Activate
 wait_until 10 "quick menu" menu_up
 shot wayland-quick-menu
-wl_click_in 157 74 50 11
-wait_until 15 "calendar window" calendar_up
+wl_click_until "calendar window" calendar_up 157 74 50 11
 shot wayland-calendar
 # No window draws with OpenGL: the GL driver stays out of the program (the
 # toolkit links the EGL dispatcher itself, whatever it draws with).
@@ -76,20 +75,14 @@ bg_before=$(bg_point)
 sni_call Activate
 wait_until 10 "quick menu" menu_up
 # "Day at a Glance" is the second entry of the menu panel.
-wl_click_in 157 74 50 27
 # The overview fills the output (sway gives it the whole of it).
 overview_up() { wl_windows | awk '$4 >= 1000 {found = 1} END {exit !found}'; }
-wait_until 10 "overview" overview_up
+wl_click_until "overview" overview_up 157 74 50 27
 read -r overview _ < <(wl_windows | awk '$4 >= 1000 {print $1}')
 # "Wallpaper" (7260,360 twips, 870 wide, in the header), once its buttons are up.
 wallpaper=$TALLYDAY_HOME/WP.bmp
-end=$((SECONDS + E2E_WAIT_LIMIT))
-until [ -s "$wallpaper" ]; do
-    [ $SECONDS -le $end ] || fail "no WP.bmp after \"Wallpaper\""
-    wl_click_in "$(wl_windows | awk -v id="$overview" '$1 == id {print $4}')" - 513 34
-    look=$((SECONDS + 3 * E2E_TIME_SCALE))
-    while [ ! -s "$wallpaper" ] && [ $SECONDS -le $look ]; do sleep 0.1; done
-done
+width=$(wl_windows | awk -v id="$overview" '$1 == id {print $4}')
+wl_click_until "WP.bmp after \"Wallpaper\"" 'test -s "$wallpaper"' "$width" - 513 34
 swaymsg "[con_id=$overview] kill" >/dev/null
 wait_until 10 "overview to close" eval '! wl_windows | grep -q "^$overview "'
 wait_until 10 "the picture on the desktop" eval '[ "$(bg_point)" != "$bg_before" ]'
@@ -101,10 +94,8 @@ clock_up() { wl_window 162 174 >/dev/null; }
 sni_call Activate
 wait_until 10 "quick menu" menu_up
 # "To Do List" is the third entry of the menu panel.
-wl_click_in 157 74 50 43
-wait_until 10 "To Do window" todo_up
-wl_click_in - - 48 250 "To Do List"
-wait_until 10 "small calendar clock" clock_up
+wl_click_until "To Do window" todo_up 157 74 50 43
+wl_click_until "small calendar clock" clock_up - - 48 250 "To Do List"
 # Its "Sun" on grey, drawn.
 wait_until 10 "small calendar clock drawn" eval '[ "$(wl_pixel 162 174 4 3)" = 128,128,128 ]'
 shot wayland-small-calendar
@@ -145,11 +136,9 @@ shot wayland-alarm
 dunstctl action 0
 wait_until 10 "the snooze choices in the alarm window" snooze_up
 shot wayland-alarm-snooze
-wl_click_in - - 190 92
-wait_until 10 "the 10-minute snooze to be stored" snooze_stored
+wl_click_until "the 10-minute snooze to be stored" snooze_stored - - 190 92
 # OK
-wl_click_in - - 76 157
-wait_until 5 "alarm window to hide" wl_window_gone - -
+wl_click_until "alarm window to hide" "wl_window_gone - -" - - 76 157
 ini=$(inode "$TALLYDAY_HOME/NOTE.INI")
 stop_program
 [ "$(inode "$TALLYDAY_HOME/NOTE.INI")" != "$ini" ] || fail "SIGTERM did not save NOTE.INI"
@@ -164,18 +153,8 @@ wait_until 20 "the icon's own window" indicator_up
 shot wayland-no-tray
 told="the desktop shows no tray icons"
 [ "$(grep -c "$told" "$E2E_WORK/app.log")" = 1 ] || fail "the missing tray was not told once: $(cat "$E2E_WORK/app.log")"
-# A click the program took no notice of (its start still under way) is given
-# again, never within the double-click time of the last one.
-end=$((SECONDS + E2E_WAIT_LIMIT))
-until menu_up; do
-    [ $SECONDS -le $end ] || fail "no quick menu from the icon's window"
-    wl_click_in 24 24 12 12
-    look=$((SECONDS + 3 * E2E_TIME_SCALE))
-    while ! menu_up && [ $SECONDS -le $look ]; do sleep 0.1; done
-    menu_up || past_double_click
-done
-wl_click_in 157 74 50 11
-wait_until 15 "calendar window" calendar_up
+wl_click_until "quick menu from the icon's window" menu_up 24 24 12 12
+wl_click_until "calendar window" calendar_up 157 74 50 11
 shot wayland-no-tray-calendar
 stop_program
 
