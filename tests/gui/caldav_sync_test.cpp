@@ -13,11 +13,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "app/window_hub.h"
 #include "platform/message_box.h"
 #include "platform/widgets/controls3d.h"
 #include "storage/day_file.h"
 #include "support/gui_support.h"
 #include "support/program_folder.h"
+#include "support/test_clock.h"
 #include "sync/caldav_client.h"
 #include "sync/frm_sync.h"
 #include "sync/multistatus.h"
@@ -558,6 +560,24 @@ private slots:
             if (!got.places[p].text.empty())
                 items.insert(QString::fromStdString(got.places[p].text), got.places[p].checked);
         QCOMPARE(items, (QMap<QString, bool>{{"Buy milk", false}, {"Post letter", true}}));
+    }
+
+    // What a sync wrote into today's day file is planned for the alarms at
+    // once, as the calendar's own saves are.
+    void theProgramPlansAlarmsAfterASync() {
+        tdtest::TestClock clock(kDay, 8, 0);
+        tdtest::ProgramFolder folder(true);
+        WindowHub hub(folder.state);
+        Machine server; // a day file as a sync writes it
+        addItem(server, "09:30 AM", "Train", true);
+        QFile::remove(QString::fromStdString(dayFilePath(folder.state.folders.dataPath, kDay)));
+        QVERIFY(
+            QFile::copy(QString::fromStdString(dayFilePath(server.data(), kDay)),
+                        QString::fromStdString(dayFilePath(folder.state.folders.dataPath, kDay))));
+        QCOMPARE(folder.state.alarms.alarmTable.count, 0);
+        emit hub.sync().filesChanged({kDay});
+        QCOMPARE(folder.state.alarms.alarmTable.count, 1);
+        QCOMPARE(folder.state.alarms.alarmTable.entries[0].alarmOn, std::int16_t(-1));
     }
 
     // A server without sync-collection: the collection's ctag and a
