@@ -264,6 +264,12 @@ void frm_calendarMain::connectControls() {
             [this](Qt::MouseButton button) { onReturnPressed(button); });
     connect(pnl_controls->fxs_buttons, &CaptionShape::mouseReleased, this,
             [this](Qt::MouseButton button) { onReturnReleased(button); });
+    // From the keyboard: the month and year bars, and "Return To:" as a click.
+    reachScrollBars(pnl_controls);
+    clickableByKeys(pnl_controls->fxs_buttons, [this] {
+        onReturnPressed(Qt::LeftButton);
+        onReturnReleased(Qt::LeftButton);
+    });
 
     connect(ssp_daysOfWeekHolder, &DayGrid::cellPressed, this, &frm_calendarMain::onCellPressed);
     connect(ssp_daysOfWeekHolder, &DayGrid::cellReleased, this, &frm_calendarMain::onCellReleased);

@@ -273,6 +273,8 @@ private slots:
     void endRoads_data();
     void endRoads();
     void menuEntries();
+    void navigationFromTheKeyboard_data();
+    void navigationFromTheKeyboard();
     void splashAndInformationEntries();
 
 private:
@@ -1537,6 +1539,49 @@ void CalendarWindowTest::splashAndInformationEntries() {
     QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(catcher.urls.size(), 1);
     QCOMPARE(catcher.urls[0].toLocalFile(), rig.dir.path() + "/readme.txt");
+}
+
+void CalendarWindowTest::navigationFromTheKeyboard_data() {
+    QTest::addColumn<int>("startMonth"); // the month bar before the keys
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("title"); // the calendar's title at the end
+    QTest::addColumn<int>("monthBar");
+    QTest::addColumn<int>("yearBar");
+    QTest::newRow("left on the month bar")
+        << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Left} << "November 2026" << 11 << 2026;
+    QTest::newRow("home on the month bar")
+        << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Home} << "January 2026" << 1 << 2026;
+    QTest::newRow("right on the year bar")
+        << 12 << "hsc_yearChange" << QList<int>{Qt::Key_Right} << "Dec 2027" << 12 << 2027;
+    QTest::newRow("space on return to")
+        << 3 << "fxs_buttons" << QList<int>{Qt::Key_Space} << "December 2026" << 12 << 2026;
+    QTest::newRow("enter on return to")
+        << 3 << "fxs_buttons" << QList<int>{Qt::Key_Return} << "December 2026" << 12 << 2026;
+    QTest::newRow("tab from the month bar to the year's")
+        << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Tab, Qt::Key_Left} << "Dec 2025" << 12
+        << 2025;
+}
+
+void CalendarWindowTest::navigationFromTheKeyboard() {
+    QFETCH(int, startMonth);
+    QFETCH(QString, focus);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, title);
+    QFETCH(int, monthBar);
+    QFETCH(int, yearBar);
+    Rig rig;
+    frm_calendarMain* w = rig.open();
+    QVERIFY(w);
+    ::monthBar(w)->setValue(startMonth);
+    control<QWidget>(w, focus)->setFocus(Qt::TabFocusReason);
+    for (int key : keys)
+        tdtest::pressKeys(w, {{Qt::Key(key)}});
+    QCOMPARE(::title(w), title);
+    QCOMPARE(::monthBar(w)->value(), monthBar);
+    QCOMPARE(::yearBar(w)->value(), yearBar);
+    if (focus == "fxs_buttons")
+        QCOMPARE(w->highlightDay(), 15);
 }
 
 QTEST_MAIN(CalendarWindowTest)
