@@ -28,6 +28,19 @@ QImage pictureImage(const QPixmap& pixmap) {
     return pixmap.isNull() ? QImage() : pixmap.toImage();
 }
 
+// The note box's colours on the background given, the same whether the
+// window is active or not: the box is not painted again (with its scroll
+// bar) each time the window becomes active.
+void setNoteColours(QPlainTextEdit* box, const QColor& background) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, background);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        palette.setBrush(QPalette::Inactive, r, palette.brush(QPalette::Active, r));
+    }
+    box->setPalette(palette);
+}
+
 } // namespace
 
 OverviewItemRow::OverviewItemRow(QWidget* parent, int index) : Panel3D(parent), index_(index) {
@@ -47,16 +60,12 @@ OverviewItemRow::OverviewItemRow(QWidget* parent, int index) : Panel3D(parent), 
     txt_Oitem->setReadOnly(true); // the overview never changes a day
     txt_Oitem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txt_Oitem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = txt_Oitem->palette();
-    palette.setColor(QPalette::Base, qbColor(7));
-    txt_Oitem->setPalette(palette);
+    setNoteColours(txt_Oitem, qbColor(7));
     Image1->setImage(pictureImage(alarmOffPicture(QSize(kNaturalPicture, kNaturalPicture))));
 }
 
 void OverviewItemRow::showItem(const OverviewRow& row) {
-    QPalette palette = txt_Oitem->palette();
-    palette.setColor(QPalette::Base, qbColor(15));
-    txt_Oitem->setPalette(palette);
+    setNoteColours(txt_Oitem, qbColor(15));
     txt_Oitem->clear();
     fxs_startTime->setText(ansiText(row.startText));
     fxs_endTime->setText(ansiText(row.endText));

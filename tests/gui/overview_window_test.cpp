@@ -3,6 +3,7 @@
 // the opening day shown again, an item without end time, the two layouts,
 // the wallpaper file, and the calendar shown again only when it opened the
 // overview.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +110,20 @@ struct Fixture : tdtest::ProgramFolder {
     std::unique_ptr<td::frm_overview> window;
 };
 
+// The paints of a control and everything in it while this lives.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* control) {
+        control->installEventFilter(this);
+        for (QWidget* part : control->findChildren<QWidget*>())
+            part->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
 } // namespace
 
 class OverviewWindowTest : public QObject {
@@ -207,6 +222,32 @@ private slots:
         f.write(kToday + 1, {{.times = "10:00 AM", .note = "tomorrow"}});
         f.window->ssp_day_Click(12);
         QCOMPARE(f.row(0)->txt_Oitem->toPlainText(), QStringLiteral("tomorrow"));
+    }
+
+    // The note boxes' colours are the same whether the window is active or
+    // not, so their text is not painted again each time the window becomes
+    // active, even under a desktop whose colours for inactive windows differ.
+    void notesNotPaintedAgainOnActivation() {
+        const QPalette before = QApplication::palette();
+        QPalette desktop = before;
+        desktop.setColor(QPalette::Inactive, QPalette::Highlight, Qt::darkGreen);
+        QApplication::setPalette(desktop);
+        Fixture f;
+        f.write(kToday, {{.times = "09:15 AM", .note = "dentist"}});
+        f.open(kToday, false);
+        QPlainTextEdit* box = f.row(0)->txt_Oitem;
+        QCOMPARE(box->palette().color(QPalette::Inactive, QPalette::Highlight),
+                 box->palette().color(QPalette::Active, QPalette::Highlight));
+        QVERIFY(QTest::qWaitFor([box] { return box->viewport()->isVisible(); }));
+        QCoreApplication::processEvents();
+        PaintCount paints(box->viewport());
+        for (const QEvent::Type change : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+            QEvent event(change);
+            QCoreApplication::sendEvent(f.window.get(), &event);
+            QCoreApplication::processEvents();
+        }
+        QApplication::setPalette(before);
+        QCOMPARE(paints.count, 0);
     }
 
     void dayButtonsOfAMonth_data() {
