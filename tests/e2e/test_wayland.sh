@@ -2,7 +2,8 @@
 # The program on a Wayland desktop: a headless sway with waybar's tray as the
 # StatusNotifierItem host and dunst as the notification service.
 # - its icon is registered with the watcher, and a click on it (the host's
-#   Activate) opens the quick menu, whose "Scheduler" opens the calendar;
+#   Activate, and its ContextMenu) opens the quick menu, whose "Scheduler"
+#   opens the calendar;
 # - "Wallpaper" in the day overview lays the picture on sway's desktop through
 #   swaymsg, as sway's portal offers no wallpaper;
 # - the small calendar clock opened from the To Do window and closed leaves
@@ -72,8 +73,9 @@ wait_until 10 "calendar to close" wl_window_gone 479 -
 # ---- The wallpaper: sway's own way, as its portal offers none ---------------
 bg_point() { grim -g "640,400 1x1" -t ppm - | tail -c 3 | od -An -tu1 | awk '{print $1 "," $2 "," $3}'; }
 bg_before=$(bg_point)
-sni_call Activate
-wait_until 10 "quick menu" menu_up
+# The host's ContextMenu (a right click on the icon) opens it too.
+sni_call ContextMenu
+wait_until 10 "quick menu from the icon's context menu" menu_up
 # "Day at a Glance" is the second entry of the menu panel.
 # The overview fills the output (sway gives it the whole of it).
 overview_up() { wl_windows | awk '$4 >= 1000 {found = 1} END {exit !found}'; }
