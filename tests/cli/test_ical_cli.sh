@@ -123,6 +123,17 @@ run "$work/b" --import "$work/missing.ics" >"$work/out" 2>"$work/err" || status=
 [ "$status" -eq 1 ] && grep -q 'cannot be read' "$work/err" || fail "a missing file: $(cat "$work/err")"
 [ "$(cat "$work"/b/data/* "$work"/b/*.dta | md5sum)" = "$before" ] || fail "bad files changed files"
 
+# A running copy holds the data folder's lock: the import is refused, no file touched.
+printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 BEGIN:VEVENT UID:cli-new DTSTART:20240320T120000 \
+    SUMMARY:Lunch END:VEVENT END:VCALENDAR >"$work/new.ics"
+status=0
+flock "$work/b/.tallyday.lock" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    TZ=Europe/Berlin TALLYDAY_HOME="$work/b" "$program" --import "$work/new.ics" \
+    >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] && grep -q 'Tallyday is running on' "$work/err" ||
+    fail "an import beside a running copy: $status $(cat "$work/err")"
+[ "$(cat "$work"/b/data/* "$work"/b/*.dta | md5sum)" = "$before" ] || fail "the refused import wrote"
+
 # The range: only March's days, the events always.
 run "$work/a" --export "$work/april.ics" --from 2024-04-01 --to 2024-04-30 >"$work/out" ||
     fail "range export"
