@@ -1,6 +1,7 @@
 #include "sync/sync_engine.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -10,6 +11,9 @@ namespace {
 
 constexpr int kFetchBatch = 50;
 constexpr int kSaveEvery = 50;
+// Objects gone here at once, every one synced before, from which on they
+// are taken for a lost folder rather than deletions.
+constexpr long kMassDeletion = 10;
 
 std::string pathOf(const QUrl& url) {
     return url.path(QUrl::FullyEncoded).toStdString();
@@ -90,6 +94,22 @@ void SyncRun::start() {
     sidecar_ = loadSidecar(folder_);
     (void)reconcile(sidecar_, objects_); // its removals are found through the known objects
     indexByUid();
+    // Every object synced before gone here at once is far more likely a
+    // folder lost or replaced than the user's deletions: rather than empty
+    // the server, the objects come back from it.
+    const auto goneHere =
+        std::count_if(state_.known.begin(), state_.known.end(),
+                      [this](const auto& k) { return !entryOfUid(k.second.uid); });
+    if (goneHere >= kMassDeletion && goneHere == std::ssize(state_.known)) {
+        report_.problems << QStringLiteral("All %1 items synced before are gone from %2 at once, "
+                                           "so none was deleted on the server; they are taken "
+                                           "back from it. To delete them, delete them there.")
+                                .arg(goneHere)
+                                .arg(text(folder_.appPath));
+        state_.known.clear();
+        state_.ctag.clear();
+        state_.syncToken.clear();
+    }
 
     client_->readCollection(collection_, [this](const dav::Failure& f, dav::Collection c) {
         if (f) {
@@ -325,7 +345,8 @@ void SyncRun::applyHere() {
             const bool stored =
                 std::any_of(added.added.begin(), added.added.end(),
                             [&](const CalendarObject& o) { return o.uid == in.object.uid; });
-            if (!stored)
+            // A file that could not be written is tried again next time.
+            if (!stored && added.allSaved)
                 state_.skipped[in.href] = in.etag;
         }
     }

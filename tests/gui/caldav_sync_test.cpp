@@ -611,6 +611,31 @@ private slots:
         QCOMPARE(notes(a), QStringList{"Dentist at 9"});
     }
 
+    // Every synced item gone here at once is a folder lost, not a wish to
+    // empty the server: nothing is deleted there, the items come back.
+    void allItemsGoneAtOnceComeBack() {
+        const QUrl cal = freshCalendar();
+        Machine a, b;
+        for (int k = 0; k < 12; ++k)
+            addItem(a, "10:00 AM", "Item " + std::to_string(k), false, kDay + k);
+        QVERIFY(runSync(a, cal).ok);
+        for (int k = 0; k < 12; ++k)
+            QVERIFY(QFile::remove(QString::fromStdString(dayFilePath(a.data(), kDay + k))));
+        auto r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.removedThere, 0);
+        QVERIFY2(r.summary().contains("All 12 items synced before are gone"),
+                 qPrintable(r.summary()));
+        QCOMPARE(notes(a, kDay + 5), QStringList{"Item 5"});
+        QVERIFY(runSync(b, cal).ok);
+        QCOMPARE(notes(b, kDay + 11), QStringList{"Item 11"});
+        // A few deleted on purpose still go from the server.
+        removeItem(a, "Item 0");
+        r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.removedThere, 1);
+    }
+
     void wrongPasswordIsToldAndChangesNothing() {
         const QUrl cal = freshCalendar();
         Machine a;
