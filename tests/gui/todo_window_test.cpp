@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "events/event_files.h"
+#include "help/help_texts.h"
 #include "model/dates.h"
 #include "platform/message_box.h"
 #include "platform/wave_player.h"
@@ -170,6 +172,7 @@ private slots:
     void listOptionsStoreTheOption();
     void theWindowFromTheKeyboard_data();
     void theWindowFromTheKeyboard();
+    void f1AsksForTheKeysPage();
 
     void smallCalendarPlaceRemembered();
     void smallCalendarFollowsToDoMonth();
@@ -806,6 +809,20 @@ void ToDoWindowTest::theWindowFromTheKeyboard() {
     if (c.option != 3)
         QCOMPARE(saved.toDoOption, c.option);
     QCOMPARE(w.isVisible(), c.open);
+}
+
+void ToDoWindowTest::f1AsksForTheKeysPage() {
+    Fixture fx;
+    td::frm_toDo& w = fx.open();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QSignalSpy asked(&w, &td::frm_toDo::helpRequested);
+    input(w)->setFocus();
+    tdtest::pressKeys(&w, {{Qt::Key_F1}});
+    click(w, "ssc_help");
+    QCOMPARE(asked.count(), 2);
+    QCOMPARE(asked.at(0).at(0).toInt(), td::kHelpForKeys);
+    QCOMPARE(asked.at(1).at(0).toInt(), td::kHelpForToDo);
 }
 
 // ---- The small calendar ---------------------------------------------------
