@@ -376,7 +376,9 @@ icalcomponent* dayItemComponent(const CalendarObject& o, const LocalZone& zone,
     // The note as stored: 200 characters, blank padded.
     const std::string stored = encodeScheduleRecord(item).substr(33, kNoteLength);
     const std::string note = trimmedRight(stored);
-    const std::string summary = note.empty() ? timesText(*times) : firstLine(note);
+    // A note whose first line is blank gives no title: the times do.
+    const std::string noteTitle = trimmedRight(firstLine(note));
+    const std::string summary = noteTitle.empty() ? timesText(*times) : firstLine(note);
     icalcomponent_add_property(c, icalproperty_new_summary(toICalText(summary).c_str()));
     if (!note.empty())
         icalcomponent_add_property(c, icalproperty_new_description(toICalText(note).c_str()));
@@ -572,12 +574,14 @@ struct Reader {
 
     // The program's text from SUMMARY and DESCRIPTION: the description when
     // it begins with the summary's line, else the summary and the description.
-    static std::string noteOf(icalcomponent* c) {
+    // timesTitle: the title an item's times give it, which no note repeats.
+    static std::string noteOf(icalcomponent* c, const std::string& timesTitle = {}) {
         const std::string summary = textProperty(c, ICAL_SUMMARY_PROPERTY);
         const std::string description = textProperty(c, ICAL_DESCRIPTION_PROPERTY);
         if (description.empty())
             return summary;
-        if (summary.empty() || firstLine(description) == summary)
+        if (summary.empty() || firstLine(description) == summary ||
+            (!timesTitle.empty() && summary == timesTitle))
             return description;
         return summary + "\n" + description;
     }
@@ -674,7 +678,7 @@ struct Reader {
             }
         }
 
-        std::string note = fromICalText(noteOf(c));
+        std::string note = fromICalText(noteOf(c, timesText(times)));
         if (!icalcomponent_get_first_property(c, ICAL_DESCRIPTION_PROPERTY) &&
             note == item.itemTimesText)
             note.clear(); // the summary an item without a note is given

@@ -300,6 +300,16 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"FREQ=MONTHLY", "20240115", EventKind::byDay, 15, kEveryMonth},
         RuleCase{"FREQ=MONTHLY;BYDAY=1SU", "20240107", EventKind::byWeekday, 1, kEveryMonth}));
 
+TEST(ImportMapping, ANoteWhoseFirstLineIsBlankIsTitledByTheTimesAndComesBack) {
+    const ScheduleItem it = item("09:00 AM - 10:00 AM", "\r\nsecond line");
+    const std::string text =
+        unfolded(calendarText({dayObject(dateSerial(2024, 3, 20), it)}, kBerlin));
+    EXPECT_TRUE(has(text, "SUMMARY:09:00 AM - 10:00 AM\r\n")) << text;
+    const ParseResult r = parseCalendar(text, kBerlin);
+    ASSERT_EQ(r.objects.size(), 1u);
+    EXPECT_EQ(r.objects[0].item.noteText, "\r\nsecond line");
+}
+
 TEST(ImportMapping, ANoteWithAZeroByteAndControlsComesBackAsStored) {
     ScheduleItem it = item("09:00 AM", std::string("Tab\there, bell\a, zero", 22) + '\0' + "end");
     const std::string text = calendarText({dayObject(dateSerial(2024, 3, 20), it)}, kBerlin);
