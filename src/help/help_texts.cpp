@@ -101,7 +101,8 @@ constexpr HelpLine kKeysLines[] = {
     {"THE ALARM WINDOW.", true},
     {"Enter: OK. 1, 2, 3: remind me again in 5, 10 or 15 minutes.", true},
     {"THE OTHER WINDOWS.", true},
-    {"To Do List: Enter on an item: Edit or Delete. Space on its check box: checked or not."},
+    {"To Do List: Enter on an item: Edit or Delete. Ctrl+Up, Ctrl+Down: the item moves up or "
+     "down. Space on its check box: checked or not."},
     {"Special Events: Enter on a day or a weekday: the typed event goes there. Delete in the list "
      "or Enter on the trash can: the selected event goes."},
     {"Alarm Sounds: Enter in the list of files: that sound. Enter on the trash can: the default "

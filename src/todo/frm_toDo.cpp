@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -180,12 +181,16 @@ void frm_toDo::connectKeys() {
     reachScrollBars(this);
     // An item from the keyboard is a left click on it, and the keyboard goes
     // on in the panel it opens.
-    for (int place = 1; place <= kToDoPlaces; ++place)
+    for (int place = 1; place <= kToDoPlaces; ++place) {
         clickableByKeys(places_->text(place), [this, place] {
             onItemPressed(place, Qt::LeftButton);
             if (ssp_editDelete->isVisible())
                 ssp_editDelete->ssc_editDelete[0]->setFocus(Qt::OtherFocusReason);
         });
+        // Ctrl+Up and Ctrl+Down: the item dragged by its arrow onto the one
+        // above or below, the keyboard going with it.
+        places_->text(place)->installEventFilter(this);
+    }
     // The List Options panel stands in the Tab order right after its button,
     // which it disables: the keyboard goes on in it.
     QWidget* previous = ssc_toDoOptons;
@@ -861,6 +866,23 @@ void frm_toDo::pointerOverControl(QObject* control) {
 }
 
 bool frm_toDo::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int place = places_->placeOf(watched);
+        const bool up = key->key() == Qt::Key_Up, down = key->key() == Qt::Key_Down;
+        if (place > 0 && watched == places_->text(place) && (up || down) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            const int to = place + (up ? -1 : 1);
+            if (to >= 1 && to <= kToDoPlaces && places_->drag(place)->isEnabled() &&
+                !drag_->dragging()) {
+                const std::string before = toDo_.list.places[place].text;
+                onDropped(places_->text(to), places_->drag(place));
+                if (toDo_.list.places[place].text != before)
+                    places_->text(to)->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
     switch (event->type()) {
     case QEvent::MouseMove:
         // A move that a row's check box or drag arrow does not take goes on
