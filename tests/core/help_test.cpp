@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"SELECTING TO DO OPTIOINS.", "2  Select one of the options presented."}},
         TopicCase{6,
                   "Keys",
-                  26,
+                  27,
                   {1, 6, 7, 8, 9, 13, 14, 19, 20, 21, 22},
                   {"Enter: OK. 1, 2, 3: remind me again in 5, 10 or 15 minutes.",
                    "Super+Alt+T: the menu opens, on Scheduler. Up, Down: another entry. Enter: "
