@@ -1,5 +1,6 @@
 #include "sync/sync_engine.h"
 
+#include <QCryptographicHash>
 #include <QTimer>
 #include <algorithm>
 #include <map>
@@ -15,8 +16,29 @@ constexpr int kSaveEvery = 50;
 // are taken for a lost folder rather than deletions.
 constexpr long kMassDeletion = 10;
 
+// An href as the key it is kept by: one encoding whatever the server's
+// (a server may write "@" where it was sent "%40", or the other way round).
 std::string pathOf(const QUrl& url) {
-    return url.path(QUrl::FullyEncoded).toStdString();
+    const QByteArray decoded =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8());
+    return QUrl::toPercentEncoding(QString::fromUtf8(decoded), "/").toStdString();
+}
+
+// The name a new object gets on the server: its UID where that is plain
+// letters, digits, '-', '_' and '.', else a name made from it that is.
+std::string memberNameOf(const std::string& uid) {
+    const bool plain =
+        !uid.empty() && uid.size() <= 200 && std::all_of(uid.begin(), uid.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '-' || c == '_' || c == '.';
+        });
+    if (plain)
+        return uid;
+    return "tallyday-" +
+           QCryptographicHash::hash(QByteArray::fromStdString(uid), QCryptographicHash::Sha256)
+               .toHex()
+               .left(32)
+               .toStdString();
 }
 
 QString text(const std::string& s) {
@@ -369,10 +391,7 @@ void SyncRun::applyHere() {
     for (const SidecarEntry& e : sidecar_.entries) {
         auto it = hrefOfUid.find(e.uid);
         if (it == hrefOfUid.end()) {
-            QString name = QString::fromStdString(e.uid);
-            const std::string href =
-                pathOf(collection_) +
-                QString::fromLatin1(QUrl::toPercentEncoding(name)).toStdString() + ".ics";
+            const std::string href = pathOf(collection_) + memberNameOf(e.uid) + ".ics";
             p.uploads.push_back({e.uid, href, std::string(), false});
         } else if (changedHere(e)) {
             p.uploads.push_back({e.uid, it->second.first, it->second.second, false});

@@ -22,6 +22,7 @@
 #include "support/test_clock.h"
 #include "sync/caldav_client.h"
 #include "sync/frm_sync.h"
+#include "sync/ical_transfer.h"
 #include "sync/multistatus.h"
 #include "sync/secret_store.h"
 #include "sync/sync_engine.h"
@@ -609,6 +610,29 @@ private slots:
         r = runSync(a, cal);
         QVERIFY2(r.ok, qPrintable(r.summary()));
         QCOMPARE(notes(a), QStringList{"Dentist at 9"});
+
+        // An item imported with a UID that holds "@" goes up under a plain
+        // name, so the server's way of writing names cannot make it look
+        // gone and new at each sync.
+        const QString ics = a.dir.filePath("standup.ics");
+        tdtest::writeBytes(ics, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                                "BEGIN:VEVENT\r\nUID:standup@example.org\r\n"
+                                "DTSTAMP:20251201T000000Z\r\n"
+                                "DTSTART;TZID=Europe/Berlin:20251220T090000\r\n"
+                                "SUMMARY:Standup\r\nDESCRIPTION:Standup\r\n"
+                                "END:VEVENT\r\nEND:VCALENDAR\r\n");
+        QVERIFY(sync::importCalendar(sync::dataFolderOf(a.app()), ics.toStdString(),
+                                     sync::LocalZone{"Europe/Berlin"}, kDay - 30, 0)
+                    .ok);
+        r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.sent, 1);
+        for (int round = 0; round < 2; ++round) {
+            r = runSync(a, cal);
+            QVERIFY2(r.ok, qPrintable(r.summary()));
+            QCOMPARE(r.sent + r.received + r.removedHere + r.removedThere, 0);
+        }
+        QCOMPARE(notes(a, kDay + 1), QStringList{"Standup"});
     }
 
     // Every synced item gone here at once is a folder lost, not a wish to
@@ -634,6 +658,68 @@ private slots:
         r = runSync(a, cal);
         QVERIFY2(r.ok, qPrintable(r.summary()));
         QCOMPARE(r.removedThere, 1);
+    }
+
+    // An object another client made under a name with "@" in it keeps
+    // being the same object, however the server writes its name.
+    void foreignObjectKeepsItsName() {
+        const QUrl cal = freshCalendar();
+        QNetworkAccessManager network;
+        QNetworkRequest request(cal.resolved(QUrl("planning@example.org.ics")));
+        request.setRawHeader("Authorization",
+                             "Basic " + (kUser + u':' + kPassword).toUtf8().toBase64());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "text/calendar");
+        QNetworkReply* reply =
+            network.put(request, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                                 "BEGIN:VEVENT\r\nUID:planning@example.org\r\n"
+                                 "DTSTAMP:20251201T000000Z\r\n"
+                                 "DTSTART;TZID=Europe/Berlin:20251219T100000\r\n"
+                                 "SUMMARY:Planning\r\nDESCRIPTION:Planning\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR\r\n");
+        QSignalSpy put(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || put.wait(kWait));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+        reply->deleteLater();
+
+        Machine a, b;
+        auto r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(notes(a), QStringList{"Planning"});
+        r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.removedHere + r.received, 0);
+        QCOMPARE(notes(a), QStringList{"Planning"});
+        setNote(a, "Planning", "Planning, room 2");
+        r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.sent, 1);
+        QCOMPARE(r.removedThere, 0);
+        QVERIFY(runSync(b, cal).ok);
+        QCOMPARE(notes(b), QStringList{"Planning, room 2"});
+
+        // One imported here with such a UID goes up once and stays one.
+        const QString ics = a.dir.filePath("standup.ics");
+        tdtest::writeBytes(ics, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                                "BEGIN:VEVENT\r\nUID:standup@example.org\r\n"
+                                "DTSTAMP:20251201T000000Z\r\n"
+                                "DTSTART;TZID=Europe/Berlin:20251220T090000\r\n"
+                                "SUMMARY:Standup\r\nDESCRIPTION:Standup\r\n"
+                                "END:VEVENT\r\nEND:VCALENDAR\r\n");
+        QVERIFY(sync::importCalendar(sync::dataFolderOf(a.app()), ics.toStdString(),
+                                     sync::LocalZone{"Europe/Berlin"}, kDay - 30, 0)
+                    .ok);
+        QCOMPARE(notes(a, kDay + 1), QStringList{"Standup"});
+        r = runSync(a, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.sent, 1);
+        for (int round = 0; round < 2; ++round) {
+            r = runSync(a, cal);
+            QVERIFY2(r.ok, qPrintable(r.summary()));
+            QCOMPARE(r.sent + r.received + r.removedHere + r.removedThere, 0);
+        }
+        QCOMPARE(notes(a, kDay + 1), QStringList{"Standup"});
+        QVERIFY(runSync(b, cal).ok);
+        QCOMPARE(notes(b, kDay + 1), QStringList{"Standup"});
     }
 
     void wrongPasswordIsToldAndChangesNothing() {

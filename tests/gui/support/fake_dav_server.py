@@ -13,7 +13,8 @@ ended. MODE is one of
   redirect     every request is sent on to another host (127.0.0.2)
   ctag         a working calendar at /cal/ kept in memory that offers no
                sync-collection report, only its ctag, ETag listings,
-               calendar-multiget, and PUT and DELETE with their ETag guards
+               calendar-multiget, and PUT and DELETE with their ETag guards;
+               it names its members with their names decoded ("%40" as "@")
 With CERT and KEY (PEM files) it speaks TLS with that certificate, which no
 system trusts: a client that checks certificates never gets to see an answer.
 """
@@ -21,6 +22,7 @@ import http.server
 import re
 import sys
 import threading
+from urllib.parse import unquote
 from xml.sax.saxutils import escape
 
 STORE = {}  # path -> (etag, calendar data)
@@ -68,7 +70,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if self.command == "REPORT" and b"calendar-multiget" in body:
                 out = ""
                 for path in re.findall(rb"<[a-zA-Z]*:?href>([^<]*)</", body):
-                    path = path.decode()
+                    path = unquote(path.decode())
                     if path in STORE:
                         etag, data = STORE[path]
                         out += ('<response><href>%s</href><propstat><prop>'
@@ -77,6 +79,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                 % (path, escape(etag), escape(data.decode())))
                 return self.multistatus(out)
             if self.command in ("PUT", "DELETE"):
+                self.path = unquote(self.path)
                 have = STORE.get(self.path)
                 if self.headers.get("If-None-Match") == "*" and have:
                     return self.send(412, b"", "text/plain")
