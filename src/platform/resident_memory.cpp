@@ -38,7 +38,8 @@ void holdBackWaylandWarnings(QLoggingCategory* category) {
 } // namespace
 
 void drawWithoutOpenGL() {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+    // "wayland-egl" and the like are a user's choice of OpenGL, as is the variable.
+    if (QGuiApplication::platformName() != QLatin1String("wayland") ||
         qEnvironmentVariableIsSet(kBufferIntegration))
         return;
     // Qt's Wayland client chooses its buffer integration at the first
