@@ -10,8 +10,11 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <optional>
+#include <sys/prctl.h>
 
 #include "storage/day_file.h"
 #include "sync/caldav_client.h"
@@ -24,13 +27,16 @@ namespace {
 const QString kUser = QStringLiteral("bench");
 const QString kPassword = QStringLiteral("bench");
 
+// Runs the event loop, sleeping between events, until done.
 bool waitFor(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
+    QTimer tick; // so that done is asked again at least once a second
+    tick.start(1000);
     while (!done()) {
         if (t.elapsed() > 30 * 60 * 1000)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -78,6 +84,8 @@ int main(int argc, char** argv) {
         return 1;
     config.close();
     QProcess radicale;
+    // It ends with the bench, however the bench ends.
+    radicale.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     radicale.start(QStringLiteral("radicale"), {"--config", dir.filePath("config")});
     if (!radicale.waitForStarted(60000)) {
         std::fprintf(stderr, "caldav_sync_bench: radicale does not start\n");

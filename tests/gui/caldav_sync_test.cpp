@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/prctl.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -39,6 +41,12 @@ constexpr int kWait = 120000; // generous: a loaded two-core machine
 
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("wonder land");
+
+// A server the test starts ends with it, even when the test is stopped
+// half-way (a time-out of ctest).
+void endsWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
 
 // A Radicale of the test's own: a free loopback port, a storage folder and a
 // password file in a temporary folder; stopped by its process at the end.
@@ -71,6 +79,7 @@ public:
             return false;
         file.close();
         process_.setProcessChannelMode(QProcess::MergedChannels);
+        endsWithTheTest(process_);
         process_.start(QStringLiteral(TD_RADICALE), {"--config", dir_.filePath("config")});
         if (!process_.waitForStarted(kWait)) {
             *why = QStringLiteral("radicale did not start: ") + process_.errorString();
@@ -114,6 +123,7 @@ public:
         QStringList args{QStringLiteral(TD_FAKE_DAV_SERVER), mode};
         if (tls)
             args << QStringLiteral(TD_FAKE_DAV_CERT) << QStringLiteral(TD_FAKE_DAV_KEY);
+        endsWithTheTest(process_);
         process_.start(QStringLiteral(TD_PYTHON3), args);
         if (!process_.waitForStarted(kWait))
             return false;
