@@ -158,14 +158,26 @@ int main(int argc, char** argv) {
     const Resident before = resident();
 
     if (option("--paints")) {
-        // One opening after a first one, its paints counted by control.
+        // One opening after a first one and a month change in it, their
+        // paints counted by control.
         hub.closeCalendar();
         (void)openCalendar(hub);
         hub.closeCalendar();
         settle();
-        tdbench::PaintCounter counter;
-        openOnceCounted(hub);
-        counter.print();
+        {
+            tdbench::PaintCounter counter;
+            openOnceCounted(hub);
+            counter.print();
+        }
+        // Then a month change in the open window, as a click on the bar's arrow.
+        auto* bar = hub.calendar.get()->findChild<QScrollBar*>(QStringLiteral("hsc_monthChange"));
+        {
+            tdbench::PaintCounter counter;
+            bar->setValue(bar->value() % 12 + 1);
+            settle();
+            std::printf("the month change:\n");
+            counter.print();
+        }
         hub.closeCalendar();
         settle();
         return 0;

@@ -94,14 +94,14 @@ public:
             all += count;
         }
         std::sort(rows.rbegin(), rows.rend());
-        std::printf("paints at one opening: %d in %zu controls\n", all, rows.size());
+        std::printf("paints: %d in %zu controls\n", all, rows.size());
         for (const auto& [count, name] : rows)
             if (count > 1)
                 std::printf("  %3d x %s\n", count, name.c_str());
         for (const auto& [name, count] : resizes_)
             if (count > 1)
                 std::printf("  resized %3d x %s\n", count, name.c_str());
-        std::printf("when (ms from the start of the opening):\n");
+        std::printf("when (ms from the start):\n");
         for (const auto& [ms, what] : timeline_)
             std::printf("  %8.3f %s\n", ms, what.c_str());
     }
