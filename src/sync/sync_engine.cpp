@@ -76,6 +76,8 @@ struct SyncRun::Plan {
     std::map<std::string, QString> view; // the server now: href -> ETag
     QString ctag;
     QString syncToken;
+    bool holdsTodos = true; // the collection takes tasks
+    bool holdsEvents = true;
     QList<QUrl> toFetch;
     int fetchedUpTo = 0;
     std::map<std::string, dav::Member> fetched;
@@ -173,6 +175,8 @@ void SyncRun::listed(const dav::Collection& collection, const dav::Listing& list
     Plan& p = *plan_;
     p.ctag = collection.ctag;
     p.syncToken = listing.syncToken;
+    p.holdsTodos = collection.holdsTodos;
+    p.holdsEvents = collection.holdsEvents;
     if (!listing.complete) {
         for (const auto& [href, known] : state_.known)
             p.view[href] = text(known.etag);
@@ -388,7 +392,14 @@ void SyncRun::applyHere() {
     std::map<std::string, std::pair<std::string, std::string>> hrefOfUid; // uid -> href, etag
     for (const auto& [href, known] : state_.known)
         hrefOfUid[known.uid] = {href, known.etag};
+    int notTaken = 0;
     for (const SidecarEntry& e : sidecar_.entries) {
+        // What the server's calendar does not take is not offered to it.
+        const bool task = e.kind == ObjectKind::toDo;
+        if (task ? !p.holdsTodos : !p.holdsEvents) {
+            ++notTaken;
+            continue;
+        }
         auto it = hrefOfUid.find(e.uid);
         if (it == hrefOfUid.end()) {
             const std::string href = pathOf(collection_) + memberNameOf(e.uid) + ".ics";
@@ -397,6 +408,12 @@ void SyncRun::applyHere() {
             p.uploads.push_back({e.uid, it->second.first, it->second.second, false});
         }
     }
+    if (notTaken > 0)
+        report_.problems << QStringLiteral("%1 items stay here only: the calendar on the server "
+                                           "takes no %2.")
+                                .arg(notTaken)
+                                .arg(p.holdsTodos ? QStringLiteral("events")
+                                                  : QStringLiteral("To Do items (tasks)"));
     std::set<std::string> here;
     for (const SidecarEntry& e : sidecar_.entries)
         here.insert(e.uid);
@@ -446,6 +463,19 @@ void SyncRun::sendNext() {
     const std::string fingerprint = entry->fingerprint;
     client_->put(url, data, text(up.etag),
                  [this, up, fingerprint](const dav::Failure& f, QString etag) {
+                     // One object the server will not take (403, 415 and the
+                     // like) holds up none of the others.
+                     const bool refused =
+                         f.kind == dav::Failure::forbidden ||
+                         (f.kind == dav::Failure::server && f.status >= 400 && f.status < 500);
+                     if (refused) {
+                         const CalendarObject* o = objectOfUid(up.uid);
+                         report_.problems << QStringLiteral("%1: the server did not take it (%2).")
+                                                 .arg(o ? text(describeObject(*o)) : text(up.uid))
+                                                 .arg(f.status);
+                         sendNext();
+                         return;
+                     }
                      if (f && f.kind != dav::Failure::precondition) {
                          stop(f);
                          return;

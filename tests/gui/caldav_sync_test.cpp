@@ -600,9 +600,15 @@ private slots:
         Machine a, b;
         addItem(a, "09:00 AM", "Dentist");
         addItem(a, "11:00 AM", "Coffee");
+        // A task the server will not take holds up none of the items.
+        ToDoList list;
+        list.places[1] = {"Buy milk", false};
+        QVERIFY(saveToDoList(list, a.data(), kDay, kDay - 30, 0));
         auto r = runSync(a, cal);
         QVERIFY2(r.ok, qPrintable(r.summary()));
         QCOMPARE(r.sent, 2);
+        QVERIFY2(r.summary().contains("Buy milk") && r.summary().contains("did not take it (403)"),
+                 qPrintable(r.summary()));
         r = runSync(b, cal);
         QVERIFY2(r.ok, qPrintable(r.summary()));
         QCOMPARE(notes(b), (QStringList{"Dentist", "Coffee"}));

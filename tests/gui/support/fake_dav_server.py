@@ -15,6 +15,7 @@ ended. MODE is one of
                sync-collection report, only its ctag, ETag listings,
                calendar-multiget, and PUT and DELETE with their ETag guards;
                it names its members with their names decoded ("%40" as "@")
+               and refuses tasks (a VTODO is answered 403)
 With CERT and KEY (PEM files) it speaks TLS with that certificate, which no
 system trusts: a client that checks certificates never gets to see an answer.
 """
@@ -78,6 +79,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                 '</prop><status>HTTP/1.1 200 OK</status></propstat></response>'
                                 % (path, escape(etag), escape(data.decode())))
                 return self.multistatus(out)
+            if self.command == "PUT" and b"BEGIN:VTODO" in body:
+                return self.send(403, b"", "text/plain")
             if self.command in ("PUT", "DELETE"):
                 self.path = unquote(self.path)
                 have = STORE.get(self.path)
