@@ -45,6 +45,8 @@ keys Return
 wait_until 20 "calendar window" calendar_window
 cal=$(calendar_window)
 wait_until 10 "the calendar to be active" window_active "$cal"
+# Its panels come up one after another as it becomes active: the keys wait for them.
+wait_until 10 "the calendar to be drawn" held_still "$cal"
 panel_shot() { import -window "$cal" "$E2E_ARTEFACTS/$1.png" && log "screenshot $1.png"; }
 
 # The grid's day (today) opens on its first row; Enter begins its times and
