@@ -5,6 +5,8 @@
 #include <array>
 #include <compare>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/schedule.h"
 
@@ -18,6 +20,16 @@ struct LocalMinute {
     friend auto operator<=>(const LocalMinute&, const LocalMinute&) = default;
 };
 
+// An alarm answered (OK, "Schedule", or a snooze choice that lets the next one
+// come): the minute it was shown in, the slot it was shown for and the item
+// there, known by its times and its alarm time as the table held them.
+struct AnsweredAlarm {
+    LocalMinute minute;
+    int slot = 0;
+    std::string itemTimesText;
+    std::string alarmTimeText;
+};
+
 struct AlarmMarks {
     std::array<bool, kScheduleSlots> firedMark{};  // shown for its current due time
     std::array<bool, kScheduleSlots> snoozeDone{}; // the snoozed alarm has come
@@ -28,6 +40,13 @@ struct AlarmMarks {
     // last told as missed.
     std::optional<LocalMinute> lastTickMinute;
     std::array<std::optional<LocalMinute>, kScheduleSlots> missedTold{};
+
+    // The alarms answered in the minute the monitor last ticked in. An
+    // answered alarm does not come again in its minute, whatever clears the
+    // fired marks meanwhile: the alarm window loaded again after the
+    // calendar, the day's table read afresh, the window becoming active for
+    // another alarm of the minute.
+    std::vector<AnsweredAlarm> answered;
 };
 
 // Slot s has a snooze chosen whose alarm has not come yet: its due time is

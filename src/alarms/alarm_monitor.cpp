@@ -2,6 +2,8 @@
 #include "alarms/alarm_monitor.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "alarms/alarm_files.h"
 #include "alarms/alarm_planner.h"
@@ -29,6 +31,34 @@ int snoozeOptionFor(int minutes) {
     default:
         return -1;
     }
+}
+
+bool holdsItem(const AlarmTable& table, int slot, const std::string& times,
+               const std::string& alarmTime) {
+    return slot >= 0 && slot < std::clamp(table.count, 0, kScheduleSlots) &&
+           table.entries[slot].itemTimesText == times &&
+           table.entries[slot].alarmTimeText == alarmTime;
+}
+
+// The slots that hold an alarm answered in its minute. Each answer covers one
+// slot: its own where the item stayed, else the first other that holds the
+// item now (the day was sorted anew).
+std::array<bool, kScheduleSlots> answeredSlots(const AlarmTable& table, const AlarmMarks& marks) {
+    std::array<bool, kScheduleSlots> covered{};
+    std::vector<const AnsweredAlarm*> moved;
+    for (const AnsweredAlarm& a : marks.answered) {
+        if (holdsItem(table, a.slot, a.itemTimesText, a.alarmTimeText) && !covered[a.slot])
+            covered[a.slot] = true;
+        else
+            moved.push_back(&a);
+    }
+    for (const AnsweredAlarm* a : moved)
+        for (int s = 0; s < kScheduleSlots; ++s)
+            if (!covered[s] && holdsItem(table, s, a->itemTimesText, a->alarmTimeText)) {
+                covered[s] = true;
+                break;
+            }
+    return covered;
 }
 
 } // namespace
@@ -60,6 +90,7 @@ void AlarmMonitor::startAlarmMonitor(int today) {
     lastTickDay_.clear();
     lastTickDate_.reset();
     shownSlot_ = 0;
+    firedAt_.fill(std::nullopt);
     tableDate_ = today;
     loadAlarmTable(table_, dataPath_, today);
     alarmAdjustget(marks_, dataPath_);
@@ -107,6 +138,11 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
 
     out.currentTimeText = currentTimeText(now.hour, now.minute, now.second);
 
+    // An answer holds for the minute its alarm was shown in; that minute does
+    // not come again (a clock set back is the window's to tell).
+    std::erase_if(marks_.answered, [&](const AnsweredAlarm& a) { return a.minute != nowMinute; });
+    const std::array<bool, kScheduleSlots> answered = answeredSlots(table_, marks_);
+
     for (const WaitingSlot& waiting : waitingSlots(table_, marks_)) {
         const int s = waiting.slot;
         // A pending snooze moves the due time, and its original minute no
@@ -116,13 +152,19 @@ TickOutcome AlarmMonitor::alarmTick(const LocalTime& now) {
         if (waiting.minuteOfDay != nowMinute.minuteOfDay)
             continue;
 
-        AlarmFiring firing;
-        firing.slot = s;
-        firing.snoozeOption = snoozeOptionFor(marks_.snoozeMinutes[s]);
+        const int snoozeOption = snoozeOptionFor(marks_.snoozeMinutes[s]);
         if (marks_.snoozeMinutes[s] > 0)
             marks_.snoozeDone[s] = true;
-        firing.title = table_.entries[s].alarmTimeText + " - Alarm " + "Tallyday";
         marks_.firedMark[s] = true;
+        // Answered already in this minute: it has come, and comes no more.
+        if (answered[s])
+            continue;
+
+        AlarmFiring firing;
+        firing.slot = s;
+        firing.snoozeOption = snoozeOption;
+        firing.title = table_.entries[s].alarmTimeText + " - Alarm " + "Tallyday";
+        firedAt_[s] = nowMinute;
         shownSlot_ = s;
         out.firings.push_back(std::move(firing));
     }
@@ -145,6 +187,52 @@ void AlarmMonitor::showSlot(int slot) {
 
 void AlarmMonitor::clearFiredMarks() {
     marks_.firedMark.fill(false);
+}
+
+void AlarmMonitor::alarmAnswered(int slot) {
+    if (slot < 0 || slot >= kScheduleSlots || !firedAt_[slot])
+        return;
+    const TableSlot& item = table_.entries[slot];
+    const AnsweredAlarm answer{*firedAt_[slot], slot, item.itemTimesText, item.alarmTimeText};
+    const bool known =
+        std::any_of(marks_.answered.begin(), marks_.answered.end(), [&](const auto& a) {
+            return a.minute == answer.minute && a.slot == answer.slot &&
+                   a.itemTimesText == answer.itemTimesText &&
+                   a.alarmTimeText == answer.alarmTimeText;
+        });
+    if (!known)
+        marks_.answered.push_back(answer);
+}
+
+void AlarmMonitor::tableReread(const AlarmTable& before) {
+    // Each slot's fired mark follows its item: the slot itself where the item
+    // stayed, else the first other slot that held it. A slot whose item is new
+    // or has another alarm time has not been shown for its due time yet.
+    std::array<bool, kScheduleSlots> fired{};
+    std::array<std::optional<LocalMinute>, kScheduleSlots> firedAt{};
+    std::array<bool, kScheduleSlots> taken{};
+    const int count = std::clamp(table_.count, 0, kScheduleSlots);
+    const auto carry = [&](int to, int from) {
+        fired[to] = marks_.firedMark[from];
+        firedAt[to] = firedAt_[from];
+        taken[from] = true;
+    };
+    std::array<bool, kScheduleSlots> placed{};
+    for (int t = 0; t < count; ++t)
+        if (holdsItem(before, t, table_.entries[t].itemTimesText,
+                      table_.entries[t].alarmTimeText)) {
+            carry(t, t);
+            placed[t] = true;
+        }
+    for (int t = 0; t < count; ++t)
+        for (int s = 0; !placed[t] && s < kScheduleSlots; ++s)
+            if (!taken[s] && holdsItem(before, s, table_.entries[t].itemTimesText,
+                                       table_.entries[t].alarmTimeText)) {
+                carry(t, s);
+                placed[t] = true;
+            }
+    marks_.firedMark = fired;
+    firedAt_ = firedAt;
 }
 
 std::time_t AlarmMonitor::nextWakeTime(std::time_t now) const {

@@ -3,6 +3,7 @@
 // shows what the outcome says.
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -57,8 +58,17 @@ public:
     // The alarm window shows this slot now. A firing names the slot it fires
     // for; while several wait their turn the window names the one on screen.
     void showSlot(int slot);
-    // The alarm window became active: every slot may fire again in its minute.
+    // The alarm window became active: every slot may fire again in its minute,
+    // but for those answered in it.
     void clearFiredMarks();
+    // The alarm shown for the slot was answered: it does not come again in the
+    // minute it was shown in, also when the item has moved to another slot.
+    void alarmAnswered(int slot);
+    // Today's table was read afresh while the monitor ran (the calendar,
+    // reached through "Schedule", closed; a sync wrote today's file). A slot
+    // whose item or alarm time changed may fire again: an item moved to a
+    // later alarm minute rings then.
+    void tableReread(const AlarmTable& before);
     // When to tick next (td::nextWakeTime), but at once when the local date
     // of now is not the date the last tick saw (the clock was set across
     // midnight, or no tick ran yet): the day check must not wait for an
@@ -84,6 +94,8 @@ private:
     int shownSlot_ = 0;
     // The day the table was read for: the day the snoozes belong to.
     int tableDate_ = 0;
+    // Per slot, the minute its alarm was last shown in during this load.
+    std::array<std::optional<LocalMinute>, kScheduleSlots> firedAt_{};
 };
 
 } // namespace td

@@ -164,7 +164,9 @@ void frm_Alarm::tickAt(const LocalTime& now) {
 }
 
 void frm_Alarm::alarmTableReloaded() {
-    // Alarms waiting their turn follow their items to the slots they moved to.
+    // Alarms waiting their turn, and the marks of those shown, follow their
+    // items to the slots they moved to.
+    monitor_.tableReread(queuedTable_);
     queue_.tableChanged(queuedTable_, state_.alarms.alarmTable);
     queuedTable_ = state_.alarms.alarmTable;
     if (const auto shown = queue_.shownSlot())
@@ -228,6 +230,9 @@ void frm_Alarm::showFiring(const AlarmFiring& firing, bool next) {
 
 void frm_Alarm::answered(int slot, const std::optional<AlarmFiring>& next) {
     ++answers_;
+    // Answered: it does not come again in its minute, also after the window
+    // has been loaded again.
+    monitor_.alarmAnswered(slot);
     const QPointer<frm_Alarm> self(this);
     emit alarmAnswered(slot);
     if (!self || !next)

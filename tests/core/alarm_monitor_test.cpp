@@ -348,6 +348,94 @@ TEST_F(Monitor, LoadingAgainStartsTheTickStateAfresh) {
     EXPECT_TRUE(monitor.alarmTick(at(kToday, 9, 0, 30)).tableReloaded);
 }
 
+// An alarm answered at 10:00, then the calendar within the minute: its Done
+// loads the alarm window again (the quick menu's road) or reads the table
+// afresh under the running monitor (the "Schedule" road); or the window becomes
+// active for another alarm. The answered alarm does not come again in 10:00;
+// what the calendar changed still rings at its minute.
+enum class Road { loadedAgain, tableReread, activated };
+
+struct AnsweredCase {
+    const char* name;
+    Road road;
+    std::vector<Alarm> after; // today's items once the calendar closed
+    std::vector<Shot> shots;  // what fires from 10:00:00 to the end of the day
+    friend void PrintTo(const AnsweredCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MonitorAnswered : public Monitor, public testing::WithParamInterface<AnsweredCase> {};
+
+TEST_P(MonitorAnswered, AnsweredAlarmDoesNotComeAgainInItsMinute) {
+    const AnsweredCase& c = GetParam();
+    writeDay(dir, kToday, {{"10:00 AM"}});
+    monitor.startAlarmMonitor(kToday);
+    ASSERT_TRUE(monitor.alarmTick(at(kToday, 9, 59, 30)).firings.empty());
+    ASSERT_EQ(monitor.alarmTick(at(kToday, 10, 0, 0)).firings.size(), 1u);
+    monitor.alarmAnswered(0);
+
+    std::optional<td::AlarmMonitor> loadedAgain;
+    td::AlarmMonitor* ticking = &monitor;
+    writeDay(dir, kToday, c.after);
+    switch (c.road) {
+    case Road::loadedAgain:
+        td::loadAlarmTable(table, dir.path(), kToday);
+        loadedAgain.emplace(table, marks, dir.path());
+        loadedAgain->startAlarmMonitor(kToday);
+        ticking = &*loadedAgain;
+        break;
+    case Road::tableReread: {
+        const td::AlarmTable before = table;
+        td::loadAlarmTable(table, dir.path(), kToday);
+        monitor.tableReread(before);
+        break;
+    }
+    case Road::activated:
+        monitor.clearFiredMarks();
+        break;
+    }
+    EXPECT_EQ(tickRestOfDay(*ticking, kToday, 10, 0), c.shots);
+}
+
+const std::vector<Alarm> kUnchanged{{"10:00 AM"}};
+const std::vector<Alarm> kMovedLater{{"10:05 AM"}};
+const std::vector<Alarm> kSortedBehind{{"09:00 AM"}, {"10:00 AM"}};
+const std::vector<Alarm> kAnotherAtTen{{"10:00 AM"}, {"10:00 AM"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonitorAnswered,
+    testing::Values(
+        AnsweredCase{"LoadedAgainUnchanged", Road::loadedAgain, kUnchanged, {}},
+        AnsweredCase{"LoadedAgainMovedLater", Road::loadedAgain, kMovedLater, {{0, 10, 5}}},
+        AnsweredCase{"LoadedAgainSortedBehind", Road::loadedAgain, kSortedBehind, {}},
+        AnsweredCase{"LoadedAgainAnotherAtTen", Road::loadedAgain, kAnotherAtTen, {{1, 10, 0}}},
+        AnsweredCase{"RereadUnchanged", Road::tableReread, kUnchanged, {}},
+        AnsweredCase{"RereadMovedLater", Road::tableReread, kMovedLater, {{0, 10, 5}}},
+        AnsweredCase{"RereadSortedBehind", Road::tableReread, kSortedBehind, {}},
+        AnsweredCase{"RereadAnotherAtTen", Road::tableReread, kAnotherAtTen, {{1, 10, 0}}},
+        AnsweredCase{"Activated", Road::activated, kUnchanged, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A snooze chosen before the answer still comes at its time after the window
+// was loaded again, and once answered in its own minute it does not come twice.
+TEST_F(Monitor, SnoozedAlarmComesAtItsTimeOnceAcrossLoads) {
+    writeDay(dir, kToday, {{"10:00 AM"}});
+    monitor.startAlarmMonitor(kToday);
+    ASSERT_EQ(monitor.alarmTick(at(kToday, 10, 0, 0)).firings.size(), 1u);
+    monitor.setSnooze(10);
+    monitor.alarmAnswered(0);
+
+    td::AlarmMonitor again{table, marks, dir.path()};
+    again.startAlarmMonitor(kToday);
+    ASSERT_TRUE(again.alarmTick(at(kToday, 10, 0, 30)).firings.empty());
+    ASSERT_TRUE(again.alarmTick(at(kToday, 10, 9, 59)).firings.empty());
+    ASSERT_EQ(again.alarmTick(at(kToday, 10, 10, 0)).firings.size(), 1u);
+    again.alarmAnswered(0);
+
+    td::AlarmMonitor third{table, marks, dir.path()};
+    third.startAlarmMonitor(kToday);
+    EXPECT_TRUE(tickRestOfDay(third, kToday, 10, 10).empty());
+}
+
 struct SoundCase {
     const char* name;
     bool ready;

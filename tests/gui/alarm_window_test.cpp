@@ -173,6 +173,8 @@ private slots:
     void laterAlarmTakesTheWindowWithItsOwnSnooze();
     void missedNoticeWaitsForNothing();
     void waitingAlarmFollowsItsItem();
+    void answeredStaysAnsweredAfterTheCalendar_data();
+    void answeredStaysAnsweredAfterTheCalendar();
     void snoozeIsStoredAndComesBack_data();
     void snoozeIsStoredAndComesBack();
     void storedSnoozeShowsItsOption();
@@ -614,6 +616,102 @@ void AlarmWindowTest::waitingAlarmFollowsItsItem() {
     QCOMPARE(storedSnooze(fx, 0), qint16(0));
     QCoreApplication::processEvents();
     QVERIFY_SHOWN(fx, second, 0, "02:30 PM - Alarm Tallyday", -1);
+}
+
+// The calendar opened and closed within the minute of an answered alarm. From
+// the quick menu it unloads the alarm window and loads it again; through
+// "Schedule" the window stays and the table is read afresh. Either way the
+// answered alarm does not come again in its minute, a snooze still comes at
+// its time, and an alarm the calendar moved to a later minute rings then.
+void AlarmWindowTest::answeredStaysAnsweredAfterTheCalendar_data() {
+    QTest::addColumn<bool>("throughSchedule"); // else OK, and the quick menu's road
+    QTest::addColumn<int>("snooze");           // minutes chosen first; 0: none
+    QTest::addColumn<QString>("edit");         // what the calendar did to today's items
+    QTest::addColumn<int>("comesAt");          // the minute after 14:00 it comes again; -1 never
+    QTest::addColumn<int>("slot");             // the slot it comes in
+    auto row = [](const char* name, bool schedule, int snooze, const char* edit, int comesAt,
+                  int slot) {
+        QTest::newRow(name) << schedule << snooze << QString::fromLatin1(edit) << comesAt << slot;
+    };
+    row("menu, unchanged", false, 0, "none", -1, 0);
+    row("menu, day sorted anew", false, 0, "sorted", -1, 1);
+    row("menu, alarm moved later", false, 0, "later", 35, 0);
+    row("menu, snoozed", false, 10, "none", 40, 0);
+    row("Schedule, unchanged", true, 0, "none", -1, 0);
+    row("Schedule, day sorted anew", true, 0, "sorted", -1, 1);
+    row("Schedule, alarm moved later", true, 0, "later", 35, 0);
+    row("Schedule, snoozed", true, 10, "none", 40, 0);
+}
+
+void AlarmWindowTest::answeredStaysAnsweredAfterTheCalendar() {
+    QFETCH(bool, throughSchedule);
+    QFETCH(int, snooze);
+    QFETCH(QString, edit);
+    QFETCH(int, comesAt);
+    QFETCH(int, slot);
+    const Item other{"08:00 AM", 4, false, "", "added"};
+    Item moved = kDentist;
+    moved.alarmTime = "02:35 PM";
+
+    Fixture fx;
+    fx.writeDay(fx.today, {kDentist});
+    fx.open();
+    fx.tick(fx.at(14, 30, 0));
+    QVERIFY_SHOWN(fx, kDentist, 0, "02:30 PM - Alarm Tallyday", -1);
+    if (snooze > 0) {
+        fx.click("cmd_snooze");
+        fx.click(qPrintable(QStringLiteral("opt_snooze(%1)").arg(snooze / 5 - 1)));
+    }
+
+    // The calendar's Done at 14:30:30 saves the day and reads today's table afresh.
+    const auto calendarDone = [&](const std::vector<Item>& day) {
+        fx.writeDay(fx.today, day);
+        fx.setNow(fx.at(14, 30, 30));
+        td::loadAlarmTable(fx.state.alarms.alarmTable, fx.state.folders.dataPath, fx.today);
+    };
+    const std::vector<Item> day = edit == QLatin1String("sorted")
+                                      ? std::vector<Item>{other, kDentist}
+                                  : edit == QLatin1String("later") ? std::vector<Item>{moved}
+                                                                   : std::vector<Item>{kDentist};
+    if (throughSchedule) {
+        fx.setNow(fx.at(14, 30, 10));
+        fx.click("cmd_schedule");
+        QVERIFY(!fx.window->isVisible());
+        calendarDone(day);
+        fx.window->alarmTableReloaded();
+    } else {
+        fx.click("cmd_exit");
+        QVERIFY(!fx.window->isVisible());
+        fx.window.reset();
+        calendarDone(day);
+        fx.open();
+    }
+    QVERIFY2(!fx.window->isVisible(), "the answered alarm came again in its minute");
+    fx.tick(fx.at(14, 30, 59));
+    QVERIFY2(!fx.window->isVisible(), "the answered alarm came again in its minute");
+
+    for (int minute = 31; minute <= 45; ++minute) {
+        fx.tick(fx.at(14, minute, 0));
+        if (minute != comesAt) {
+            QVERIFY2(!fx.window->isVisible(),
+                     qPrintable(QStringLiteral("came at 14:%1").arg(minute)));
+            continue;
+        }
+        const Item& item = edit == QLatin1String("later") ? moved : kDentist;
+        // A snoozed alarm fires once; another fires again as the window becomes active.
+        const QString title =
+            snooze > 0 ? QStringLiteral("Tallyday")
+                       : QString::fromLatin1(item.alarmTime) + QStringLiteral(" - Alarm Tallyday");
+        const QString diff = shownDiff(fx, item, slot, title, kAnyOption);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        // Answered in its own minute, then the calendar again: it stays answered.
+        fx.click("cmd_exit");
+        fx.window.reset();
+        fx.setNow(fx.at(14, minute, 30));
+        fx.open();
+        fx.tick(fx.at(14, minute, 59));
+        QVERIFY2(!fx.window->isVisible(), "came again in its minute after the calendar");
+    }
 }
 
 // ---- Snooze ---------------------------------------------------------------
