@@ -4,7 +4,8 @@
 # sound's end; "10 Minutes" brings it back ten minutes after the alarm time, in
 # the same run and after a restart on the same day. A minimised calendar comes
 # back with a click on the tray icon. The clock runs ten times fast under
-# faketime so that ten minutes pass in one.
+# faketime so that ten minutes pass in one. An alarm answered with OK does not
+# come again in its minute when the calendar is opened and closed meanwhile.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
@@ -121,4 +122,33 @@ wait_until 5 "calendar to come back" window_restored "$cal"
 wait_until 5 "calendar to be active" window_active "$cal"
 menu_closed || fail "the icon opened the menu while the calendar is up"
 shot calendar-restored
+
+# The alarm of 10:00 answered with OK, then the calendar opened from the quick
+# menu and closed with "Done" within the same minute: the alarm window loaded
+# again does not bring the answered alarm back in its minute. The clock runs
+# at its own pace, so the minute lasts a minute.
+calendar_done() { # "Done" (3930,6090 twips; 2385 x 345), below the menu bar
+    local cal h
+    cal=$(calendar_window)
+    read -r _ _ _ h < <(window_geometry "$cal")
+    xdotool mousemove --window "$cal" $(((3930 + 1190) / 15)) $(((6090 + 170) / 15 + h - 433)) click 1
+    wait_until 10 "calendar to close" calendar_gone
+}
+calendar_done
+end_program_via_tray
+rm -f "$TALLYDAY_HOME/data/alarmAdj.cdy"
+start_app "@$day 09:59:57"
+wait_until 20 "the alarm of 10:00" alarm_window "10:00 AM - Alarm Tallyday"
+answered_at=$SECONDS
+xdotool mousemove --window "$(alarm_window "10:00 AM - Alarm Tallyday")" 76 157 click 1
+wait_until 5 "alarm window to hide" alarm_hidden
+open_scheduler
+calendar_done
+# The alarm window, loaded again, ticks at once: a second showing would come now.
+pause 3
+alarm_hidden || fail "the answered alarm came again in its minute after the calendar closed"
+[ $((SECONDS - answered_at)) -lt 55 ] ||
+    fail "the calendar took past the alarm's minute ($((SECONDS - answered_at)) s): nothing was checked"
+shot alarm-answered-after-calendar
+log "answered alarm stayed answered after the calendar"
 log "alarm flow passed"
