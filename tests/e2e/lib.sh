@@ -422,7 +422,7 @@ click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # The tray icon: the program's small window embedded in the tray host.
 tray_icon_geometry() {
     local id pid=${1:-$E2E_APP_PID}
-    for id in $(xdotool search --pid "$pid" --classname . 2>/dev/null); do
+    for id in $(xdotool search --all --pid "$pid" --classname . 2>/dev/null); do
         local g
         g=$(xdotool getwindowgeometry "$id" 2>/dev/null) || continue
         local size pos
