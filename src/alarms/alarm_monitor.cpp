@@ -61,6 +61,15 @@ std::array<bool, kScheduleSlots> answeredSlots(const AlarmTable& table, const Al
     return covered;
 }
 
+// The snoozes follow today's items when the calendar sorts them; the file
+// follows the snoozes, so that a restart finds each with its item.
+void storeMovedSnoozes(const AlarmMarks& marks, const std::string& dataPath, int today) {
+    AlarmMarks stored;
+    alarmAdjustget(stored, dataPath);
+    if (stored.snoozeMinutes != marks.snoozeMinutes)
+        (void)storeSnoozes(marks, dataPath, today); // a failure is told by the file layer
+}
+
 } // namespace
 
 std::string currentTimeText(int hour, int minute, int second) {
@@ -93,6 +102,14 @@ void AlarmMonitor::startAlarmMonitor(int today) {
     firedAt_.fill(std::nullopt);
     tableDate_ = today;
     loadAlarmTable(table_, dataPath_, today);
+    // Loaded again on a day this run has watched already (the calendar
+    // closed): the snoozes in memory are today's, moved along with their items
+    // where the calendar sorted them, and the file is brought up to date with
+    // them instead of being read over them.
+    if (marks_.lastTickMinute && marks_.lastTickMinute->date == today) {
+        storeMovedSnoozes(marks_, dataPath_, today);
+        return;
+    }
     alarmAdjustget(marks_, dataPath_);
     checkStoredDay(marks_, dataPath_, today);
 }
@@ -233,6 +250,7 @@ void AlarmMonitor::tableReread(const AlarmTable& before) {
             }
     marks_.firedMark = fired;
     firedAt_ = firedAt;
+    storeMovedSnoozes(marks_, dataPath_, tableDate_);
 }
 
 std::time_t AlarmMonitor::nextWakeTime(std::time_t now) const {

@@ -637,10 +637,12 @@ void AlarmWindowTest::answeredStaysAnsweredAfterTheCalendar_data() {
     row("menu, day sorted anew", false, 0, "sorted", -1, 1);
     row("menu, alarm moved later", false, 0, "later", 35, 0);
     row("menu, snoozed", false, 10, "none", 40, 0);
+    row("menu, snoozed, day sorted anew", false, 10, "sorted", 40, 1);
     row("Schedule, unchanged", true, 0, "none", -1, 0);
     row("Schedule, day sorted anew", true, 0, "sorted", -1, 1);
     row("Schedule, alarm moved later", true, 0, "later", 35, 0);
     row("Schedule, snoozed", true, 10, "none", 40, 0);
+    row("Schedule, snoozed, day sorted anew", true, 10, "sorted", 40, 1);
 }
 
 void AlarmWindowTest::answeredStaysAnsweredAfterTheCalendar() {
@@ -663,9 +665,13 @@ void AlarmWindowTest::answeredStaysAnsweredAfterTheCalendar() {
         fx.click(qPrintable(QStringLiteral("opt_snooze(%1)").arg(snooze / 5 - 1)));
     }
 
-    // The calendar's Done at 14:30:30 saves the day and reads today's table afresh.
+    // The calendar's Done at 14:30:30 saves the day and reads today's table
+    // afresh; where it sorted the day, today's snoozes moved with their items.
     const auto calendarDone = [&](const std::vector<Item>& day) {
         fx.writeDay(fx.today, day);
+        if (edit == QLatin1String("sorted"))
+            std::swap(fx.state.alarms.alarmMarks.snoozeMinutes[0],
+                      fx.state.alarms.alarmMarks.snoozeMinutes[1]);
         fx.setNow(fx.at(14, 30, 30));
         td::loadAlarmTable(fx.state.alarms.alarmTable, fx.state.folders.dataPath, fx.today);
     };
@@ -704,6 +710,11 @@ void AlarmWindowTest::answeredStaysAnsweredAfterTheCalendar() {
                        : QString::fromLatin1(item.alarmTime) + QStringLiteral(" - Alarm Tallyday");
         const QString diff = shownDiff(fx, item, slot, title, kAnyOption);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        // The stored snooze is the item's, in the slot it holds now.
+        if (snooze > 0) {
+            QCOMPARE(storedSnooze(fx, slot), qint16(snooze));
+            QCOMPARE(storedSnooze(fx, 1 - slot), qint16(0));
+        }
         // Answered in its own minute, then the calendar again: it stays answered.
         fx.click("cmd_exit");
         fx.window.reset();
