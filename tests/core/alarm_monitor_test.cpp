@@ -436,6 +436,29 @@ TEST_F(Monitor, SnoozedAlarmComesAtItsTimeOnceAcrossLoads) {
     EXPECT_TRUE(tickRestOfDay(third, kToday, 10, 10).empty());
 }
 
+// The calendar sorted today's items and moved their snoozes along in memory;
+// the window loaded again the same day keeps them and stores them so.
+TEST_F(Monitor, LoadedAgainTheSameDayKeepsTheSnoozesItHoldsAndStoresThem) {
+    writeDay(dir, kToday, {{"10:00 AM"}, {"10:30 AM"}});
+    monitor.startAlarmMonitor(kToday);
+    ASSERT_EQ(monitor.alarmTick(at(kToday, 10, 0, 0)).firings.size(), 1u);
+    monitor.setSnooze(10);
+    monitor.alarmAnswered(0);
+
+    writeDay(dir, kToday, {{"10:30 AM"}, {"10:00 AM"}});
+    std::swap(marks.snoozeMinutes[0], marks.snoozeMinutes[1]);
+    td::loadAlarmTable(table, dir.path(), kToday);
+    td::AlarmMonitor again{table, marks, dir.path()};
+    again.startAlarmMonitor(kToday);
+    EXPECT_EQ(marks.snoozeMinutes[0], 0);
+    EXPECT_EQ(marks.snoozeMinutes[1], 10);
+    td::AlarmMarks stored;
+    td::alarmAdjustget(stored, dir.path());
+    EXPECT_EQ(stored.snoozeMinutes, marks.snoozeMinutes);
+    EXPECT_EQ(td::readStoredDay(dir.path()), kToday);
+    EXPECT_EQ(tickRestOfDay(again, kToday, 10, 0), (std::vector<Shot>{{1, 10, 10}, {0, 10, 30}}));
+}
+
 struct SoundCase {
     const char* name;
     bool ready;
