@@ -21,6 +21,7 @@
 #include "platform/widgets/folder_lists.h"
 #include "settings/settings.h"
 #include "state/app_state.h"
+#include "support/case_table.h"
 #include "support/gui_support.h"
 #include "support/program_folder.h"
 
@@ -440,14 +441,11 @@ const std::vector<SoundKeysCase>& soundKeysCases() {
 } // namespace
 
 void AlarmSoundsTest::theWindowFromTheKeyboard_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < soundKeysCases().size(); ++i)
-        QTest::newRow(soundKeysCases()[i].name) << static_cast<int>(i);
+    tdtest::addCaseRows(soundKeysCases());
 }
 
 void AlarmSoundsTest::theWindowFromTheKeyboard() {
-    QFETCH(int, index);
-    const SoundKeysCase& c = soundKeysCases()[static_cast<std::size_t>(index)];
+    const SoundKeysCase& c = tdtest::currentCase(soundKeysCases());
     Fixture f;
     f.state.settings.alarmLoops = 10;
     if (c.ownSound) {

@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/native_text.h"
 #include "state/app_state.h"
+#include "support/case_table.h"
 #include "support/gui_support.h"
 #include "support/program_folder.h"
 #include "support/test_clock.h"
@@ -239,14 +240,11 @@ const std::vector<ArchiveKeysCase>& archiveKeysCases() {
 } // namespace
 
 void ArchivesWindowTest::theWindowFromTheKeyboard_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < archiveKeysCases().size(); ++i)
-        QTest::newRow(archiveKeysCases()[i].name) << static_cast<int>(i);
+    tdtest::addCaseRows(archiveKeysCases());
 }
 
 void ArchivesWindowTest::theWindowFromTheKeyboard() {
-    QFETCH(int, index);
-    const ArchiveKeysCase& c = archiveKeysCases()[static_cast<std::size_t>(index)];
+    const ArchiveKeysCase& c = tdtest::currentCase(archiveKeysCases());
     tdtest::TestClock clock(dateSerial(2000, 3, 15), 10, 0);
     Fixture f({serialName(1999, 1, 1, ".cdy"), serialName(1997, 1, 1, ".cdy"),
                serialName(1997, 1, 1, ".dta")});

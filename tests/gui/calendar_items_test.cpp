@@ -38,6 +38,7 @@
 #include "platform/widgets/window_kit.h"
 #include "state/app_state.h"
 #include "storage/day_file.h"
+#include "support/case_table.h"
 #include "support/day_file_builder.h"
 #include "support/gui_support.h"
 #include "support/program_folder.h"
@@ -870,14 +871,11 @@ const std::vector<RowKeysCase>& rowKeysCases() {
 } // namespace
 
 void CalendarItemsTest::theRowsFromTheKeyboard_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < rowKeysCases().size(); ++i)
-        QTest::newRow(rowKeysCases()[i].name) << static_cast<int>(i);
+    tdtest::addCaseRows(rowKeysCases());
 }
 
 void CalendarItemsTest::theRowsFromTheKeyboard() {
-    QFETCH(int, index);
-    const RowKeysCase& c = rowKeysCases()[static_cast<std::size_t>(index)];
+    const RowKeysCase& c = tdtest::currentCase(rowKeysCases());
     Rig rig;
     if (!c.file.empty())
         tdtest::writeDayFile(rig.state.folders.dataPath, kToday, c.file);
@@ -986,14 +984,11 @@ const std::vector<IconKeysCase>& iconKeysCases() {
 } // namespace
 
 void CalendarItemsTest::iconsFromTheKeyboard_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < iconKeysCases().size(); ++i)
-        QTest::newRow(iconKeysCases()[i].name) << static_cast<int>(i);
+    tdtest::addCaseRows(iconKeysCases());
 }
 
 void CalendarItemsTest::iconsFromTheKeyboard() {
-    QFETCH(int, index);
-    const IconKeysCase& c = iconKeysCases()[static_cast<std::size_t>(index)];
+    const IconKeysCase& c = tdtest::currentCase(iconKeysCases());
     Rig rig;
     tdtest::DayItem item;
     item.icon = c.fileIcon;

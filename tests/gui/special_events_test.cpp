@@ -23,6 +23,7 @@
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/palette.h"
 #include "state/app_state.h"
+#include "support/case_table.h"
 #include "support/gui_support.h"
 #include "support/program_folder.h"
 #include "support/test_clock.h"
@@ -437,14 +438,11 @@ const std::vector<EventKeysCase>& eventKeysCases() {
 } // namespace
 
 void SpecialEventsTest::theWindowFromTheKeyboard_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < eventKeysCases().size(); ++i)
-        QTest::newRow(eventKeysCases()[i].name) << static_cast<int>(i);
+    tdtest::addCaseRows(eventKeysCases());
 }
 
 void SpecialEventsTest::theWindowFromTheKeyboard() {
-    QFETCH(int, index);
-    const EventKeysCase& c = eventKeysCases()[static_cast<std::size_t>(index)];
+    const EventKeysCase& c = tdtest::currentCase(eventKeysCases());
     tdtest::TestClock clock(dateSerial(2024, 5, 10), 9, 0);
     Fixture f;
     tdtest::writeBytes(f.file("specialE.dta"), QByteArray::fromStdString(c.file));

@@ -34,6 +34,7 @@
 #include "settings/settings.h"
 #include "smallcal/frm_genCalendar.h"
 #include "state/app_state.h"
+#include "support/case_table.h"
 #include "support/gui_support.h"
 #include "support/program_folder.h"
 #include "support/test_clock.h"
@@ -803,14 +804,11 @@ const std::vector<ToDoKeysCase>& toDoKeysCases() {
 } // namespace
 
 void ToDoWindowTest::theWindowFromTheKeyboard_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < toDoKeysCases().size(); ++i)
-        QTest::newRow(toDoKeysCases()[i].name) << static_cast<int>(i);
+    tdtest::addCaseRows(toDoKeysCases());
 }
 
 void ToDoWindowTest::theWindowFromTheKeyboard() {
-    QFETCH(int, index);
-    const ToDoKeysCase& c = toDoKeysCases()[static_cast<std::size_t>(index)];
+    const ToDoKeysCase& c = tdtest::currentCase(toDoKeysCases());
     Fixture fx;
     fx.writeList(kToday, kKeyItems, " 1\r\n");
     td::frm_toDo& w = fx.open();
