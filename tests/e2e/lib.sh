@@ -531,6 +531,20 @@ day_record() {
     pad "$6" 200
 }
 
+# expect_day_file SERIAL ARTEFACT TIMES ICON ALARM-ON ALARM-TIME ADJUST NOTE: the
+# day file of SERIAL waited for, and true when it holds just the one record
+# day_record makes of the last six arguments; when not, a copy of it is kept
+# among the artefacts as ARTEFACT.
+expect_day_file() {
+    local file=$TALLYDAY_HOME/data/$1.cdy artefact=$2
+    shift 2
+    wait_until 10 "the day file $(basename "$file")" test -s "$file"
+    day_record "$@" >"$E2E_WORK/expected.cdy"
+    cmp "$file" "$E2E_WORK/expected.cdy" && return 0
+    cp "$file" "$E2E_ARTEFACTS/$artefact"
+    return 1
+}
+
 # The quick menu: the program's visible 157 x 74 px window.
 menu_window() {
     local id

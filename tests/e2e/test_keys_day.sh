@@ -73,14 +73,9 @@ panel_shot keys-day-alarm-panel
 keys Escape alt+d
 wait_until 10 "calendar to close" calendar_gone
 
-file=$TALLYDAY_HOME/data/$serial.cdy
-wait_until 10 "today's day file" test -s "$file"
 # What the mouse's road writes for the same item.
-day_record "09:00 AM - 10:00 AM" 0 1 "08:45 AM" 15 "Dentist" >"$E2E_WORK/expected.cdy"
-if ! cmp "$file" "$E2E_WORK/expected.cdy"; then
-    cp "$file" "$E2E_ARTEFACTS/keys-day.cdy"
+expect_day_file "$serial" keys-day.cdy "09:00 AM - 10:00 AM" 0 1 "08:45 AM" 15 "Dentist" ||
     fail "the day file written from the keyboard is not the mouse's"
-fi
 log "the day file holds the item as the mouse writes it"
 
 # "End Program" is the menu's last entry: Up from the first; Enter, and Enter

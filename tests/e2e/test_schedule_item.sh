@@ -84,13 +84,8 @@ in_panel "the alarm panel to close" click_at $((panel_left + 136 + 26)) $((ap + 
 click_at $((262 + 79)) $((406 + 11))
 wait_until 10 "calendar to close" calendar_gone
 
-file=$TALLYDAY_HOME/data/$serial.cdy
-wait_until 10 "today's day file" test -s "$file"
-day_record "09:00 AM - 10:00 AM" 0 1 "08:45 AM" 15 "Dentist" >"$E2E_WORK/expected.cdy"
-if ! cmp "$file" "$E2E_WORK/expected.cdy"; then
-    cp "$file" "$E2E_ARTEFACTS/schedule-day.cdy"
+expect_day_file "$serial" schedule-day.cdy "09:00 AM - 10:00 AM" 0 1 "08:45 AM" 15 "Dentist" ||
     fail "today's day file does not hold the scheduled item as expected"
-fi
 log "the day file holds the item"
 
 # Again with the clock ten seconds before the alarm minute.
