@@ -49,6 +49,25 @@ Failure garbage(const QString& why) {
                      QStringLiteral("The server's answer could not be read (%1).").arg(why));
 }
 
+// The multistatus an answer to PROPFIND or REPORT holds. When it holds none,
+// failure says why: the request's own failure, a status other than 207, or a
+// body that cannot be read.
+std::optional<Multistatus> multistatusOf(const Client::Answer& a, Failure& failure) {
+    if (a.failure) {
+        failure = a.failure;
+        return std::nullopt;
+    }
+    if (a.status != 207) {
+        failure = garbage(QStringLiteral("status %1 where 207 was expected").arg(a.status));
+        return std::nullopt;
+    }
+    QString why;
+    auto ms = parseMultistatus(a.body, &why);
+    if (!ms)
+        failure = garbage(why);
+    return ms;
+}
+
 QString describe(const QSslCertificate& cert) {
     return QStringLiteral("Issued to: %1\nIssued by: %2\nValid: %3 to %4\nSHA-256 fingerprint: %5")
         .arg(cert.subjectDisplayName(), cert.issuerDisplayName(),
@@ -258,19 +277,10 @@ void Client::propfind(const QUrl& url, int depth, const QByteArray& props,
                       Done<std::pair<Multistatus, QUrl>> done) {
     send("PROPFIND", url, propfindBody(props), {{"Depth", QByteArray::number(depth)}},
          [done](const Answer& a) {
-             if (a.failure) {
-                 done(a.failure, {});
-                 return;
-             }
-             if (a.status != 207) {
-                 done(garbage(QStringLiteral("status %1 where 207 was expected").arg(a.status)),
-                      {});
-                 return;
-             }
-             QString why;
-             auto ms = parseMultistatus(a.body, &why);
+             Failure failure;
+             auto ms = multistatusOf(a, failure);
              if (!ms) {
-                 done(garbage(why), {});
+                 done(failure, {});
                  return;
              }
              done({}, {std::move(*ms), a.url});
@@ -454,18 +464,10 @@ void Client::syncCollection(const QUrl& collection, const QString& token, Done<L
                             "</d:sync-token><d:sync-level>1</d:sync-level>"
                             "<d:prop><d:getetag/></d:prop></d:sync-collection>";
     send("REPORT", collection, body, {{"Depth", "0"}}, [collection, token, done](const Answer& a) {
-        if (a.failure) {
-            done(a.failure, {});
-            return;
-        }
-        if (a.status != 207) {
-            done(garbage(QStringLiteral("status %1 where 207 was expected").arg(a.status)), {});
-            return;
-        }
-        QString why;
-        auto ms = parseMultistatus(a.body, &why);
+        Failure failure;
+        auto ms = multistatusOf(a, failure);
         if (!ms) {
-            done(garbage(why), {});
+            done(failure, {});
             return;
         }
         if (ms->syncToken.isEmpty()) {
@@ -500,18 +502,10 @@ void Client::fetch(const QUrl& collection, const QList<QUrl>& members, Done<QLis
                             "<d:prop><d:getetag/><c:calendar-data/></d:prop>" +
                             hrefs + "</c:calendar-multiget>";
     send("REPORT", collection, body, {{"Depth", "1"}}, [done](const Answer& a) {
-        if (a.failure) {
-            done(a.failure, {});
-            return;
-        }
-        if (a.status != 207) {
-            done(garbage(QStringLiteral("status %1 where 207 was expected").arg(a.status)), {});
-            return;
-        }
-        QString why;
-        auto ms = parseMultistatus(a.body, &why);
+        Failure failure;
+        auto ms = multistatusOf(a, failure);
         if (!ms) {
-            done(garbage(why), {});
+            done(failure, {});
             return;
         }
         QList<Member> got;
