@@ -570,23 +570,34 @@ confirmation_up() {
 
 confirmation_gone() { ! confirmation_up; }
 
-# open_quick_menu: a click on the tray icon, and the quick menu waited for. A
-# click the program took no notice of (its start-up still under way) is given
-# again, never within the double-click time of the last one.
-open_quick_menu() {
-    local end=$((SECONDS + E2E_WAIT_LIMIT)) look
+# menu_after FAILURE ACTION...: ACTION taken, and the quick menu waited for;
+# one the program took no notice of (its start-up still under way) is taken
+# again. FAILURE is told when no menu came within the wait limit.
+menu_after() {
+    local failure=$1 end=$((SECONDS + E2E_WAIT_LIMIT)) look
+    shift
     while [ $SECONDS -le $end ]; do
-        menu_window >/dev/null && return 0
-        past_double_click
-        menu_window >/dev/null && return 0
-        click_tray_icon
+        "$@"
         look=$((SECONDS + 3 * E2E_TIME_SCALE))
         while [ $SECONDS -le $look ]; do
             menu_window >/dev/null && return 0
             sleep 0.1
         done
     done
-    fail "timed out after ${E2E_WAIT_LIMIT}s waiting for quick menu"
+    fail "$failure"
+}
+
+# A click on the tray icon while no menu is shown, never within the
+# double-click time of the last one.
+click_tray_icon_once() {
+    menu_window >/dev/null && return 0
+    past_double_click
+    menu_window >/dev/null || click_tray_icon
+}
+
+# open_quick_menu: a click on the tray icon, and the quick menu waited for.
+open_quick_menu() {
+    menu_after "timed out after ${E2E_WAIT_LIMIT}s waiting for quick menu" click_tray_icon_once
 }
 
 # open_scheduler: the quick menu's "Scheduler" (its first entry), and the

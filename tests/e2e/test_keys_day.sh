@@ -17,20 +17,8 @@ serial=$(date_serial $day)
 start_desktop tray
 write_settings "Splash Screen= 0" "Alarm Loops= 1"
 
-# open_menu_by_key: the menu's key, and the menu waited for; a key the program
-# took no notice of (its start-up still under way) is pressed again.
-open_menu_by_key() {
-    local end=$((SECONDS + E2E_WAIT_LIMIT)) look
-    while [ $SECONDS -le $end ]; do
-        xdotool key super+alt+t
-        look=$((SECONDS + 3 * E2E_TIME_SCALE))
-        while [ $SECONDS -le $look ]; do
-            menu_window >/dev/null && return 0
-            sleep 0.1
-        done
-    done
-    fail "the menu's key opened no menu"
-}
+# open_menu_by_key: the menu's key, and the menu waited for.
+open_menu_by_key() { menu_after "the menu's key opened no menu" xdotool key super+alt+t; }
 keys() { xdotool key --delay 40 "$@"; }
 # repeat N KEY: the key N times.
 repeat() { local i; for ((i = 0; i < $1; i++)); do xdotool key "$2"; done; }
