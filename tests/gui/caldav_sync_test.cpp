@@ -270,6 +270,34 @@ QUrl makeCalendar(const QUrl& base, const QString& name) {
     return status == 201 ? url : QUrl();
 }
 
+// Another program's event under a UID with "@" in it, imported into m:
+// "Standup" at 9 the day after kDay. False when the import failed.
+bool importStandup(const Machine& m) {
+    const QString ics = m.dir.filePath("standup.ics");
+    tdtest::writeBytes(ics, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                            "BEGIN:VEVENT\r\nUID:standup@example.org\r\n"
+                            "DTSTAMP:20251201T000000Z\r\n"
+                            "DTSTART;TZID=Europe/Berlin:20251220T090000\r\n"
+                            "SUMMARY:Standup\r\nDESCRIPTION:Standup\r\n"
+                            "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    return sync::importCalendar(sync::dataFolderOf(m.app()), ics.toStdString(),
+                                sync::LocalZone{"Europe/Berlin"}, kDay - 30, 0)
+        .ok;
+}
+
+// A sync of m that sends one object up, then two more that find nothing to
+// do either way: the object sent stays the same one.
+void sendsOneThenRests(const Machine& m, const QUrl& cal) {
+    auto r = runSync(m, cal);
+    QVERIFY2(r.ok, qPrintable(r.summary()));
+    QCOMPARE(r.sent, 1);
+    for (int round = 0; round < 2; ++round) {
+        r = runSync(m, cal);
+        QVERIFY2(r.ok, qPrintable(r.summary()));
+        QCOMPARE(r.sent + r.received + r.removedHere + r.removedThere, 0);
+    }
+}
+
 } // namespace
 
 class CalDavSyncTest : public QObject {
@@ -630,24 +658,8 @@ private slots:
         // An item imported with a UID that holds "@" goes up under a plain
         // name, so the server's way of writing names cannot make it look
         // gone and new at each sync.
-        const QString ics = a.dir.filePath("standup.ics");
-        tdtest::writeBytes(ics, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
-                                "BEGIN:VEVENT\r\nUID:standup@example.org\r\n"
-                                "DTSTAMP:20251201T000000Z\r\n"
-                                "DTSTART;TZID=Europe/Berlin:20251220T090000\r\n"
-                                "SUMMARY:Standup\r\nDESCRIPTION:Standup\r\n"
-                                "END:VEVENT\r\nEND:VCALENDAR\r\n");
-        QVERIFY(sync::importCalendar(sync::dataFolderOf(a.app()), ics.toStdString(),
-                                     sync::LocalZone{"Europe/Berlin"}, kDay - 30, 0)
-                    .ok);
-        r = runSync(a, cal);
-        QVERIFY2(r.ok, qPrintable(r.summary()));
-        QCOMPARE(r.sent, 1);
-        for (int round = 0; round < 2; ++round) {
-            r = runSync(a, cal);
-            QVERIFY2(r.ok, qPrintable(r.summary()));
-            QCOMPARE(r.sent + r.received + r.removedHere + r.removedThere, 0);
-        }
+        QVERIFY(importStandup(a));
+        sendsOneThenRests(a, cal);
         QCOMPARE(notes(a, kDay + 1), QStringList{"Standup"});
     }
 
@@ -714,25 +726,9 @@ private slots:
         QCOMPARE(notes(b), QStringList{"Planning, room 2"});
 
         // One imported here with such a UID goes up once and stays one.
-        const QString ics = a.dir.filePath("standup.ics");
-        tdtest::writeBytes(ics, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
-                                "BEGIN:VEVENT\r\nUID:standup@example.org\r\n"
-                                "DTSTAMP:20251201T000000Z\r\n"
-                                "DTSTART;TZID=Europe/Berlin:20251220T090000\r\n"
-                                "SUMMARY:Standup\r\nDESCRIPTION:Standup\r\n"
-                                "END:VEVENT\r\nEND:VCALENDAR\r\n");
-        QVERIFY(sync::importCalendar(sync::dataFolderOf(a.app()), ics.toStdString(),
-                                     sync::LocalZone{"Europe/Berlin"}, kDay - 30, 0)
-                    .ok);
+        QVERIFY(importStandup(a));
         QCOMPARE(notes(a, kDay + 1), QStringList{"Standup"});
-        r = runSync(a, cal);
-        QVERIFY2(r.ok, qPrintable(r.summary()));
-        QCOMPARE(r.sent, 1);
-        for (int round = 0; round < 2; ++round) {
-            r = runSync(a, cal);
-            QVERIFY2(r.ok, qPrintable(r.summary()));
-            QCOMPARE(r.sent + r.received + r.removedHere + r.removedThere, 0);
-        }
+        sendsOneThenRests(a, cal);
         QCOMPARE(notes(a, kDay + 1), QStringList{"Standup"});
         QVERIFY(runSync(b, cal).ok);
         QCOMPARE(notes(b, kDay + 1), QStringList{"Standup"});
