@@ -131,6 +131,17 @@ public:
     }
 };
 
+// The menu's three entries by their index, each with what its window writes to
+// the log when it is shown.
+void addEntryRows() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("Scheduler") << 0 << "calendar";
+    // The overview table holds the day of the clock, not the day before.
+    QTest::newRow("Day at a Glance") << 1 << "overview 09:00 AM";
+    QTest::newRow("To Do List") << 2 << "todo";
+}
+
 } // namespace
 
 class AppTest : public QObject {
@@ -527,12 +538,7 @@ void AppTest::iconClickBringsBackMinimisedCalendar() {
 }
 
 void AppTest::entryChoiceSoundColourAndPlugs_data() {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("opened");
-    QTest::newRow("Scheduler") << 0 << "calendar";
-    // The overview table holds the day of the clock, not the day before.
-    QTest::newRow("Day at a Glance") << 1 << "overview 09:00 AM";
-    QTest::newRow("To Do List") << 2 << "todo";
+    addEntryRows();
 }
 
 void AppTest::theMenuFromTheKeyboard_data() {
@@ -660,11 +666,7 @@ void AppTest::schedulerUnloadsAlarmWindowOnlyForACalendar() {
 }
 
 void AppTest::entryFromOutsideOpensAsTheMenuDoes_data() {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("opened");
-    QTest::newRow("Scheduler") << 0 << "calendar";
-    QTest::newRow("Day at a Glance") << 1 << "overview 09:00 AM";
-    QTest::newRow("To Do List") << 2 << "todo";
+    addEntryRows();
 }
 
 void AppTest::entryFromOutsideOpensAsTheMenuDoes() {
