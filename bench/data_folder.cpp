@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,6 +81,28 @@ long generateDataFolder(const std::string& dataPath) {
         files += 4;
     }
     return files;
+}
+
+BenchFolder::BenchFolder(int argc, char** argv, const std::string& prefix) {
+    if (argc >= 2) {
+        path_ = argv[1];
+        td::makeFolders(path_);
+        return;
+    }
+    std::string made = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(made.data())) {
+        std::perror("mkdtemp");
+        return;
+    }
+    path_ = made;
+    own_ = true;
+}
+
+BenchFolder::~BenchFolder() {
+    if (!own_)
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }
 
 void generateUnlessMarked(const std::string& folder, const std::string& dataPath) {

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,19 +61,10 @@ void printFigure(const char* what, double value, const char* unit, const char* g
 } // namespace
 
 int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    const bool ownFolder = argc < 2;
-    std::string folder;
-    if (ownFolder) {
-        folder = (fs::temp_directory_path() / "tallyday-bench-XXXXXX").string();
-        if (!::mkdtemp(folder.data())) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-    } else {
-        folder = argv[1];
-        td::makeFolders(folder);
-    }
+    const tdbench::BenchFolder benchFolder(argc, argv, "tallyday-bench");
+    if (!benchFolder.ok())
+        return 1;
+    const std::string& folder = benchFolder.path();
     const std::string dataPath = td::joinPath(folder, "data");
 
     std::printf("data folder: %s\n", dataPath.c_str());
@@ -158,9 +148,5 @@ int main(int argc, char** argv) {
     std::printf("monthEvents over %d months marked %ld day entries\n", months, marked);
     printFigure("monthEvents over every month, full tables", events * 1e3, "ms", "< 50 ms");
 
-    if (ownFolder) {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
     return 0;
 }

@@ -4,8 +4,6 @@
 // the figures; it decides nothing.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "data_folder.h"
@@ -23,19 +21,10 @@ double secondsSince(Clock::time_point start) {
 } // namespace
 
 int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    const bool ownFolder = argc < 2;
-    std::string folder;
-    if (ownFolder) {
-        folder = (fs::temp_directory_path() / "tallyday-ical-bench-XXXXXX").string();
-        if (!::mkdtemp(folder.data())) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-    } else {
-        folder = argv[1];
-        td::makeFolders(folder);
-    }
+    const tdbench::BenchFolder benchFolder(argc, argv, "tallyday-ical-bench");
+    if (!benchFolder.ok())
+        return 1;
+    const std::string& folder = benchFolder.path();
     const td::sync::DataFolder data = td::sync::dataFolderOf(folder);
     td::makeFolders(data.dataPath);
     tdbench::generateUnlessMarked(folder, data.dataPath);
@@ -60,9 +49,5 @@ int main(int argc, char** argv) {
                 listing > 0 ? exporting / listing : 0.0);
     (void)td::removeFile(ics);
     (void)td::removeFile(td::joinPath(folder, "tallyday-sync.txt"));
-    if (ownFolder) {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
     return result.ok ? 0 : 1;
 }
