@@ -41,6 +41,16 @@ struct Fixture : tdtest::ProgramFolder {
         addSound("Error.wav", 20);
     }
     QString chosenFile() const { return file("alarmsnd.dta"); }
+    // A sound of the user's own, mine/bell.wav, chosen earlier and in use now;
+    // its path.
+    QString chooseOwnSound() {
+        const QString own = file("mine/bell.wav");
+        tdtest::writeBytes(own, tdtest::silentWav(30));
+        tdtest::writeBytes(chosenFile(), (own + "\r\n").toUtf8());
+        state.alarms.chosenAlarmSound = nativePath(own);
+        state.alarms.alarmSound = nativePath(own);
+        return own;
+    }
 };
 
 QString caption(const frm_alarmSounds& w) {
@@ -168,11 +178,7 @@ void AlarmSoundsTest::aLongPathShowsItsFileName() {
 
 void AlarmSoundsTest::theTrashGoesBackToTheDefault() {
     Fixture f;
-    const QString own = f.file("mine/bell.wav");
-    tdtest::writeBytes(own, tdtest::silentWav(30));
-    tdtest::writeBytes(f.chosenFile(), (own + "\r\n").toUtf8());
-    f.state.alarms.chosenAlarmSound = nativePath(own);
-    f.state.alarms.alarmSound = nativePath(own);
+    const QString own = f.chooseOwnSound();
     frm_alarmSounds w(f.state);
     QCOMPARE(caption(w), own);
     auto* trash = control<QWidget>(&w, "img_alarmSounds");
@@ -448,13 +454,8 @@ void AlarmSoundsTest::theWindowFromTheKeyboard() {
     const SoundKeysCase& c = tdtest::currentCase(soundKeysCases());
     Fixture f;
     f.state.settings.alarmLoops = 10;
-    if (c.ownSound) {
-        const QString own = f.file("mine/bell.wav");
-        tdtest::writeBytes(own, tdtest::silentWav(30));
-        tdtest::writeBytes(f.chosenFile(), (own + "\r\n").toUtf8());
-        f.state.alarms.chosenAlarmSound = nativePath(own);
-        f.state.alarms.alarmSound = nativePath(own);
-    }
+    if (c.ownSound)
+        f.chooseOwnSound();
     frm_alarmSounds w(f.state);
     QSignalSpy closed(&w, &frm_alarmSounds::closed);
     w.show();
