@@ -123,6 +123,14 @@ void plugFakes(WindowHub& hub, QStringList& log) {
     });
 }
 
+// The program as it stays resident: the logged windows plugged, the tray's
+// menu and the alarm monitor loaded.
+void startResident(WindowHub& hub, QStringList& log) {
+    plugFakes(hub, log);
+    hub.loadForm1();
+    hub.loadAlarmWindow();
+}
+
 // Takes the application's requests to quit out of the way.
 class QuitSwallower : public QObject {
 public:
@@ -612,9 +620,7 @@ void AppTest::entryChoiceSoundColourAndPlugs() {
     tdtest::writeDayFile(fx.state.folders.dataPath, kToday - 1, {{"10:00 AM"}});
     QStringList& log = windowLog();
     WindowHub hub(fx.state);
-    plugFakes(hub, log);
-    hub.loadForm1();
-    hub.loadAlarmWindow();
+    startResident(hub, log);
     Form1& f = *hub.form1();
     openMenu(f);
     QTest::mouseClick(entry(f, index), Qt::LeftButton);
@@ -679,9 +685,7 @@ void AppTest::entryFromOutsideOpensAsTheMenuDoes() {
     tdtest::writeDayFile(fx.state.folders.dataPath, kToday, {{"09:00 AM"}});
     QStringList& log = windowLog();
     WindowHub hub(fx.state);
-    plugFakes(hub, log);
-    hub.loadForm1();
-    hub.loadAlarmWindow();
+    startResident(hub, log);
     openMenu(*hub.form1());
     hub.chooseFromOutside(static_cast<MenuEntry>(index));
     QCOMPARE(log, QStringList{opened});
@@ -696,9 +700,7 @@ void AppTest::entryFromOutsideWhileTheMenuOpensNothing() {
     tdtest::TestClock clock(kToday, 12, 0);
     QStringList& log = windowLog();
     WindowHub hub(fx.state);
-    plugFakes(hub, log);
-    hub.loadForm1();
-    hub.loadAlarmWindow();
+    startResident(hub, log);
     hub.chooseScheduler();
     frm_calendarMain* calendar = hub.calendar.get();
     QVERIFY(calendar && QTest::qWaitForWindowActive(calendar));
