@@ -19,6 +19,22 @@
 
 using namespace td;
 
+namespace {
+
+// The calendar's dialogs and the calendar itself plugged, and the calendar
+// shown and active; null when it did not load or never became active.
+frm_calendarMain* showCalendar(WindowHub& hub, AppState& state) {
+    plugCalendarDialogs(hub, state);
+    hub.calendar.plug([&state] { return std::make_unique<frm_calendarMain>(state); });
+    frm_calendarMain* calendar = hub.calendar.load();
+    if (!calendar)
+        return nullptr;
+    calendar->show();
+    return QTest::qWaitForWindowActive(calendar) ? calendar : nullptr;
+}
+
+} // namespace
+
 class DialogSlotsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -93,12 +109,8 @@ void DialogSlotsTest::dialogsGiveTheCalendarTheFocusBack() {
     tdtest::ProgramFolder folder;
     AppState& state = folder.state;
     WindowHub hub(state);
-    plugCalendarDialogs(hub, state);
-    hub.calendar.plug([&state] { return std::make_unique<frm_calendarMain>(state); });
-    frm_calendarMain* calendar = hub.calendar.load();
+    frm_calendarMain* calendar = showCalendar(hub, state);
     QVERIFY(calendar);
-    calendar->show();
-    QVERIFY(QTest::qWaitForWindowActive(calendar));
     const struct {
         CalendarWindow window;
         WindowSlot<QWidget>* slot;
@@ -126,11 +138,8 @@ void DialogSlotsTest::f1AsksForTheKeysPage() {
     tdtest::ProgramFolder folder;
     AppState& state = folder.state;
     WindowHub hub(state);
-    plugCalendarDialogs(hub, state);
-    hub.calendar.plug([&state] { return std::make_unique<frm_calendarMain>(state); });
-    frm_calendarMain* calendar = hub.calendar.load();
-    calendar->show();
-    QVERIFY(QTest::qWaitForWindowActive(calendar));
+    frm_calendarMain* calendar = showCalendar(hub, state);
+    QVERIFY(calendar);
     QSignalSpy asked(calendar, &frm_calendarMain::windowRequested);
     tdtest::pressKeys(calendar, {{Qt::Key_F1}});
     QCOMPARE(asked.count(), 1);
