@@ -7,6 +7,7 @@
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/window_kit.h"
 #include "settings/settings.h"
@@ -63,6 +64,7 @@ GuidancePanel::GuidancePanel(QWidget* client, SettingsBlock& settings)
     fxs_nowWhatTitle[1]->setFillColor(qbColor(12));
     fxs_nowWhatTitle[1]->setAccessibleName(QStringLiteral("Close"));
     connect(fxs_nowWhatTitle[1], &CaptionShape::clicked, this, &GuidancePanel::closeWanted);
+    clickableByKeys(fxs_nowWhatTitle[1], [this] { emit closeWanted(); });
 
     Command4 = makeControl<Button3D>(this, "Command4", {120, 540, 3615, 315},
                                      "See a sample Schedule for Jan 31, 1990");

@@ -20,6 +20,7 @@
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
@@ -72,6 +73,7 @@ SchedulePanel::SchedulePanel(QWidget* client, ShownDay& shown) : Panel3D(client)
     fxs_schedDay->setCornerRadius(0);
     fxs_schedDay->setFillColor(ssp_schedName->backColor());
     connect(fxs_schedDay, &CaptionShape::clicked, this, &SchedulePanel::refuseWithoutDay);
+    clickableByKeys(fxs_schedDay, [this] { refuseWithoutDay(); });
     cmd_ClearSchedule =
         makeControl<Button3D>(ssp_schedName, "cmd_ClearSchedule", {1320, 30, 1230, 285}, "Clear");
     connect(cmd_ClearSchedule, &QAbstractButton::clicked, this, &SchedulePanel::clearSchedule);

@@ -12,6 +12,7 @@
 #include "platform/native_text.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
+#include "platform/widgets/key_focus.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_kit.h"
 
@@ -39,6 +40,7 @@ TimePanel::TimePanel(QWidget* client, SchedulePanel& schedule, ShownDay& shown)
         makeControl<CaptionShape>(this, "fxl_selectTime", {120, 60, 2715, 255}, Face{8.25, true});
     fxl_selectTime->setTextColor(Qt::white);
     connect(fxl_selectTime, &CaptionShape::clicked, this, &TimePanel::showHelp);
+    clickableByKeys(fxl_selectTime, [this] { showHelp(); });
 
     lbl_setTime[1] = makeControl<QLabel>(this, indexedName("lbl_setTime", 1), {150, 360, 0, 210},
                                          "Minutes", Room{1500});
@@ -63,6 +65,8 @@ TimePanel::TimePanel(QWidget* client, SchedulePanel& schedule, ShownDay& shown)
     connect(cmd_reset, &QAbstractButton::clicked, this, &TimePanel::reset);
     connect(cmd_setTime, &QAbstractButton::clicked, this, &TimePanel::setTime);
     connect(cmd_exitSetTime, &QAbstractButton::clicked, this, &TimePanel::exitPressed);
+    // The help of the prompt comes after the panel's buttons: Tab goes to the bars first.
+    setTabOrder(cmd_exitSetTime, fxl_selectTime);
     setPrompt(TimePrompt::start);
 }
 

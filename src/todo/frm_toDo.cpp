@@ -224,9 +224,11 @@ void frm_toDo::connectControls() {
     connect(strip->ssc_button, &QAbstractButton::clicked, this, &frm_toDo::onToday);
     connect(strip->ssc_help, &QAbstractButton::clicked, this,
             [this] { emit helpRequested(kHelpForToDo); });
-    for (int k = 0; k < 6; ++k)
-        connect(strip->fxs_arrow[k], &CaptionShape::clicked, this,
-                [this, k] { setHint(QString::fromLatin1(sliderHint(k / 2))); });
+    for (int k = 0; k < 6; ++k) {
+        const auto showHint = [this, k] { setHint(QString::fromLatin1(sliderHint(k / 2))); };
+        connect(strip->fxs_arrow[k], &CaptionShape::clicked, this, showHint);
+        clickableByKeys(strip->fxs_arrow[k], showHint);
+    }
 
     connect(ssc_toDoOptons, &QAbstractButton::clicked, this, &frm_toDo::onListOptions);
     connect(ssc_calendar, &QAbstractButton::clicked, this, [this] {

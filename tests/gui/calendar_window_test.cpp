@@ -1548,19 +1548,23 @@ void CalendarWindowTest::navigationFromTheKeyboard_data() {
     QTest::addColumn<QString>("title"); // the calendar's title at the end
     QTest::addColumn<int>("monthBar");
     QTest::addColumn<int>("yearBar");
-    QTest::newRow("left on the month bar")
-        << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Left} << "November 2026" << 11 << 2026;
-    QTest::newRow("home on the month bar")
-        << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Home} << "January 2026" << 1 << 2026;
-    QTest::newRow("right on the year bar")
-        << 12 << "hsc_yearChange" << QList<int>{Qt::Key_Right} << "Dec 2027" << 12 << 2027;
-    QTest::newRow("space on return to")
-        << 3 << "fxs_buttons" << QList<int>{Qt::Key_Space} << "December 2026" << 12 << 2026;
-    QTest::newRow("enter on return to")
-        << 3 << "fxs_buttons" << QList<int>{Qt::Key_Return} << "December 2026" << 12 << 2026;
+    QTest::addColumn<QString>("message"); // the message the keys showed; empty: none
+    QTest::newRow("left on the month bar") << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Left}
+                                           << "November 2026" << 11 << 2026 << QString();
+    QTest::newRow("home on the month bar") << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Home}
+                                           << "January 2026" << 1 << 2026 << QString();
+    QTest::newRow("right on the year bar") << 12 << "hsc_yearChange" << QList<int>{Qt::Key_Right}
+                                           << "Dec 2027" << 12 << 2027 << QString();
+    QTest::newRow("space on return to") << 3 << "fxs_buttons" << QList<int>{Qt::Key_Space}
+                                        << "December 2026" << 12 << 2026 << QString();
+    QTest::newRow("enter on return to") << 3 << "fxs_buttons" << QList<int>{Qt::Key_Return}
+                                        << "December 2026" << 12 << 2026 << QString();
     QTest::newRow("tab from the month bar to the year's")
         << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Tab, Qt::Key_Left} << "Dec 2025" << 12
-        << 2025;
+        << 2025 << QString();
+    QTest::newRow("space on the day caption as a click")
+        << 12 << "fxs_schedDay" << QList<int>{Qt::Key_Space} << "December 2026" << 12 << 2026
+        << "Click a day in the calendar at the bottom left to set the day for this schedule.";
 }
 
 void CalendarWindowTest::navigationFromTheKeyboard() {
@@ -1570,16 +1574,21 @@ void CalendarWindowTest::navigationFromTheKeyboard() {
     QFETCH(QString, title);
     QFETCH(int, monthBar);
     QFETCH(int, yearBar);
+    QFETCH(QString, message);
     Rig rig;
     frm_calendarMain* w = rig.open();
     QVERIFY(w);
     ::monthBar(w)->setValue(startMonth);
     control<QWidget>(w, focus)->setFocus(Qt::TabFocusReason);
+    clearShownMessages();
+    if (!message.isEmpty())
+        queueMessageAnswer(MsgAnswer::ok);
     for (int key : keys)
         tdtest::pressKeys(w, {{Qt::Key(key)}});
     QCOMPARE(::title(w), title);
     QCOMPARE(::monthBar(w)->value(), monthBar);
     QCOMPARE(::yearBar(w)->value(), yearBar);
+    QCOMPARE(shownMessages(), message.isEmpty() ? QStringList{} : QStringList{message});
     if (focus == "fxs_buttons")
         QCOMPARE(w->highlightDay(), 15);
 }

@@ -675,12 +675,13 @@ struct ToDoKeysCase {
     const char* name;
     const char* focus; // the control the keyboard starts on; empty: the window
     std::vector<tdtest::Key> keys;
-    const char* panel;    // the panel up at the end; empty: none
-    const char* focusEnd; // the control with the focus at the end; empty: not checked
-    QByteArray items;     // the .dta at the end
-    QByteArray checks;    // the .cbd at the end
-    int option;           // the List Options choice at the end, in NOTE.INI too
-    bool open;            // the window is still up
+    const char* panel;          // the panel up at the end; empty: none
+    const char* focusEnd;       // the control with the focus at the end; empty: not checked
+    QByteArray items;           // the .dta at the end
+    QByteArray checks;          // the .cbd at the end
+    int option;                 // the List Options choice at the end, in NOTE.INI too
+    bool open;                  // the window is still up
+    const char* hint = nullptr; // the hint at the end; null: not checked
 };
 
 const QByteArray kKeyItems = entries({"First", "Second", "Third"});
@@ -797,6 +798,26 @@ const std::vector<ToDoKeysCase>& toDoKeysCases() {
          " 1\r\n",
          3,
          true},
+        {"space on the day's back arrow gives its hint as a click",
+         "fxs_arrow(0)",
+         {{Qt::Key_Space}},
+         "",
+         "fxs_arrow(0)",
+         kKeyItems,
+         " 1\r\n",
+         3,
+         true,
+         "Change the Day with the slider above."},
+        {"enter on the year's on arrow gives its hint as a click",
+         "fxs_arrow(5)",
+         {{Qt::Key_Return}},
+         "",
+         "fxs_arrow(5)",
+         kKeyItems,
+         " 1\r\n",
+         3,
+         true,
+         "Change the Year with the slider above."},
     };
     return cases;
 }
@@ -834,6 +855,8 @@ void ToDoWindowTest::theWindowFromTheKeyboard() {
     if (c.option != 3)
         QCOMPARE(saved.toDoOption, c.option);
     QCOMPARE(w.isVisible(), c.open);
+    if (c.hint)
+        QCOMPARE(hint(w), QString::fromLatin1(c.hint));
 }
 
 void ToDoWindowTest::f1AsksForTheKeysPage() {
