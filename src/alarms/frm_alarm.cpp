@@ -322,6 +322,10 @@ void frm_Alarm::alarmItemsFill(int slot) {
     const int icon = item.iconIndex;
     img_alarmIcon->setPixmap(icon >= 0 && icon < kIconPictures ? img_tool[icon]->pixmap()
                                                                : QPixmap());
+    // A screen reader hears which icon the item has, by its number.
+    img_alarmIcon->setAccessibleName(icon >= 1 && icon < kIconPictures
+                                         ? QStringLiteral("Icon %1").arg(icon)
+                                         : QStringLiteral("No icon"));
     if (!letEventsRun(this) || !goOn())
         return;
 

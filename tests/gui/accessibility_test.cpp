@@ -272,6 +272,8 @@ void AccessibilityTest::alarmWindowControlsAreNamed() {
     auto* times = control<CaptionShape>(rig.window.get(), "fxs_alarmItemTime");
     QCOMPARE(nameOf(times).trimmed(), QStringLiteral("09:00 AM - 10:00 AM"));
     QCOMPARE(accessible(times)->role(), QAccessible::StaticText);
+    // The item's icon picture says which icon it shows.
+    QCOMPARE(nameOf(control<QLabel>(rig.window.get(), "img_alarmIcon")), QStringLiteral("Icon 3"));
 
     // The snooze choices up.
     QTest::mouseClick(control<QAbstractButton>(rig.window.get(), "cmd_snooze"), Qt::LeftButton);
