@@ -20,6 +20,7 @@
 #include "platform/icons.h"
 #include "platform/message_box.h"
 #include "platform/wallpaper_setter.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/becoming_active.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
@@ -128,6 +129,9 @@ void frm_overview::buildControls() {
         Panel3D* day = makeControl<Panel3D>(ssp_header, indexedName("ssp_day", d),
                                             {30 + 300 * (d - 1), 30, 285, 315}, Face{8.25, true});
         day->installEventFilter(this);
+        tellAccessibility(
+            day, QAccessible::Button, [d] { return QStringLiteral("Day %1").arg(d); },
+            [this, d] { return viewDay == d; });
         ssp_day[d] = day;
     }
     const std::array<const char*, 5> headings{"Start Time", "End Time", "Icon", "Alarm", "Note"};
@@ -172,6 +176,7 @@ void frm_overview::buildControls() {
     }
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setAccessibleName(QStringLiteral("Items"));
     ssp_header->raise();
 
     connect(Command1, &QAbstractButton::clicked, this, &frm_overview::Command1_Click);

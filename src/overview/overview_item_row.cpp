@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include "platform/icons.h"
 #include "platform/native_text.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/twips.h"
@@ -62,6 +64,40 @@ OverviewItemRow::OverviewItemRow(QWidget* parent, int index) : Panel3D(parent), 
     txt_Oitem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setNoteColours(txt_Oitem, qbColor(7));
     Image1->setImage(pictureImage(alarmOffPicture(QSize(kNaturalPicture, kNaturalPicture))));
+
+    // The row and its painted parts as a screen reader hears them.
+    tellAccessibility(this, QAccessible::ListItem, [this] { return spokenRow(); });
+    const auto timeName = [](const char* column, const QLabel* label) {
+        return [column, label] {
+            const QString text = label->text().trimmed();
+            return QStringLiteral("%1: %2").arg(QLatin1String(column),
+                                                text.isEmpty() ? QStringLiteral("none") : text);
+        };
+    };
+    tellAccessibility(fxs_startTime, QAccessible::StaticText,
+                      timeName("Start Time", fxs_startTime));
+    tellAccessibility(fxs_endTime, QAccessible::StaticText, timeName("End Time", fxs_endTime));
+    tellAccessibility(img_action1, QAccessible::Graphic, [this] {
+        return icon_ > 0 ? QStringLiteral("Icon %1").arg(icon_) : QStringLiteral("No icon");
+    });
+    tellAccessibility(Image1, QAccessible::Graphic, [this] {
+        return alarmOn_ ? QStringLiteral("Alarm: on") : QStringLiteral("Alarm: off");
+    });
+    // The box keeps the toolkit's own telling, which reads its text out;
+    // its name says what the text is.
+    txt_Oitem->setAccessibleName(QStringLiteral("Note"));
+    txt_Oitem->verticalScrollBar()->setAccessibleName(QStringLiteral("Note"));
+}
+
+QString OverviewItemRow::spokenRow() const {
+    QString times = fxs_startTime->text().trimmed();
+    const QString end = fxs_endTime->text().trimmed();
+    if (!end.isEmpty())
+        times = times.isEmpty() ? end : times + QStringLiteral(" - ") + end;
+    const QString note = note_.simplified();
+    if (times.isEmpty())
+        return note.isEmpty() ? QStringLiteral("No time, no note") : note;
+    return note.isEmpty() ? times : times + QStringLiteral(", ") + note;
 }
 
 void OverviewItemRow::showItem(const OverviewRow& row) {
@@ -79,6 +115,9 @@ void OverviewItemRow::showItem(const OverviewRow& row) {
     note.erase(note.find_last_not_of(' ') + 1);
     note_ = ansiText(note);
     notePending_ = true;
+    icon_ = row.iconIndex;
+    alarmOn_ = row.alarmOn;
+    tellNameChanged(this);
     if (isVisible())
         showNote();
     placePicture(img_action1, 2670, stretch_);

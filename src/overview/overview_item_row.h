@@ -38,12 +38,16 @@ protected:
 
 private:
     void showNote();
+    // What a screen reader hears for the row: its times and its note.
+    QString spokenRow() const;
 
     void placePicture(PictureViewer* viewer, int left, bool stretch);
 
     int index_;
     bool stretch_ = true;
-    QString note_;             // the note its box shows once the row is shown
+    QString note_; // the note its box shows once the row is shown
+    int icon_ = 0; // the item's icon, 0 for none
+    bool alarmOn_ = false;
     bool notePending_ = false; // note_ is not in the box yet
 };
 

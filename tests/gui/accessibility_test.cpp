@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "events/event_files.h"
 #include "events/events.h"
 #include "model/dates.h"
+#include "overview/frm_destination.h"
+#include "overview/frm_overview.h"
+#include "overview/overview_item_row.h"
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/picture_viewer.h"
@@ -144,6 +148,28 @@ struct AlarmRig : tdtest::ProgramFolder {
     }
 };
 
+// Day at a Glance over a day of two items, opened from the calendar on it.
+struct OverviewRig : tdtest::ProgramFolder {
+    const int today = dateSerial(2026, 3, 11);
+    tdtest::TestClock clock{today, 12, 0};
+    frm_destination destination;
+    std::unique_ptr<frm_overview> window;
+
+    OverviewRig() : ProgramFolder(true) {
+        state.settings.noteSize = -1;
+        state.settings.calendarVisible = 0;
+        tdtest::writeDayFile(state.folders.dataPath, today,
+                             {{"09:00 AM - 10:00 AM", 3, true, "08:45 AM", 0, "Dentist at nine"},
+                              {"02:00 PM", 0, false, "", 0, ""}});
+    }
+    bool open() {
+        loadOverviewTable(state.overviewTable, state.folders.dataPath, today);
+        window = std::make_unique<frm_overview>(state, &destination, civilFromSerial(today), true);
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
 struct ToDoRig : tdtest::ProgramFolder {
     const int today = dateSerial(2026, 3, 11);
     tdtest::TestClock clock{today, 12, 0};
@@ -172,6 +198,7 @@ private slots:
     void calendarControlsAreNamed();
     void alarmWindowControlsAreNamed();
     void toDoControlsAreNamed();
+    void overviewControlsAreNamed();
     void kitControlsTellWhatTheyPaint_data();
     void kitControlsTellWhatTheyPaint();
 };
@@ -311,6 +338,43 @@ void AccessibilityTest::toDoControlsAreNamed() {
     QTRY_VERIFY(control<QWidget>(rig.window.get(), "ssp_toDoListOptions")->isVisible());
     panelFaults = faultsOf(rig.window.get());
     QVERIFY2(panelFaults.isEmpty(), qPrintable(panelFaults.join(QLatin1Char('\n'))));
+}
+
+void AccessibilityTest::overviewControlsAreNamed() {
+    OverviewRig rig;
+    QVERIFY(rig.open());
+    frm_overview* w = rig.window.get();
+    // The day buttons come out with the window's timer.
+    QTRY_VERIFY(control<QWidget>(w, "ssp_day(31)")->isVisible());
+    const QStringList faults = faultsOf(w);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // The rows say their times and note, their painted parts each theirs.
+    auto* first = control<OverviewItemRow>(w, "ssp_overviewItem(0)");
+    QCOMPARE(nameOf(first), QStringLiteral("09:00 AM - 10:00 AM, Dentist at nine"));
+    QCOMPARE(accessible(first)->role(), QAccessible::ListItem);
+    QCOMPARE(nameOf(control<OverviewItemRow>(w, "ssp_overviewItem(1)")),
+             QStringLiteral("02:00 PM"));
+    QCOMPARE(nameOf(first->fxs_startTime), QStringLiteral("Start Time: 09:00 AM"));
+    QCOMPARE(nameOf(control<QWidget>(w, "fxs_endTime(1)")), QStringLiteral("End Time: none"));
+    QCOMPARE(nameOf(first->img_action1), QStringLiteral("Icon 3"));
+    QCOMPARE(nameOf(first->Image1), QStringLiteral("Alarm: on"));
+    QCOMPARE(nameOf(control<QWidget>(w, "img_action1(1)")), QStringLiteral("No icon"));
+    QCOMPARE(nameOf(first->txt_Oitem), QStringLiteral("Note"));
+    QCOMPARE(accessible(first->txt_Oitem)->text(QAccessible::Value),
+             QStringLiteral("Dentist at nine"));
+
+    // The day buttons are buttons named by their day, the shown one selected;
+    // a click on another moves the selection to it.
+    QWidget* day11 = control<QWidget>(w, "ssp_day(11)");
+    QWidget* day12 = control<QWidget>(w, "ssp_day(12)");
+    QCOMPARE(accessible(day11)->role(), QAccessible::Button);
+    QCOMPARE(nameOf(day11), QStringLiteral("Day 11"));
+    QVERIFY(accessible(day11)->state().selected);
+    QVERIFY(!accessible(day12)->state().selected);
+    QTest::mouseClick(day12, Qt::LeftButton);
+    QVERIFY(accessible(day12)->state().selected);
+    QVERIFY(!accessible(day11)->state().selected);
 }
 
 // The kit's own kinds as a screen reader hears them, by what they paint and
