@@ -1045,6 +1045,16 @@ void CalendarItemsTest::schedulingAnItemFromTheKeyboard() {
     QCOMPARE(rig.bars(), (ClockTime{9, 0}));
     tdtest::pressKeys(rig.w, {{Qt::Key_Tab}, {Qt::Key_Tab}});
     QCOMPARE(QApplication::focusWidget(), rig.find<QWidget>("cmd_setTime"));
+    // Past Exit, the prompt's help: Space shows it as a click does; back to Set Time.
+    tdtest::pressKeys(rig.w, {{Qt::Key_Tab}, {Qt::Key_Tab}});
+    QCOMPARE(QApplication::focusWidget(), rig.find<QWidget>("fxl_selectTime"));
+    clearShownMessages();
+    queueMessageAnswer(MsgAnswer::ok);
+    tdtest::pressKeys(rig.w, {{Qt::Key_Space}});
+    QCOMPARE(shownMessages(), QStringList{QString::fromStdString(promptHelp(TimePrompt::start))});
+    tdtest::pressKeys(rig.w,
+                      {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}});
+    QCOMPARE(QApplication::focusWidget(), rig.find<QWidget>("cmd_setTime"));
     tdtest::pressKeys(rig.w, {{Qt::Key_Space}});
     QCOMPARE(rig.w->daySchedule().items[0].itemTimesText, std::string("09:00 AM"));
     // The end, 10:00: back to the hours' bar, on by one, Set Time with Enter.

@@ -1549,22 +1549,27 @@ void CalendarWindowTest::navigationFromTheKeyboard_data() {
     QTest::addColumn<int>("monthBar");
     QTest::addColumn<int>("yearBar");
     QTest::addColumn<QString>("message"); // the message the keys showed; empty: none
+    QTest::addColumn<int>("nowWhat");     // the Now What? setting: 0 shows the panel on opening
+    const QString none;
     QTest::newRow("left on the month bar") << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Left}
-                                           << "November 2026" << 11 << 2026 << QString();
+                                           << "November 2026" << 11 << 2026 << none << -1;
     QTest::newRow("home on the month bar") << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Home}
-                                           << "January 2026" << 1 << 2026 << QString();
+                                           << "January 2026" << 1 << 2026 << none << -1;
     QTest::newRow("right on the year bar") << 12 << "hsc_yearChange" << QList<int>{Qt::Key_Right}
-                                           << "Dec 2027" << 12 << 2027 << QString();
+                                           << "Dec 2027" << 12 << 2027 << none << -1;
     QTest::newRow("space on return to") << 3 << "fxs_buttons" << QList<int>{Qt::Key_Space}
-                                        << "December 2026" << 12 << 2026 << QString();
+                                        << "December 2026" << 12 << 2026 << none << -1;
     QTest::newRow("enter on return to") << 3 << "fxs_buttons" << QList<int>{Qt::Key_Return}
-                                        << "December 2026" << 12 << 2026 << QString();
+                                        << "December 2026" << 12 << 2026 << none << -1;
     QTest::newRow("tab from the month bar to the year's")
         << 12 << "hsc_monthChange" << QList<int>{Qt::Key_Tab, Qt::Key_Left} << "Dec 2025" << 12
-        << 2025 << QString();
+        << 2025 << none << -1;
     QTest::newRow("space on the day caption as a click")
         << 12 << "fxs_schedDay" << QList<int>{Qt::Key_Space} << "December 2026" << 12 << 2026
-        << "Click a day in the calendar at the bottom left to set the day for this schedule.";
+        << "Click a day in the calendar at the bottom left to set the day for this schedule." << -1;
+    QTest::newRow("enter on the now what close box as a click")
+        << 12 << "fxs_nowWhatTitle(1)" << QList<int>{Qt::Key_Return} << "December 2026" << 12
+        << 2026 << none << 0;
 }
 
 void CalendarWindowTest::navigationFromTheKeyboard() {
@@ -1575,9 +1580,11 @@ void CalendarWindowTest::navigationFromTheKeyboard() {
     QFETCH(int, monthBar);
     QFETCH(int, yearBar);
     QFETCH(QString, message);
-    Rig rig;
+    QFETCH(int, nowWhat);
+    Rig rig(kToday, nowWhat);
     frm_calendarMain* w = rig.open();
     QVERIFY(w);
+    QCOMPARE(w->guidancePanel().isVisibleTo(w), nowWhat == 0);
     ::monthBar(w)->setValue(startMonth);
     control<QWidget>(w, focus)->setFocus(Qt::TabFocusReason);
     clearShownMessages();
@@ -1589,6 +1596,8 @@ void CalendarWindowTest::navigationFromTheKeyboard() {
     QCOMPARE(::monthBar(w)->value(), monthBar);
     QCOMPARE(::yearBar(w)->value(), yearBar);
     QCOMPARE(shownMessages(), message.isEmpty() ? QStringList{} : QStringList{message});
+    // The Now What? panel is down at the end, whether it was up or not.
+    QVERIFY(!w->guidancePanel().isVisibleTo(w));
     if (focus == "fxs_buttons")
         QCOMPARE(w->highlightDay(), 15);
 }
