@@ -28,6 +28,7 @@ struct AnsweredAlarm {
     int slot = 0;
     std::string itemTimesText;
     std::string alarmTimeText;
+    friend bool operator==(const AnsweredAlarm&, const AnsweredAlarm&) = default;
 };
 
 struct AlarmMarks {

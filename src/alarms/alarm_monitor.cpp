@@ -211,13 +211,7 @@ void AlarmMonitor::alarmAnswered(int slot) {
         return;
     const TableSlot& item = table_.entries[slot];
     const AnsweredAlarm answer{*firedAt_[slot], slot, item.itemTimesText, item.alarmTimeText};
-    const bool known =
-        std::any_of(marks_.answered.begin(), marks_.answered.end(), [&](const auto& a) {
-            return a.minute == answer.minute && a.slot == answer.slot &&
-                   a.itemTimesText == answer.itemTimesText &&
-                   a.alarmTimeText == answer.alarmTimeText;
-        });
-    if (!known)
+    if (std::find(marks_.answered.begin(), marks_.answered.end(), answer) == marks_.answered.end())
         marks_.answered.push_back(answer);
 }
 
