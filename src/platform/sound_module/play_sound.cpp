@@ -60,7 +60,7 @@ struct Playback {
     SNDFILE* file = nullptr;
     SF_INFO info{};
     size_t frameBytes = 0;
-    pa_sample_spec spec{};
+    pa_sample_spec sampleFormat{};
     pa_channel_map map{};
     pa_stream* stream = nullptr;
     bool allRead = false;
@@ -159,7 +159,8 @@ void contextState(pa_context* context, void* data) {
     case PA_CONTEXT_READY: {
         pa_proplist* props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_MEDIA_NAME, "Alarm sound");
-        p->stream = pa_stream_new_with_proplist(context, "Alarm sound", &p->spec, &p->map, props);
+        p->stream =
+            pa_stream_new_with_proplist(context, "Alarm sound", &p->sampleFormat, &p->map, props);
         pa_proplist_free(props);
         if (!p->stream) {
             p->end(kRefused);
@@ -172,7 +173,7 @@ void contextState(pa_context* context, void* data) {
         // that much after it was heard, delaying the next play of a loop.
         pa_buffer_attr buffer;
         buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(kBufferUsec, &p->spec));
+        buffer.tlength = uint32_t(pa_usec_to_bytes(kBufferUsec, &p->sampleFormat));
         buffer.prebuf = uint32_t(-1);
         buffer.minreq = uint32_t(-1);
         buffer.fragsize = uint32_t(-1);
@@ -228,14 +229,14 @@ int main(int argc, char** argv) {
         return kRefused;
     // Samples as floats: every width of the file keeps its resolution, and
     // the server converts them to the device's own format.
-    p.spec.format = PA_SAMPLE_FLOAT32NE;
-    p.spec.rate = uint32_t(p.info.samplerate);
-    p.spec.channels = uint8_t(p.info.channels);
-    if (!pa_sample_spec_valid(&p.spec))
+    p.sampleFormat.format = PA_SAMPLE_FLOAT32NE;
+    p.sampleFormat.rate = uint32_t(p.info.samplerate);
+    p.sampleFormat.channels = uint8_t(p.info.channels);
+    if (!pa_sample_spec_valid(&p.sampleFormat))
         return kRefused;
-    p.frameBytes = pa_frame_size(&p.spec);
+    p.frameBytes = pa_frame_size(&p.sampleFormat);
     p.restFrames = sf_count_t(p.info.samplerate) * kRestMs / 1000;
-    pa_channel_map_init_extend(&p.map, p.spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    pa_channel_map_init_extend(&p.map, p.sampleFormat.channels, PA_CHANNEL_MAP_WAVEEX);
 
     pa_mainloop* loop = pa_mainloop_new();
     if (!loop)
