@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "calendar/help_tip.h"
+#include "model/names_and_colours.h"
 #include "platform/icons.h"
 #include "platform/widgets/key_focus.h"
 #include "platform/widgets/window_kit.h"
@@ -23,12 +24,7 @@ constexpr int kFirstShown = 1, kLastShown = 9;
 } // namespace
 
 QString iconTitle(int index) {
-    static const char* const titles[] = {
-        "",         "Meeting",     "Breakfast, Lunch or Dinner engagement",
-        "Birthday", "Anniversary", "Call",
-        "Party",    "Appointment", "Send",
-        "See"};
-    return index >= 1 && index <= 9 ? QString::fromLatin1(titles[index]) : QString();
+    return QString::fromLatin1(itemIconTitle(index));
 }
 
 QPixmap IconBar::iconPicture(int index, QSize size) {

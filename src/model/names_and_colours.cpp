@@ -1,4 +1,4 @@
-// The month name tables and the classic palette.
+// The month name tables, the icons' titles and the classic palette.
 #include "model/names_and_colours.h"
 
 namespace td {
@@ -17,6 +17,15 @@ Rgb paletteColor(int number) {
     if (number < 0 || number > 15)
         return kPalette[0];
     return kPalette[number];
+}
+
+const char* itemIconTitle(int index) {
+    static const char* const titles[] = {
+        "",         "Meeting",     "Breakfast, Lunch or Dinner engagement",
+        "Birthday", "Anniversary", "Call",
+        "Party",    "Appointment", "Send",
+        "See"};
+    return index >= 1 && index <= 9 ? titles[index] : "";
 }
 
 } // namespace td

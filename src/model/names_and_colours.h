@@ -1,4 +1,4 @@
-// The month name tables and the colour numbers every part of the program reads.
+// The month name tables, the icons' titles and the colour numbers every part of the program reads.
 #pragma once
 
 #include <array>
@@ -9,6 +9,10 @@ namespace td {
 // Index 1..12; entry 0 is the empty name the picture rotation uses for "00.JPG".
 extern const std::array<std::string, 13> monthAbbrevs;
 extern const std::array<std::string, 13> monthNames;
+
+// Title of an item's icon: "Meeting" .. "See" for icons 1..9; empty for the
+// others.
+const char* itemIconTitle(int index);
 
 // Numbers of the classic 16-colour palette.
 inline constexpr int plainDayColor = 7;

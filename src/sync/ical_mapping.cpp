@@ -12,6 +12,7 @@
 
 #include "model/clock_text.h"
 #include "model/dates.h"
+#include "model/names_and_colours.h"
 #include "storage/day_file.h"
 #include "storage/file_io.h"
 #include "storage/text_codec.h"
@@ -954,12 +955,7 @@ void readCalendarComponent(icalcomponent* cal, Reader& reader, int& components) 
 } // namespace
 
 std::string iconTitle(int iconIndex) {
-    static const char* const titles[] = {
-        "",         "Meeting",     "Breakfast, Lunch or Dinner engagement",
-        "Birthday", "Anniversary", "Call",
-        "Party",    "Appointment", "Send",
-        "See"};
-    return iconIndex >= 1 && iconIndex <= 9 ? titles[iconIndex] : "";
+    return itemIconTitle(iconIndex);
 }
 
 LocalZone systemZone() {
