@@ -17,15 +17,27 @@
 #     processor time and peak RSS, beside a bare window shown by a click.
 # Clicks go through XTest, paints are seen through XDamage (paint_watch.py),
 # under a private X server with openbox and tint2 and a private PulseAudio.
-# Usage: bench/run_user_waits.sh BUILD_DIR FOLDER
+# Usage: bench/run_user_waits.sh BUILD_DIR [FOLDER]
 #   BUILD_DIR holds bin/tallyday and bench/bare_tray (the test command's
 #   build/ will do); FOLDER the generated data folder (make it once with
-#   bench/run_data_bench.sh FOLDER).
+#   bench/run_data_bench.sh FOLDER), needed only for the start.
 # ROUNDS (default 7), ROUNDS_MEMORY (default 20) and ROUNDS_ALARM (default
-# ROUNDS; a minute each) set the rounds.
+# ROUNDS; a minute each) set the rounds. ROWS lists the rows to measure, out of
+#   calendar month overview todo start memory alarm
+# (default all), e.g. ROWS=overview or ROWS="calendar month".
 set -euo pipefail
+all_rows="calendar month overview todo start memory alarm"
+rows=" ${ROWS:-$all_rows} "
+for r in $rows; do
+    [[ " $all_rows " == *" $r "* ]] || { echo "ROWS: no row '$r' (rows: $all_rows)" >&2; exit 1; }
+done
+want() { # ROW...: is any of them measured?
+    local r
+    for r; do [[ $rows == *" $r "* ]] && return 0; done
+    return 1
+}
 build=$(cd "${1:?build folder}" && pwd)
-full=$(cd "${2:?generated folder}" && pwd)
+if want start; then full=$(cd "${2:?generated folder}" && pwd); fi
 rounds=${ROUNDS:-7}
 memory_rounds=${ROUNDS_MEMORY:-20}
 alarm_rounds=${ROUNDS_ALARM:-$rounds}
@@ -35,12 +47,14 @@ bare=$build/bench/bare_tray
 echo "user waits, $(date -u '+%F %H:%M UTC'), commit $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?')"
 
 # The start, first: it runs its own X server.
-start_out=$("$here/run_start_bench.sh" "$build" "$full")
-start_files=$(sed -n 's/^data files in the full folder: //p' <<<"$start_out")
-# "empty folder E ms (a-b)   full folder F ms (c-d)   growth +G ms": its own line.
-read -r start_empty start_full start_growth < <(sed -n \
-    's/^ *empty folder \(.* ms ([0-9-]*)\) *full folder \(.* ms ([0-9-]*)\) *growth \([-+0-9]* ms\).*/\1|\2|\3/p' \
-    <<<"$start_out" | head -n 1 | tr ' |' '_ ')
+if want start; then
+    start_out=$("$here/run_start_bench.sh" "$build" "$full")
+    start_files=$(sed -n 's/^data files in the full folder: //p' <<<"$start_out")
+    # "empty folder E ms (a-b)   full folder F ms (c-d)   growth +G ms": its own line.
+    read -r start_empty start_full start_growth < <(sed -n \
+        's/^ *empty folder \(.* ms ([0-9-]*)\) *full folder \(.* ms ([0-9-]*)\) *growth \([-+0-9]* ms\).*/\1|\2|\3/p' \
+        <<<"$start_out" | head -n 1 | tr ' |' '_ ')
+fi
 
 export E2E_PROGRAM=$build/bin/tallyday
 # shellcheck source=../tests/e2e/lib.sh
@@ -162,154 +176,176 @@ rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 # Processor time of all threads of a process, in ns.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
 
-start_app
-wait_until 20 "tray icon" tray_icon_geometry
-past_double_click
-
-# One opening of each first, unmeasured (the libraries read once), then the
-# sizes the bare windows take.
-(menu_entry_watch 0 >/dev/null)
-cal=$(calendar_window)
-read -r _ _ cal_w cal_h < <(window_geometry "$cal")
-close_calendar
-(menu_entry_watch 2 >/dev/null)
-read -r _ _ todo_w todo_h < <(window_geometry "$(todo_window)")
-close_todo
-(menu_entry_watch 1 --settle 500 >/dev/null)
-close_overview
-start_bare "${cal_w}x$cal_h"
-bare_cal=$bare_pid
-start_bare "${todo_w}x$todo_h"
-bare_todo=$bare_pid
-start_bare max
-bare_max=$bare_pid
-
 w=$E2E_WORK
-for round in $(seq "$rounds"); do
+if want calendar month overview todo alarm; then
+    start_app
+    wait_until 20 "tray icon" tray_icon_geometry
+    past_double_click
+
+    # One opening of each window measured first, unmeasured (the libraries
+    # read once), then the sizes the bare windows take (the alarm's floor
+    # takes To Do's size).
+    if want calendar month; then
+        (menu_entry_watch 0 >/dev/null)
+        cal=$(calendar_window)
+        read -r _ _ cal_w cal_h < <(window_geometry "$cal")
+        close_calendar
+        start_bare "${cal_w}x$cal_h"
+        bare_cal=$bare_pid
+    fi
+    if want todo alarm; then
+        (menu_entry_watch 2 >/dev/null)
+        read -r _ _ todo_w todo_h < <(window_geometry "$(todo_window)")
+        close_todo
+        start_bare "${todo_w}x$todo_h"
+        bare_todo=$bare_pid
+    fi
+    if want overview; then
+        (menu_entry_watch 1 --settle 500 >/dev/null)
+        close_overview
+        start_bare max
+        bare_max=$bare_pid
+    fi
+fi
+
+for _ in $(seq "$rounds"); do
     # Calendar, its picture and a month change.
-    read -r complete settled _ < <(menu_entry_watch 0 --settle 1500)
-    echo "$complete" >>"$w/cal"
-    echo "$settled" >>"$w/cal_settled"
-    cal=$(calendar_window)
-    read -r _ settled _ < <(click_watch "$E2E_APP_PID" "$cal" $(((3930 + 1140) / 15 + 6)) \
-        $(((1050 + 420) / 15 + 8 + $(menu_bar "$cal"))) --window "$cal" --settle 300)
-    echo "$settled" >>"$w/month"
-    close_calendar
-    read -r complete _ < <(bare_open "$bare_cal")
-    echo "$complete" >>"$w/bare_cal"
-    bw=$(bare_window "$bare_cal")
-    read -r complete _ < <(click_watch "$bare_cal" "$bw" 20 20 --window "$bw")
-    echo "$complete" >>"$w/bare_repaint"
-    bare_close "$bare_cal"
+    if want calendar month; then
+        read -r complete settled _ < <(menu_entry_watch 0 --settle 1500)
+        echo "$complete" >>"$w/cal"
+        echo "$settled" >>"$w/cal_settled"
+        cal=$(calendar_window)
+        read -r _ settled _ < <(click_watch "$E2E_APP_PID" "$cal" $(((3930 + 1140) / 15 + 6)) \
+            $(((1050 + 420) / 15 + 8 + $(menu_bar "$cal"))) --window "$cal" --settle 300)
+        echo "$settled" >>"$w/month"
+        close_calendar
+        read -r complete _ < <(bare_open "$bare_cal")
+        echo "$complete" >>"$w/bare_cal"
+        bw=$(bare_window "$bare_cal")
+        read -r complete _ < <(click_watch "$bare_cal" "$bw" 20 20 --window "$bw")
+        echo "$complete" >>"$w/bare_repaint"
+        bare_close "$bare_cal"
+    fi
     # Day at a Glance to its day buttons.
-    read -r _ settled _ < <(menu_entry_watch 1 --settle 500)
-    echo "$settled" >>"$w/overview"
-    close_overview
-    read -r complete _ < <(bare_open "$bare_max")
-    echo "$complete" >>"$w/bare_max"
-    bare_close "$bare_max"
+    if want overview; then
+        read -r _ settled _ < <(menu_entry_watch 1 --settle 500)
+        echo "$settled" >>"$w/overview"
+        close_overview
+        read -r complete _ < <(bare_open "$bare_max")
+        echo "$complete" >>"$w/bare_max"
+        bare_close "$bare_max"
+    fi
     # To Do.
-    read -r complete _ < <(menu_entry_watch 2)
-    echo "$complete" >>"$w/todo"
-    close_todo
-    read -r complete _ < <(bare_open "$bare_todo")
-    echo "$complete" >>"$w/bare_todo"
-    bare_close "$bare_todo"
+    if want todo; then
+        read -r complete _ < <(menu_entry_watch 2)
+        echo "$complete" >>"$w/todo"
+        close_todo
+        read -r complete _ < <(bare_open "$bare_todo")
+        echo "$complete" >>"$w/bare_todo"
+        bare_close "$bare_todo"
+    fi
 done
 
 # ---- Memory: a fresh program, idle, then each window once, then many -------
-stop_app
-start_app
-wait_until 20 "tray icon" tray_icon_geometry
-settle() { pause 5; }
-settle
-idle_rss=$(rss_kb "$E2E_APP_PID") idle_anon=$(anon_kb "$E2E_APP_PID")
-each_window() {
-    (menu_entry_watch 0 --settle 1000 >/dev/null)
-    close_calendar
-    (menu_entry_watch 1 --settle 300 >/dev/null)
-    close_overview
-    (menu_entry_watch 2 >/dev/null)
-    close_todo
-}
-each_window
-settle
-once_rss=$(rss_kb "$E2E_APP_PID") once_anon=$(anon_kb "$E2E_APP_PID")
-for _ in $(seq 2 "$memory_rounds"); do each_window; done
-settle
-many_rss=$(rss_kb "$E2E_APP_PID") many_anon=$(anon_kb "$E2E_APP_PID")
+if want memory; then
+    stop_app
+    start_app
+    wait_until 20 "tray icon" tray_icon_geometry
+    settle() { pause 5; }
+    settle
+    idle_rss=$(rss_kb "$E2E_APP_PID") idle_anon=$(anon_kb "$E2E_APP_PID")
+    each_window() {
+        (menu_entry_watch 0 --settle 1000 >/dev/null)
+        close_calendar
+        (menu_entry_watch 1 --settle 300 >/dev/null)
+        close_overview
+        (menu_entry_watch 2 >/dev/null)
+        close_todo
+    }
+    each_window
+    settle
+    once_rss=$(rss_kb "$E2E_APP_PID") once_anon=$(anon_kb "$E2E_APP_PID")
+    for _ in $(seq 2 "$memory_rounds"); do each_window; done
+    settle
+    many_rss=$(rss_kb "$E2E_APP_PID") many_anon=$(anon_kb "$E2E_APP_PID")
+fi
 
 # ---- One alarm's firing ------------------------------------------------------
 # The program started before a minute with an item armed at it; its processor
 # time from two seconds before the minute until the sound has played (less
 # its idle time over as long), and the sound helper's own, seen while it runs.
-stop_app
-alarm_round() {
-    local at minute t0 helper="" a0 a1 h_cpu=0 h_rss=0 idle0 idle1 v
-    # The next minute that leaves time for the start and the idle figure.
-    at=$(date -d '+1 minute' '+%H:%M')
-    [ $(($(date -d "$at" +%s) - $(date +%s))) -ge 15 ] || at=$(date -d '+2 minutes' '+%H:%M')
-    minute=$(date -d "$at" +%s)
-    day_record "$(clock12 $((10#${at%:*} * 60 + 10#${at#*:})))" 1 1 \
-        "$(clock12 $((10#${at%:*} * 60 + 10#${at#*:})))" 0 "Alarm of the bench" \
-        >"$TALLYDAY_HOME/data/$(date_serial "$(date +%F)").cdy"
-    start_app
-    wait_until 20 "tray icon" tray_icon_geometry
-    while [ "$(date +%s)" -lt $((minute - 6)) ]; do sleep 0.2; done
-    idle0=$(cpu_ns "$E2E_APP_PID")
-    pause 4
-    idle1=$(cpu_ns "$E2E_APP_PID")
-    a0=$(cpu_ns "$E2E_APP_PID")
-    t0=$(date +%s%N)
-    # The helper, followed while it lives: its last figures are its own.
-    while [ "$(date +%s)" -lt $((minute + 8)) ]; do
-        if [ -z "$helper" ]; then
-            helper=$(pgrep -P "$E2E_APP_PID" -x tallyday-sound | head -n 1)
-        elif [ -r "/proc/$helper/schedstat" ]; then
-            v=$(cpu_ns "$helper")
-            [ "$v" -gt 0 ] && h_cpu=$v
-            v=$(awk '/^VmHWM/ {print $2}' "/proc/$helper/status" 2>/dev/null)
-            [ -n "$v" ] && h_rss=$v
-        fi
-        sleep 0.01
-    done
-    a1=$(cpu_ns "$E2E_APP_PID")
-    local span_ns=$(($(date +%s%N) - t0))
-    # The program's own time less its idle rate over the span.
-    awk -v a=$((a1 - a0)) -v i=$((idle1 - idle0)) -v s="$span_ns" \
-        'BEGIN {printf "%.1f\n", (a - i * s / 4e9) / 1e6}' >>"$w/alarm_app"
-    awk -v h="$h_cpu" 'BEGIN {printf "%.1f\n", h / 1e6}' >>"$w/alarm_helper"
-    echo "$h_rss" >>"$w/helper_rss"
-    xdotool key --window "$(alarm_window '.*Tallyday')" Return 2>/dev/null || true
+if want alarm; then
     stop_app
-}
-for _ in $(seq "$alarm_rounds"); do alarm_round; done
-# The floor: a bare program's processor time to show a window of the alarm
-# window's size at a click.
-for _ in $(seq "$alarm_rounds"); do
-    a0=$(cpu_ns "$bare_todo")
-    bare_open "$bare_todo" >/dev/null
-    a1=$(cpu_ns "$bare_todo")
-    awk -v a=$((a1 - a0)) 'BEGIN {printf "%.1f\n", a / 1e6}' >>"$w/alarm_floor"
-    bare_close "$bare_todo"
-done
+    alarm_round() {
+        local at minute t0 helper="" a0 a1 h_cpu=0 h_rss=0 idle0 idle1 v
+        # The next minute that leaves time for the start and the idle figure.
+        at=$(date -d '+1 minute' '+%H:%M')
+        [ $(($(date -d "$at" +%s) - $(date +%s))) -ge 15 ] || at=$(date -d '+2 minutes' '+%H:%M')
+        minute=$(date -d "$at" +%s)
+        day_record "$(clock12 $((10#${at%:*} * 60 + 10#${at#*:})))" 1 1 \
+            "$(clock12 $((10#${at%:*} * 60 + 10#${at#*:})))" 0 "Alarm of the bench" \
+            >"$TALLYDAY_HOME/data/$(date_serial "$(date +%F)").cdy"
+        start_app
+        wait_until 20 "tray icon" tray_icon_geometry
+        while [ "$(date +%s)" -lt $((minute - 6)) ]; do sleep 0.2; done
+        idle0=$(cpu_ns "$E2E_APP_PID")
+        pause 4
+        idle1=$(cpu_ns "$E2E_APP_PID")
+        a0=$(cpu_ns "$E2E_APP_PID")
+        t0=$(date +%s%N)
+        # The helper, followed while it lives: its last figures are its own.
+        while [ "$(date +%s)" -lt $((minute + 8)) ]; do
+            if [ -z "$helper" ]; then
+                helper=$(pgrep -P "$E2E_APP_PID" -x tallyday-sound | head -n 1)
+            elif [ -r "/proc/$helper/schedstat" ]; then
+                v=$(cpu_ns "$helper")
+                [ "$v" -gt 0 ] && h_cpu=$v
+                v=$(awk '/^VmHWM/ {print $2}' "/proc/$helper/status" 2>/dev/null)
+                [ -n "$v" ] && h_rss=$v
+            fi
+            sleep 0.01
+        done
+        a1=$(cpu_ns "$E2E_APP_PID")
+        local span_ns=$(($(date +%s%N) - t0))
+        # The program's own time less its idle rate over the span.
+        awk -v a=$((a1 - a0)) -v i=$((idle1 - idle0)) -v s="$span_ns" \
+            'BEGIN {printf "%.1f\n", (a - i * s / 4e9) / 1e6}' >>"$w/alarm_app"
+        awk -v h="$h_cpu" 'BEGIN {printf "%.1f\n", h / 1e6}' >>"$w/alarm_helper"
+        echo "$h_rss" >>"$w/helper_rss"
+        xdotool key --window "$(alarm_window '.*Tallyday')" Return 2>/dev/null || true
+        stop_app
+    }
+    for _ in $(seq "$alarm_rounds"); do alarm_round; done
+    # The floor: a bare program's processor time to show a window of the alarm
+    # window's size at a click.
+    for _ in $(seq "$alarm_rounds"); do
+        a0=$(cpu_ns "$bare_todo")
+        bare_open "$bare_todo" >/dev/null
+        a1=$(cpu_ns "$bare_todo")
+        awk -v a=$((a1 - a0)) 'BEGIN {printf "%.1f\n", a / 1e6}' >>"$w/alarm_floor"
+        bare_close "$bare_todo"
+    done
+fi
 
 # ---- The table ----------------------------------------------------------------
 echo
 echo "| Measured (median and range of $rounds interleaved rounds) | Tallyday | Bare window / floor | Ratio | Goal |"
 echo "|---|---|---|---|---|"
-row "Calendar, click to first complete paint" "$w/cal" "$w/bare_cal" "(${cal_w}x$cal_h)" "<= 1.5x"
-row "Calendar, until the month picture has settled" "$w/cal_settled" "" "" "picture painted once"
-row "Month change, click to repaint" "$w/month" "$w/bare_repaint" "(full repaint)" "<= 2x"
-row "Day at a Glance (40 items) to its day buttons" "$w/overview" "$w/bare_max" "(maximised)" "<= 2x"
-row "To Do" "$w/todo" "$w/bare_todo" "(${todo_w}x$todo_h)" "<= 1.5x"
-echo "| Start to tray icon, $start_files files in data/ | ${start_full//_/ } | ${start_empty//_/ } (empty folder) | ${start_growth//_/ } | no growth with the folder |"
-awk -v i="$idle_rss" -v o="$once_rss" -v ia="$idle_anon" -v oa="$once_anon" -v ma="$many_anon" \
+if want calendar; then
+    row "Calendar, click to first complete paint" "$w/cal" "$w/bare_cal" "(${cal_w}x$cal_h)" "<= 1.5x"
+    row "Calendar, until the month picture has settled" "$w/cal_settled" "" "" "picture painted once"
+fi
+want month && row "Month change, click to repaint" "$w/month" "$w/bare_repaint" "(full repaint)" "<= 2x"
+want overview && row "Day at a Glance (40 items) to its day buttons" "$w/overview" "$w/bare_max" "(maximised)" "<= 2x"
+want todo && row "To Do" "$w/todo" "$w/bare_todo" "(${todo_w}x$todo_h)" "<= 1.5x"
+want start && echo "| Start to tray icon, $start_files files in data/ | ${start_full//_/ } | ${start_empty//_/ } (empty folder) | ${start_growth//_/ } | no growth with the folder |"
+want memory && awk -v i="$idle_rss" -v o="$once_rss" -v ia="$idle_anon" -v oa="$once_anon" -v ma="$many_anon" \
     -v m="$many_rss" -v n="$memory_rounds" 'BEGIN {
     printf "| RSS after each window once, then idle | %+.2f MB (anonymous %+.2f MB) | idle %.1f MB | %.2fx | within 1 MB of idle |\n",
         (o - i) / 1024, (oa - ia) / 1024, i / 1024, o / i
     printf "| ... and after %d openings of each | %+.2f MB (anonymous %+.1f kB a round) | | | no growth |\n",
         n, (m - i) / 1024, (ma - oa) / (n - 1) }'
+want alarm || exit 0
 both=$(awk -v a="$(median_of "$w/alarm_app")" -v h="$(median_of "$w/alarm_helper")" 'BEGIN {print a + h}')
 printf '| One alarm firing: program + sound helper CPU, helper RSS | %s ms + %s ms, helper %s kB | %s ms (bare window at a click) | %s | helper <= 5 MB and <= 20 ms CPU |\n' \
     "$(summary "$w/alarm_app")" "$(summary "$w/alarm_helper")" "$(median_of "$w/helper_rss")" \
