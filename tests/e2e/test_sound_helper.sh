@@ -27,30 +27,75 @@ pitch_hz() {
         { n = 0; peak = 0; crossings = 0 }
         END { if (sound) printf "%d\n", all / 2 / (sound * 0.01) }'
 }
-kinds=("-r 22050 -c 1 -b 16" "-r 48000 -c 2 -b 24" "-r 11025 -c 1 -b 8" "-r 44100 -c 2 -e floating-point -b 32")
-for kind in "${kinds[@]}"; do
-    # shellcheck disable=SC2086 # the kind is a list of options
-    sox -n $kind "$E2E_WORK/kind.wav" synth 0.6 sine 660 vol 0.3
-    want=$(wave_sound_ms "$E2E_WORK/kind.wav")
+# plays_as_it_sounds WHAT FILE: the helper plays the file to its end, heard
+# once, as long and at the pitch (660 Hz) the file holds.
+plays_as_it_sounds() {
+    local what=$1 file=$2 want pitch
+    want=$(wave_sound_ms "$file")
     start_recording
     wait_until 10 "the recorder" recording
-    "$helper" "$E2E_WORK/kind.wav" || fail "the helper did not play $kind to its end"
+    "$helper" "$file" || fail "the helper did not play $what to its end"
     wait_until 10 "the play to be recorded to its end" plays_ended 1
     stop_recording
     mapfile -t plays < <(sound_runs)
     pitch=$(pitch_hz)
-    [ "${#plays[@]}" = 1 ] || fail "$kind: recorded ${#plays[@]} plays: ${plays[*]}"
+    [ "${#plays[@]}" = 1 ] || fail "$what: recorded ${#plays[@]} plays: ${plays[*]}"
     [ "${plays[0]}" -ge $((want - 100)) ] && [ "${plays[0]}" -le $((want + 100)) ] ||
-        fail "$kind sounded for ${plays[0]} ms, the file for $want ms"
-    [ "$pitch" -ge 600 ] && [ "$pitch" -le 720 ] || fail "$kind sounded at $pitch Hz, the file at 660 Hz"
-    log "$kind: played for ${plays[0]} ms at $pitch Hz"
+        fail "$what sounded for ${plays[0]} ms, the file for $want ms"
+    [ "$pitch" -ge 600 ] && [ "$pitch" -le 720 ] || fail "$what sounded at $pitch Hz, the file at 660 Hz"
+    log "$what: played for ${plays[0]} ms at $pitch Hz"
+}
+# The widths and encodings a wave file holds its samples in, plain and in the
+# extensible header (sox writes that for more than two channels or 16 bits);
+# a-law and u-law files carry a fact chunk before their sound.
+kinds=("-r 22050 -c 1 -b 16" "-r 48000 -c 2 -b 24" "-r 11025 -c 1 -b 8" "-r 44100 -c 2 -e floating-point -b 32"
+    "-r 32000 -c 1 -b 32" "-r 22050 -c 2 -e floating-point -b 64" "-r 8000 -c 1 -e a-law" "-r 8000 -c 1 -e u-law"
+    "-r 44100 -c 6 -b 16")
+for kind in "${kinds[@]}"; do
+    # shellcheck disable=SC2086 # the kind is a list of options
+    sox -n $kind "$E2E_WORK/kind.wav" synth 0.6 sine 660 vol 0.3
+    plays_as_it_sounds "$kind" "$E2E_WORK/kind.wav"
 done
 
-# A file that is no sound is refused.
+# A chunk of odd length (padded to an even one) before the sound is stepped
+# over: read one byte short, the sound would be noise; not padded, none.
+sox -n -r 22050 -c 1 -b 16 "$E2E_WORK/plain.wav" synth 0.6 sine 660 vol 0.3
+{
+    head -c 36 "$E2E_WORK/plain.wav"
+    printf 'JUNK\003\000\000\000abc\000'
+    tail -c +37 "$E2E_WORK/plain.wav"
+} >"$E2E_WORK/odd.wav"
+plays_as_it_sounds "a wave file with a chunk of odd length" "$E2E_WORK/odd.wav"
+
+# What is no sound, or a sound it cannot read, is refused (status 2), never
+# played as noise: a text, a wave file cut short in its header, one with no
+# format before its sound, and compressed ones.
 printf 'no sound at all' >"$E2E_WORK/text.wav"
+head -c 30 "$E2E_WORK/plain.wav" >"$E2E_WORK/cut.wav"
+{
+    printf 'RIFF\000\000\000\000WAVE'
+    tail -c +37 "$E2E_WORK/plain.wav"
+} >"$E2E_WORK/noformat.wav"
+sox -n -r 8000 -c 1 -e ima-adpcm "$E2E_WORK/adpcm.wav" synth 0.6 sine 660 vol 0.3
+sox -n -r 8000 -c 1 -e gsm-full-rate "$E2E_WORK/gsm.wav" synth 0.6 sine 660 vol 0.3
+for refused in text cut noformat adpcm gsm; do
+    status=0
+    "$helper" "$E2E_WORK/$refused.wav" || status=$?
+    [ "$status" = 2 ] || fail "the helper ended with status $status for $refused.wav"
+done
+[ "$(pactl list short sink-inputs | wc -l)" = 0 ] || fail "a refused file left a stream behind"
+
+# The server is found where PULSE_SERVER names it, before the runtime folder:
+# named on a socket of its own it is played through; named where none
+# listens, the helper says there is no server though one runs in the runtime
+# folder.
+socket=$XDG_RUNTIME_DIR/pulse/native
 status=0
-"$helper" "$E2E_WORK/text.wav" || status=$?
-[ "$status" = 2 ] || fail "the helper ended with status $status for a file that is no sound"
+PULSE_SERVER="unix:$socket" XDG_RUNTIME_DIR=$E2E_WORK/nowhere "$helper" "$E2E_WORK/plain.wav" || status=$?
+[ "$status" = 0 ] || fail "the helper ended with status $status for the server PULSE_SERVER names"
+status=0
+PULSE_SERVER="unix:$E2E_WORK/no-server" "$helper" "$E2E_WORK/plain.wav" || status=$?
+[ "$status" = 3 ] || fail "the helper ended with status $status for a PULSE_SERVER where none listens"
 
 # gone PID: the process has ended.
 gone() { ! pid_alive "$1"; }
