@@ -73,10 +73,11 @@ frm_overview::frm_overview(AppState& state, frm_destination* destination,
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(100);
+    Timer1->setTimerType(Qt::PreciseTimer); // a tenth of a second, not a little more
     connect(Timer1, &QTimer::timeout, this, &frm_overview::onTimer);
     // Each time it becomes active: the day buttons a tenth of a second later,
     // and the banner's caption.
-    new BecomingActive(this, ActivationRule::everyActivation, [this] {
+    activation_ = new BecomingActive(this, ActivationRule::everyActivation, [this] {
         Timer1->start();
         FXShape1->setCaption(QStringLiteral("Tallyday") +
                              QStringLiteral(" Day at a Glance (wallpaper)"));
@@ -92,8 +93,8 @@ frm_overview::frm_overview(AppState& state, frm_destination* destination,
     });
 
     // The day buttons wait for the timer.
+    dayStrip_->hide();
     for (int d = 1; d <= 31; ++d) {
-        ssp_day[d]->hide();
         ssp_day[d]->setCaption(QString::number(d));
         paintDay(d, kPlainColour);
     }
@@ -125,8 +126,11 @@ frm_overview::~frm_overview() {
 
 void frm_overview::buildControls() {
     ssp_header = makeControl<Panel3D>(this, "ssp_header", {0, 0, 9600, kHeaderHeight});
+    // The strip paints nothing of its own: the header shows through it.
+    dayStrip_ = new QWidget(ssp_header);
+    dayStrip_->setGeometry(0, 0, twips(30 + 300 * 31), twips(30 + 315));
     for (int d = 1; d <= 31; ++d) {
-        Panel3D* day = makeControl<Panel3D>(ssp_header, indexedName("ssp_day", d),
+        Panel3D* day = makeControl<Panel3D>(dayStrip_, indexedName("ssp_day", d),
                                             {30 + 300 * (d - 1), 30, 285, 315}, Face{8.25, true});
         day->installEventFilter(this);
         tellAccessibility(
@@ -244,10 +248,11 @@ void frm_overview::paintDay(int day, int colour) {
 }
 
 void frm_overview::ShowMonth() {
-    // Every month has 28 days at least: only the buttons 29 to 31 come and go.
+    // Every month has 28 days at least: only the buttons 29 to 31 come and go
+    // (until the timer, on the hidden strip).
     const int length = daysInMonth(viewYear, viewMonth);
     for (int d = 29; d <= 31; ++d)
-        ssp_day[d]->setVisible(ssp_day[1]->isVisibleTo(ssp_header) && d <= length);
+        ssp_day[d]->setVisible(d <= length);
     const QString caption = QString::fromStdString(overviewCaption(viewYear, viewMonth, viewDay));
     setWindowTitle(caption);
     ssp_wpTitle->setCaption(caption);
@@ -375,14 +380,22 @@ void frm_overview::Command1_Click() {
 }
 
 void frm_overview::onTimer() {
-    for (int d = 1; d <= 31; ++d)
-        ssp_day[d]->show();
+    // The month's buttons chosen first, then shown at once with their strip:
+    // one showing, where each button's own would ask the display where the
+    // mouse pointer is.
     ShowMonth();
+    dayStrip_->show();
 }
 
 void frm_overview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (shownOnce_ || event->spontaneous())
+    if (event->spontaneous())
+        return;
+    // Shown by the program: it becomes active now, whether or not the window
+    // manager hands it the focus (and however long the desktop takes to).
+    activation_->shownByProgram();
+    activation_->runNow();
+    if (shownOnce_)
         return;
     shownOnce_ = true;
     if (state_.settings.calendarVisible != 0)

@@ -17,6 +17,7 @@ class QTimer;
 
 namespace td {
 
+class BecomingActive;
 class Button3D;
 class CaptionShape;
 class OverviewItemRow;
@@ -102,6 +103,9 @@ private:
     std::array<int, 32> dayColour_{}; // the colour number of each day button
 
     Panel3D* ssp_header = nullptr;
+    // The day buttons stand on a bare strip of the header that is hidden
+    // until the timer: they come out together, as one area to paint.
+    QWidget* dayStrip_ = nullptr;
     std::array<Panel3D*, 32> ssp_day{}; // 1..31
     std::array<CaptionShape*, 5> fxs_headerInfo{};
     Button3D* Command1 = nullptr;
@@ -116,6 +120,7 @@ private:
     std::array<OverviewItemRow*, kScheduleSlots> ssp_overviewItem{};
     QScrollBar* VScroll1 = nullptr;
     QTimer* Timer1 = nullptr;
+    BecomingActive* activation_ = nullptr;
     WallpaperSetter* setter_ = nullptr;
     QString wallpaperPath_;         // where the last wallpaper picture was saved
     bool makingWallpaper_ = false;  // makeWallpaper is under way

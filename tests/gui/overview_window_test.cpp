@@ -124,6 +124,14 @@ struct PaintCount : QObject {
     int count = 0;
 };
 
+// Keeps every activation from the window, as a desktop that never hands a
+// new window the focus.
+struct NoActivation : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowActivate;
+    }
+};
+
 } // namespace
 
 class OverviewWindowTest : public QObject {
@@ -248,6 +256,29 @@ private slots:
         }
         QApplication::setPalette(before);
         QCOMPARE(paints.count, 0);
+    }
+
+    // The window becomes active as it is shown, whether or not the desktop
+    // hands it the focus, and its day buttons come a tenth of a second later.
+    void dayButtonsComeWithoutTheFocus() {
+        Fixture f;
+        f.write(kToday, items(1));
+        td::loadOverviewTable(f.state.overviewTable, f.state.folders.dataPath, kToday);
+        f.window = std::make_unique<td::frm_overview>(f.state, &f.destination, std::nullopt, false);
+        td::frm_overview& w = *f.window;
+        NoActivation noActivation;
+        w.installEventFilter(&noActivation);
+        w.show();
+        QVERIFY(w.timer().isActive());
+        QVERIFY(!f.day(1)->isVisibleTo(&w));
+        const auto shownButtons = [&f, &w] {
+            int n = 0;
+            for (int d = 1; d <= 31; ++d)
+                n += f.day(d)->isVisibleTo(&w) ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(shownButtons(), 31); // March
+        QVERIFY(!w.timer().isActive());
     }
 
     void dayButtonsOfAMonth_data() {
