@@ -6,8 +6,11 @@
 #     until its month picture has settled (no paint for 1.5 s);
 #   - month change: the month bar's arrow clicked to the repaint's end, beside
 #     a bare window of the calendar's size repainted in full by a click;
-#   - Day at a Glance (40 items today) clicked to its last paint (its day
-#     buttons), beside a bare maximised window's first complete paint;
+#   - Day at a Glance (40 items today) clicked to its first complete paint,
+#     and to its last paint (its day buttons) less the tenth of a second the
+#     window waits by design before it shows them (its timer, which starts as
+#     the window is shown), each beside a bare maximised window's first
+#     complete paint;
 #   - To Do clicked to its first complete paint, beside a bare window of its size;
 #   - start to tray icon over the generated data folder beside an empty one
 #     (bench/run_start_bench.sh);
@@ -228,8 +231,10 @@ for _ in $(seq "$rounds"); do
     fi
     # Day at a Glance to its day buttons.
     if want overview; then
-        read -r _ settled _ < <(menu_entry_watch 1 --settle 500)
-        echo "$settled" >>"$w/overview"
+        read -r complete settled _ < <(menu_entry_watch 1 --settle 500)
+        echo "$complete" >>"$w/overview_complete"
+        # The window's own 100 ms before its day buttons is its wait, not its work.
+        awk -v s="$settled" 'BEGIN {printf "%.1f\n", s - 100}' >>"$w/overview"
         close_overview
         read -r complete _ < <(bare_open "$bare_max")
         echo "$complete" >>"$w/bare_max"
@@ -336,7 +341,12 @@ if want calendar; then
     row "Calendar, until the month picture has settled" "$w/cal_settled" "" "" "picture painted once"
 fi
 want month && row "Month change, click to repaint" "$w/month" "$w/bare_repaint" "(full repaint)" "<= 2x"
-want overview && row "Day at a Glance (40 items) to its day buttons" "$w/overview" "$w/bare_max" "(maximised)" "<= 2x"
+if want overview; then
+    row "Day at a Glance (40 items), click to first complete paint" "$w/overview_complete" "$w/bare_max" \
+        "(maximised)" "<= 2x"
+    row "Day at a Glance to its day buttons, less their 100 ms timer" "$w/overview" "$w/bare_max" \
+        "(maximised)" "<= 2x"
+fi
 want todo && row "To Do" "$w/todo" "$w/bare_todo" "(${todo_w}x$todo_h)" "<= 1.5x"
 want start && echo "| Start to tray icon, $start_files files in data/ | ${start_full//_/ } | ${start_empty//_/ } (empty folder) | ${start_growth//_/ } | no growth with the folder |"
 want memory && awk -v i="$idle_rss" -v o="$once_rss" -v ia="$idle_anon" -v oa="$once_anon" -v ma="$many_anon" \
