@@ -34,6 +34,11 @@ QImage pictureImage(const QPixmap& pixmap) {
 // window is active or not: the box is not painted again (with its scroll
 // bar) each time the window becomes active.
 void setNoteColours(QPlainTextEdit* box, const QColor& background) {
+    // A box already in these colours is left alone: a new palette goes
+    // through the box, its scroll bars and all their parts.
+    if (box->testAttribute(Qt::WA_SetPalette) &&
+        box->palette().color(QPalette::Active, QPalette::Base) == background)
+        return;
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, background);
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -102,7 +107,10 @@ QString OverviewItemRow::spokenRow() const {
 
 void OverviewItemRow::showItem(const OverviewRow& row) {
     setNoteColours(txt_Oitem, qbColor(15));
-    txt_Oitem->clear();
+    // Emptied only when it holds a note: clearing an empty box still
+    // builds its document anew.
+    if (!txt_Oitem->document()->isEmpty())
+        txt_Oitem->clear();
     fxs_startTime->setText(ansiText(row.startText));
     fxs_endTime->setText(ansiText(row.endText));
     const QSize natural(kNaturalPicture, kNaturalPicture);
