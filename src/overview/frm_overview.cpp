@@ -328,22 +328,29 @@ void frm_overview::cmd_month_Click(int index) {
 }
 
 void frm_overview::fillOverview() {
+    // In the shown window the rows come out again with their panel, in one
+    // showing, where each row's own would ask the display where the mouse
+    // pointer is.
+    const bool refill = ssp_overview->isVisible();
+    if (refill)
+        ssp_overview->hide();
     for (OverviewItemRow* row : ssp_overviewItem)
         row->hide();
     const OverviewTable& table = state_.overviewTable;
-    if (table.count <= 0) {
-        lastRow_ = -1;
-        return;
+    lastRow_ = -1;
+    if (table.count > 0) {
+        const auto rows = overviewRows(table);
+        for (int i = 0; i < kScheduleSlots && i < table.count; ++i) {
+            if (!rows[i].shown)
+                continue;
+            ssp_overviewItem[i]->showItem(rows[i]);
+            ssp_overviewItem[i]->show();
+        }
+        lastRow_ = td::overviewLastRow(table);
+        showNoteSize();
     }
-    const auto rows = overviewRows(table);
-    for (int i = 0; i < kScheduleSlots && i < table.count; ++i) {
-        if (!rows[i].shown)
-            continue;
-        ssp_overviewItem[i]->showItem(rows[i]);
-        ssp_overviewItem[i]->show();
-    }
-    lastRow_ = td::overviewLastRow(table);
-    showNoteSize();
+    if (refill)
+        ssp_overview->show();
 }
 
 void frm_overview::showNoteSize() {
