@@ -28,9 +28,10 @@ pitch_hz() {
         END { if (sound) printf "%d\n", all / 2 / (sound * 0.01) }'
 }
 # plays_as_it_sounds WHAT FILE: the helper plays the file to its end, heard
-# once, as long and at the pitch (660 Hz) the file holds.
+# once, as long, at the pitch (660 Hz) and as loud (a peak of 0.3) as the
+# file holds it.
 plays_as_it_sounds() {
-    local what=$1 file=$2 want pitch
+    local what=$1 file=$2 want pitch peak
     want=$(wave_sound_ms "$file")
     start_recording
     wait_until 10 "the recorder" recording
@@ -39,18 +40,23 @@ plays_as_it_sounds() {
     stop_recording
     mapfile -t plays < <(sound_runs)
     pitch=$(pitch_hz)
+    peak=$(recorded_peak)
     [ "${#plays[@]}" = 1 ] || fail "$what: recorded ${#plays[@]} plays: ${plays[*]}"
     [ "${plays[0]}" -ge $((want - 100)) ] && [ "${plays[0]}" -le $((want + 100)) ] ||
         fail "$what sounded for ${plays[0]} ms, the file for $want ms"
     [ "$pitch" -ge 600 ] && [ "$pitch" -le 720 ] || fail "$what sounded at $pitch Hz, the file at 660 Hz"
-    log "$what: played for ${plays[0]} ms at $pitch Hz"
+    awk -v p="$peak" 'BEGIN { exit !(p >= 0.25 && p <= 0.35) }' ||
+        fail "$what sounded with a peak of $peak, the file's is 0.3"
+    log "$what: played for ${plays[0]} ms at $pitch Hz, peak $peak"
 }
 # The widths and encodings a wave file holds its samples in, plain and in the
 # extensible header (sox writes that for more than two channels or 16 bits);
-# a-law and u-law files carry a fact chunk before their sound.
+# a-law, u-law and ADPCM files carry a fact chunk before their sound, and
+# ADPCM ones their sound in blocks.
 kinds=("-r 22050 -c 1 -b 16" "-r 48000 -c 2 -b 24" "-r 11025 -c 1 -b 8" "-r 44100 -c 2 -e floating-point -b 32"
     "-r 32000 -c 1 -b 32" "-r 22050 -c 2 -e floating-point -b 64" "-r 8000 -c 1 -e a-law" "-r 8000 -c 1 -e u-law"
-    "-r 44100 -c 6 -b 16")
+    "-r 44100 -c 6 -b 16" "-r 22050 -c 1 -e ima-adpcm" "-r 44100 -c 2 -e ima-adpcm" "-r 22050 -c 1 -e ms-adpcm"
+    "-r 44100 -c 2 -e ms-adpcm")
 for kind in "${kinds[@]}"; do
     # shellcheck disable=SC2086 # the kind is a list of options
     sox -n $kind "$E2E_WORK/kind.wav" synth 0.6 sine 660 vol 0.3
@@ -69,16 +75,15 @@ plays_as_it_sounds "a wave file with a chunk of odd length" "$E2E_WORK/odd.wav"
 
 # What is no sound, or a sound it cannot read, is refused (status 2), never
 # played as noise: a text, a wave file cut short in its header, one with no
-# format before its sound, and compressed ones.
+# format before its sound, and one compressed in a way it does not decode.
 printf 'no sound at all' >"$E2E_WORK/text.wav"
 head -c 30 "$E2E_WORK/plain.wav" >"$E2E_WORK/cut.wav"
 {
     printf 'RIFF\000\000\000\000WAVE'
     tail -c +37 "$E2E_WORK/plain.wav"
 } >"$E2E_WORK/noformat.wav"
-sox -n -r 8000 -c 1 -e ima-adpcm "$E2E_WORK/adpcm.wav" synth 0.6 sine 660 vol 0.3
 sox -n -r 8000 -c 1 -e gsm-full-rate "$E2E_WORK/gsm.wav" synth 0.6 sine 660 vol 0.3
-for refused in text cut noformat adpcm gsm; do
+for refused in text cut noformat gsm; do
     status=0
     "$helper" "$E2E_WORK/$refused.wav" || status=$?
     [ "$status" = 2 ] || fail "the helper ended with status $status for $refused.wav"

@@ -10,10 +10,12 @@
 // server's native protocol over its local socket, so that it maps the C
 // library and nothing else (the PulseAudio client library alone, with the
 // libraries it loads, is five megabytes resident). The samples go to the
-// server as the file holds them: 8-bit unsigned, 16-, 24- and 32-bit signed
-// PCM, 32-bit float, a-law and u-law, plain or in the extensible header;
-// 64-bit float is narrowed to 32 bits here. Compressed wave files (ADPCM,
-// GSM, MP3 inside RIFF) are refused.
+// server as the file holds them: 16-, 24- and 32-bit signed PCM and 32-bit
+// float, plain or in the extensible header. 8-bit unsigned PCM, a-law and
+// u-law are widened to 16 bits here, 64-bit float is narrowed to 32 bits,
+// and IMA and Microsoft ADPCM are decoded to 16 bits: what the server is
+// sent is silent at zero, as a server fills a stream's gaps. Other
+// compressed wave files (GSM, MP3 inside RIFF) are refused.
 //
 // It never outlives its program: the kernel ends it when its parent ends, and
 // a parent that was gone before that was asked (TALLYDAY_SOUND_PARENT names
@@ -100,23 +102,56 @@ size_t readUpTo(int fd, void* to, size_t size) {
 // ---- The wave file --------------------------------------------------------
 
 constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagMsAdpcm = 2;
 constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagAlaw = 6;
 constexpr uint16_t kTagUlaw = 7;
+constexpr uint16_t kTagImaAdpcm = 0x11;
 constexpr uint16_t kTagExtensible = 0xFFFE;
+
+// How the file's bytes become the samples the server is sent.
+enum class Coding {
+    Direct,   // as the file holds them
+    Narrow,   // 64-bit float to 32-bit
+    Unsigned, // 8-bit unsigned PCM to 16-bit signed
+    Alaw,     // a-law to 16-bit PCM
+    Ulaw,     // u-law to 16-bit PCM
+    Ima,      // IMA (DVI) ADPCM blocks to 16-bit PCM
+    Ms,       // Microsoft ADPCM blocks to 16-bit PCM
+};
+
+// The ADPCM blocks: the largest read, and the most samples one decodes to.
+constexpr size_t kBlockBytes = 8192;
+constexpr size_t kBlockSamples = 16384;
+constexpr unsigned kMaxCoefficients = 10;
 
 struct Wave {
     int fd = -1;
+    Coding coding = Coding::Direct;
     pa_sample_format_t format = PA_SAMPLE_INVALID;
     uint8_t channels = 0;
     uint32_t rate = 0;
     // A frame holds one sample of every channel: as the file holds it, and
-    // as the server is sent it (they differ for 64-bit float).
+    // as the server is sent it (they differ for 64-bit float). For ADPCM the
+    // file holds blocks of blockAlign bytes, each of samplesPerBlock frames.
     uint32_t fileFrame = 0;
     uint32_t sentFrame = 0;
-    bool narrow = false;
+    uint32_t blockAlign = 0;
+    uint32_t samplesPerBlock = 0;
+    unsigned coefficients = 0;
+    int coefficient[kMaxCoefficients][2] = {};
     // Bytes of sound still to read from the file.
     uint64_t left = 0;
+    // Frames still to play, as the fact chunk of an ADPCM file counts them:
+    // its last block is filled up beyond the sound.
+    uint64_t framesLeft = UINT64_MAX;
+    // The frames of the last ADPCM block decoded (outside, in memory touched
+    // only when used), and how many are played.
+    int16_t* decoded = nullptr;
+    uint32_t decodedFrames = 0;
+    uint32_t decodedAt = 0;
+
+    bool ended() const { return (left == 0 && decodedAt == decodedFrames) || framesLeft == 0; }
 };
 
 // The format of the sound from its "fmt " chunk, or false for one not played.
@@ -127,6 +162,7 @@ bool readFormat(const uint8_t* fmt, uint32_t size, Wave& w) {
     const uint16_t channels = le16(fmt + 2);
     const uint32_t rate = le32(fmt + 4);
     const uint16_t blockAlign = le16(fmt + 12);
+    const uint16_t bits = le16(fmt + 14);
     // The extensible header names the real format in the first two bytes of its sub-format.
     if (tag == kTagExtensible) {
         if (size < 40)
@@ -136,12 +172,47 @@ bool readFormat(const uint8_t* fmt, uint32_t size, Wave& w) {
     if (channels == 0 || channels > PA_CHANNELS_MAX || rate == 0 || rate > PA_RATE_MAX ||
         blockAlign == 0 || blockAlign % channels != 0)
         return false;
+    w.channels = uint8_t(channels);
+    w.rate = rate;
+    w.blockAlign = blockAlign;
+    if (tag == kTagImaAdpcm || tag == kTagMsAdpcm) {
+        // Each block starts with a header for every channel (the first
+        // sample or two, and the step), then two samples a byte.
+        const unsigned header = tag == kTagImaAdpcm ? 4u * channels : 7u * channels;
+        if (bits != 4 || size < 20 || blockAlign <= header || blockAlign > kBlockBytes ||
+            (tag == kTagImaAdpcm && blockAlign % (4u * channels) != 0))
+            return false;
+        const unsigned inHeader = tag == kTagImaAdpcm ? 1 : 2;
+        w.samplesPerBlock = le16(fmt + 18);
+        if (w.samplesPerBlock < inHeader ||
+            w.samplesPerBlock > inHeader + (blockAlign - header) * 2u / channels ||
+            size_t(w.samplesPerBlock) * channels > kBlockSamples)
+            return false;
+        if (tag == kTagMsAdpcm) {
+            // The predictors the blocks choose from.
+            w.coefficients = size >= 22 ? le16(fmt + 20) : 0;
+            if (w.coefficients == 0 || w.coefficients > kMaxCoefficients ||
+                size < 22 + 4 * w.coefficients)
+                return false;
+            for (unsigned i = 0; i < w.coefficients; ++i) {
+                w.coefficient[i][0] = int16_t(le16(fmt + 22 + 4 * i));
+                w.coefficient[i][1] = int16_t(le16(fmt + 24 + 4 * i));
+            }
+        }
+        static int16_t decoded[kBlockSamples];
+        w.decoded = decoded;
+        w.coding = tag == kTagImaAdpcm ? Coding::Ima : Coding::Ms;
+        w.format = PA_SAMPLE_S16LE;
+        w.sentFrame = w.fileFrame = 2u * channels;
+        return true;
+    }
     // Samples narrower than their container (12 bits in 16, 20 or 24 in 32)
     // are stored in its upper bits, so they play as the container's width.
     const unsigned width = blockAlign / channels;
     switch (tag) {
     case kTagPcm:
-        w.format = width == 1   ? PA_SAMPLE_U8
+        w.coding = width == 1 ? Coding::Unsigned : Coding::Direct;
+        w.format = width == 1   ? PA_SAMPLE_S16LE
                    : width == 2 ? PA_SAMPLE_S16LE
                    : width == 3 ? PA_SAMPLE_S24LE
                    : width == 4 ? PA_SAMPLE_S32LE
@@ -149,28 +220,27 @@ bool readFormat(const uint8_t* fmt, uint32_t size, Wave& w) {
         break;
     case kTagFloat:
         w.format = width == 4 || width == 8 ? PA_SAMPLE_FLOAT32LE : PA_SAMPLE_INVALID;
-        w.narrow = width == 8;
+        w.coding = width == 8 ? Coding::Narrow : Coding::Direct;
         break;
     case kTagAlaw:
-        w.format = width == 1 ? PA_SAMPLE_ALAW : PA_SAMPLE_INVALID;
-        break;
     case kTagUlaw:
-        w.format = width == 1 ? PA_SAMPLE_ULAW : PA_SAMPLE_INVALID;
+        w.coding = tag == kTagAlaw ? Coding::Alaw : Coding::Ulaw;
+        w.format = width == 1 ? PA_SAMPLE_S16LE : PA_SAMPLE_INVALID;
         break;
     default:
         return false;
     }
     if (w.format == PA_SAMPLE_INVALID)
         return false;
-    w.channels = uint8_t(channels);
-    w.rate = rate;
     w.fileFrame = blockAlign;
-    w.sentFrame = w.narrow ? 4u * channels : blockAlign;
+    w.sentFrame = w.coding == Coding::Narrow   ? 4u * channels
+                  : w.coding == Coding::Direct ? unsigned(blockAlign)
+                                               : 2u * channels;
     return true;
 }
 
 // Opens a RIFF wave file and finds its sound: the format chunk, then the
-// data chunk. Other chunks (lists, cues, facts) are stepped over.
+// data chunk. Other chunks (lists, cues) are stepped over.
 bool openWave(const char* path, Wave& w) {
     w.fd = open(path, O_RDONLY | O_CLOEXEC);
     if (w.fd < 0)
@@ -184,18 +254,26 @@ bool openWave(const char* path, Wave& w) {
         return false;
     uint64_t at = 12;
     bool haveFormat = false;
+    uint64_t factFrames = UINT64_MAX;
     for (;;) {
         uint8_t chunk[8];
         if (readUpTo(w.fd, chunk, 8) != 8)
             return false;
         at += 8;
         const uint32_t size = le32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            uint8_t fmt[40] = {};
+        const bool format = std::memcmp(chunk, "fmt ", 4) == 0;
+        if (format || (std::memcmp(chunk, "fact", 4) == 0 && size >= 4)) {
+            uint8_t fmt[64] = {};
             const uint32_t take = size < sizeof fmt ? size : uint32_t(sizeof fmt);
-            if (haveFormat || readUpTo(w.fd, fmt, take) != take || !readFormat(fmt, size, w))
+            if (readUpTo(w.fd, fmt, take) != take)
                 return false;
-            haveFormat = true;
+            if (format) {
+                if (haveFormat || !readFormat(fmt, size, w))
+                    return false;
+                haveFormat = true;
+            } else {
+                factFrames = le32(fmt);
+            }
             at += take;
             const uint64_t skip = uint64_t(size - take) + (size & 1u);
             if (lseek(w.fd, off_t(at + skip), SEEK_SET) < 0)
@@ -208,7 +286,12 @@ bool openWave(const char* path, Wave& w) {
             // header says (a size of zero or of all ones), or less when cut short.
             const uint64_t inFile = uint64_t(st.st_size) > at ? uint64_t(st.st_size) - at : 0;
             uint64_t bytes = size == 0 || size == UINT32_MAX || size > inFile ? inFile : size;
-            w.left = bytes - bytes % w.fileFrame;
+            if (w.coding == Coding::Ima || w.coding == Coding::Ms) {
+                w.left = bytes; // a last block cut short is played as far as it goes
+                w.framesLeft = factFrames;
+            } else {
+                w.left = bytes - bytes % w.fileFrame;
+            }
             return true;
         } else {
             at += uint64_t(size) + (size & 1u);
@@ -218,9 +301,153 @@ bool openWave(const char* path, Wave& w) {
     }
 }
 
+int16_t clamp16(int v) {
+    return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+// G.711: a sign, a segment of three bits (each twice as coarse as the one
+// before) and four bits within it; a-law inverts every other bit, u-law all.
+int alawSample(uint8_t code) {
+    code ^= 0x55;
+    int v = (code & 0x0F) << 4;
+    const int segment = (code & 0x70) >> 4;
+    v += segment == 0 ? 8 : 0x108;
+    if (segment > 1)
+        v <<= segment - 1;
+    return code & 0x80 ? v : -v;
+}
+int ulawSample(uint8_t code) {
+    code = uint8_t(~code);
+    const int v = (((code & 0x0F) << 3) + 0x84) << ((code & 0x70) >> 4);
+    return code & 0x80 ? 0x84 - v : v - 0x84;
+}
+
+// IMA ADPCM: each channel's block starts with its first sample and step
+// index; then, in turns of four bytes a channel, two samples a byte, the
+// low half first. Each half moves the sample by a part of the step, which
+// grows for large moves and shrinks for small ones.
+uint32_t decodeIma(Wave& w, const uint8_t* block, size_t bytes) {
+    static constexpr int kSteps[89] = {
+        7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
+        25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
+        88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
+        307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
+        1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
+        3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
+        12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    static constexpr int kIndexMoves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+    const unsigned channels = w.channels;
+    if (bytes < 4u * channels)
+        return 0;
+    const size_t turns = (bytes - 4u * channels) / (4u * channels);
+    uint32_t frames = uint32_t(1 + turns * 8);
+    if (frames > w.samplesPerBlock)
+        frames = w.samplesPerBlock;
+    for (unsigned c = 0; c < channels; ++c) {
+        int sample = int16_t(le16(block + 4 * c));
+        int index = block[4 * c + 2] > 88 ? 88 : block[4 * c + 2];
+        w.decoded[c] = int16_t(sample);
+        for (uint32_t f = 1; f < frames; ++f) {
+            const size_t n = f - 1; // the sample's place after the header
+            const uint8_t byte = block[4 * channels * (1 + n / 8) + 4 * c + (n % 8) / 2];
+            const int code = n % 2 == 0 ? byte & 0x0F : byte >> 4;
+            const int step = kSteps[index];
+            int move = step >> 3;
+            if (code & 1)
+                move += step >> 2;
+            if (code & 2)
+                move += step >> 1;
+            if (code & 4)
+                move += step;
+            sample = clamp16(code & 8 ? sample - move : sample + move);
+            index += kIndexMoves[code & 7];
+            index = index < 0 ? 0 : index > 88 ? 88 : index;
+            w.decoded[f * channels + c] = int16_t(sample);
+        }
+    }
+    return frames;
+}
+
+// Microsoft ADPCM: each block names, for every channel, its predictor, its
+// step and its first two samples (the second first); then two samples a
+// byte, the high half first, the channels taking turns. Each sample is
+// predicted from the two before it and corrected by a multiple of the step.
+uint32_t decodeMs(Wave& w, const uint8_t* block, size_t bytes) {
+    static constexpr int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                                       768, 614, 512, 409, 307, 230, 230, 230};
+    const unsigned channels = w.channels;
+    if (bytes < 7u * channels)
+        return 0;
+    int predictor[PA_CHANNELS_MAX], step[PA_CHANNELS_MAX], last[PA_CHANNELS_MAX],
+        before[PA_CHANNELS_MAX];
+    for (unsigned c = 0; c < channels; ++c) {
+        if (block[c] >= w.coefficients)
+            return 0;
+        predictor[c] = block[c];
+        step[c] = int16_t(le16(block + channels + 2 * c));
+        last[c] = int16_t(le16(block + 3 * channels + 2 * c));
+        before[c] = int16_t(le16(block + 5 * channels + 2 * c));
+        w.decoded[c] = int16_t(before[c]);
+        w.decoded[channels + c] = int16_t(last[c]);
+    }
+    const size_t codes = (bytes - 7u * channels) * 2;
+    uint32_t frames = uint32_t(2 + codes / channels);
+    if (frames > w.samplesPerBlock)
+        frames = w.samplesPerBlock;
+    for (size_t i = 0; i < size_t(frames - 2) * channels; ++i) {
+        const unsigned c = unsigned(i % channels);
+        const uint8_t byte = block[7 * channels + i / 2];
+        const int code = i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+        const int* k = w.coefficient[predictor[c]];
+        const int predicted = (last[c] * k[0] + before[c] * k[1]) >> 8;
+        const int sample = clamp16(predicted + (code >= 8 ? code - 16 : code) * step[c]);
+        before[c] = last[c];
+        last[c] = sample;
+        step[c] = (kAdapt[code] * step[c]) >> 8;
+        if (step[c] < 16)
+            step[c] = 16;
+        w.decoded[2 * channels + i] = int16_t(sample);
+    }
+    return frames;
+}
+
+// Reads and decodes the next ADPCM block; false at the end of the sound.
+bool decodeBlock(Wave& w) {
+    static uint8_t block[kBlockBytes];
+    const size_t bytes = w.left < w.blockAlign ? size_t(w.left) : w.blockAlign;
+    const size_t got = readUpTo(w.fd, block, bytes);
+    w.left = got == bytes ? w.left - got : 0;
+    w.decodedAt = 0;
+    w.decodedFrames = w.coding == Coding::Ima ? decodeIma(w, block, got) : decodeMs(w, block, got);
+    if (w.decodedFrames == 0)
+        w.left = 0; // a block that cannot be decoded ends the sound
+    return w.decodedFrames > 0;
+}
+
 // Reads the next frames of the sound, as the server is sent them, into to
 // (room for frames as the file holds them). Fewer at the end of the sound.
 uint32_t readFrames(Wave& w, uint8_t* to, uint32_t frames) {
+    if (uint64_t(frames) > w.framesLeft)
+        frames = uint32_t(w.framesLeft);
+    if (w.coding == Coding::Ima || w.coding == Coding::Ms) {
+        uint32_t done = 0;
+        while (done < frames && (w.decodedAt < w.decodedFrames || decodeBlock(w))) {
+            uint32_t n = w.decodedFrames - w.decodedAt;
+            if (n > frames - done)
+                n = frames - done;
+            const int16_t* from = w.decoded + size_t(w.decodedAt) * w.channels;
+            uint8_t* out = to + size_t(done) * w.sentFrame;
+            for (size_t i = 0; i < size_t(n) * w.channels; ++i) {
+                out[2 * i] = uint8_t(uint16_t(from[i]) & 0xFF);
+                out[2 * i + 1] = uint8_t(uint16_t(from[i]) >> 8);
+            }
+            w.decodedAt += n;
+            done += n;
+        }
+        if (w.framesLeft != UINT64_MAX)
+            w.framesLeft -= done;
+        return done;
+    }
     uint64_t bytes = uint64_t(frames) * w.fileFrame;
     if (bytes > w.left)
         bytes = w.left;
@@ -228,7 +455,18 @@ uint32_t readFrames(Wave& w, uint8_t* to, uint32_t frames) {
     got -= got % w.fileFrame;
     w.left = got == bytes ? w.left - got : 0;
     const uint32_t read = uint32_t(got / w.fileFrame);
-    if (w.narrow) {
+    if (w.coding == Coding::Unsigned || w.coding == Coding::Alaw || w.coding == Coding::Ulaw) {
+        // Each byte to two, in place from the last: a sample written never
+        // overwrites a byte not yet read.
+        for (size_t i = size_t(read) * w.channels; i-- > 0;) {
+            const uint8_t code = to[i];
+            const int v = w.coding == Coding::Unsigned ? (code - 128) * 256
+                          : w.coding == Coding::Alaw   ? alawSample(code)
+                                                       : ulawSample(code);
+            to[2 * i] = uint8_t(uint16_t(v) & 0xFF);
+            to[2 * i + 1] = uint8_t(uint16_t(v) >> 8);
+        }
+    } else if (w.coding == Coding::Narrow) {
         // Each double to a float, in place: a float never overwrites a
         // double not yet converted.
         const size_t samples = size_t(read) * w.channels;
@@ -243,6 +481,8 @@ uint32_t readFrames(Wave& w, uint8_t* to, uint32_t frames) {
                 to[4 * i + size_t(b)] = uint8_t(out >> (8 * b));
         }
     }
+    if (w.framesLeft != UINT64_MAX)
+        w.framesLeft -= read;
     return read;
 }
 
@@ -585,16 +825,10 @@ struct Playback {
             uint64_t frames = 0;
             if (!allRead) {
                 frames = readFrames(wave, sound, uint32_t(want));
-                allRead = wave.left == 0; // the end of the sound, or of what could be read of it
+                allRead = wave.ended(); // the end of the sound, or of what could be read of it
             } else {
                 frames = want < restFrames ? want : restFrames;
-                // Silence: zero for every format but 8-bit unsigned and the
-                // companded ones, whose silence is a code of its own.
-                const uint8_t quiet = wave.format == PA_SAMPLE_U8     ? 0x80
-                                      : wave.format == PA_SAMPLE_ALAW ? 0xD5
-                                      : wave.format == PA_SAMPLE_ULAW ? 0xFF
-                                                                      : 0;
-                std::memset(sound, quiet, size_t(frames) * wave.sentFrame);
+                std::memset(sound, 0, size_t(frames) * wave.sentFrame);
                 restFrames -= frames;
             }
             if (frames == 0)
