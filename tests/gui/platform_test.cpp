@@ -26,8 +26,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -94,6 +96,18 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// The picture format plugins mapped into this process.
+int loadedPictureFormats() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> libraries;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/"))
+            libraries.insert(line.mid(line.indexOf('/')));
+    return int(libraries.size());
+}
+
 int opaquePixels(const QPixmap& pixmap) {
     const QImage image = pixmap.toImage();
     int count = 0;
@@ -109,6 +123,9 @@ class PlatformTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First: the picture formats a test loads stay in the process.
+    void missingPictureLoadsNoPictureFormat();
+
     void twipsConvert_data();
     void twipsConvert();
     void twipsRectAndSize();
@@ -164,6 +181,25 @@ private slots:
     void stopSignalsAskToStop_data();
     void stopSignalsAskToStop();
 };
+
+// A picture file that is not there (the month's picture of a folder without
+// pictures) is missing at once: the toolkit's reader would try its name with
+// the suffix of every picture format, loading each of them for good.
+void PlatformTest::missingPictureLoadsNoPictureFormat() {
+    const QDir formats(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/imageformats");
+    const int installed = int(formats.entryList({"*.so"}, QDir::Files).size());
+    if (installed == 0)
+        QSKIP("no picture format plugin is installed");
+    const int before = loadedPictureFormats();
+    QVERIFY2(before >= 0 && before < installed, "the picture formats were loaded before the test");
+    QTemporaryDir dir;
+    td::PictureViewer viewer;
+    for (const auto keeping : {td::PictureViewer::Keeping::none, td::PictureViewer::Keeping::keep})
+        QVERIFY(!viewer.loadFile(dir.filePath("img0012.jpg"), keeping));
+    QVERIFY(!viewer.loadFile(dir.filePath("no picture")));
+    QCOMPARE(loadedPictureFormats(), before);
+    QVERIFY(viewer.image().isNull());
+}
 
 void PlatformTest::twipsConvert_data() {
     QTest::addColumn<int>("twips");

@@ -63,6 +63,11 @@ bool PictureViewer::loadFile(const QString& path, Keeping keeping) {
     }
     if (keeping == Keeping::keep)
         kept = KeptPicture{}; // given back before the next one is decoded
+    // A reader given the name of a file it cannot open tries the name with
+    // every picture format's suffix, loading each format into the program for
+    // good (over a megabyte); a missing picture is missing at once.
+    if (!info.isFile())
+        return false;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
