@@ -35,7 +35,10 @@ QPixmap renderSvg(const QString& name, QSize size) {
         QPainter painter(&image);
         renderer.render(&painter);
     }
-    QPixmap pixmap = QPixmap::fromImage(image);
+    // The painter's engine (with its rasteriser's buffers, several times the
+    // pixels of a small picture) stays with the pixels it painted; the cache
+    // keeps a copy of the pixels alone.
+    QPixmap pixmap = QPixmap::fromImage(image.copy());
     cache.insert(key, pixmap);
     return pixmap;
 }

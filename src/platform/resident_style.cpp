@@ -35,7 +35,7 @@ QIcon chevronIcon(bool horizontal, Qt::LayoutDirection direction, QColor colour)
             painter.drawPath(chevron);
         }
         painter.end();
-        icon.addPixmap(pixmap);
+        icon.addPixmap(pixmap.copy()); // the pixels without the painter's engine
     }
     return icon;
 }

@@ -41,6 +41,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 Q_DECLARE_METATYPE(td::Panel3D::Bevel)
 
@@ -174,6 +177,7 @@ private slots:
     void trayFallbackTipAndRemove();
 
     void itemIcons();
+    void keptIconsHoldOnlyTheirPixels();
     void otherPictures();
     void pictureViewerLoads();
     void topmostKeepsPlace();
@@ -986,6 +990,31 @@ void PlatformTest::itemIcons() {
         QVERIFY2(!seen.contains(image), qPrintable(QString("icon %1 repeats another").arg(i)));
         seen << image;
     }
+}
+
+// The icons are kept for the run; each holds its pixels, not the painter's
+// engine (and its rasteriser's buffers) that drew them.
+void PlatformTest::keptIconsHoldOnlyTheirPixels() {
+#if !defined(__GLIBC__)
+    QSKIP("the heap in use is glibc's figure");
+#else
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    (void)td::itemIcon(1, QSize(30, 28)); // the renderer's own first costs
+    const QSize size(64, 64);
+    const qint64 pixels = qint64(size.width()) * size.height() * 4;
+    QList<QPixmap> icons;
+    const qint64 before = inUse();
+    for (int i = 1; i <= td::kItemIconCount; ++i)
+        icons << td::itemIcon(i, size);
+    const qint64 each = (inUse() - before) / td::kItemIconCount;
+    // An engine costs some 12 kB more; the painting helpers' threads, whose
+    // allocations the figure includes, a few kB.
+    QVERIFY2(each < pixels * 14 / 10,
+             qPrintable(QString("%1 bytes for an icon of %2 bytes").arg(each).arg(pixels)));
+#endif
 }
 
 void PlatformTest::otherPictures() {
