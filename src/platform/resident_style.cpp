@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace td {
@@ -40,9 +41,87 @@ QIcon chevronIcon(bool horizontal, Qt::LayoutDirection direction, QColor colour)
     return icon;
 }
 
+// Draws with a copy of option, exactly of type O, that bears the lasting
+// palette in the colour group the control is in.
+template <class O, class Draw>
+void drawCopy(const QStyleOption* option, const QPalette& lasting, const Draw& draw) {
+    O copy(*static_cast<const O*>(option));
+    const QPalette::ColorGroup group = copy.palette.currentColorGroup();
+    copy.palette = lasting;
+    copy.palette.setCurrentColorGroup(group);
+    draw(&copy);
+}
+
+// The option kinds whose pieces the style keeps; others are drawn as given.
+template <class Draw>
+bool drawnWith(const QStyleOption* option, const QPalette* lasting, const Draw& draw) {
+    if (!lasting)
+        return false;
+    switch (option->type) {
+    case QStyleOption::SO_Default:
+        drawCopy<QStyleOption>(option, *lasting, draw);
+        return true;
+    case QStyleOption::SO_Button:
+        drawCopy<QStyleOptionButton>(option, *lasting, draw);
+        return true;
+    case QStyleOption::SO_Slider:
+        drawCopy<QStyleOptionSlider>(option, *lasting, draw);
+        return true;
+    case QStyleOption::SO_ComboBox:
+        drawCopy<QStyleOptionComboBox>(option, *lasting, draw);
+        return true;
+    case QStyleOption::SO_SpinBox:
+        drawCopy<QStyleOptionSpinBox>(option, *lasting, draw);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-ResidentStyle::ResidentStyle() = default;
+ResidentStyle::ResidentStyle(QStyle* base) : QProxyStyle(base) {}
+
+const QPalette* ResidentStyle::lastingPalette(const QPalette& palette) const {
+    for (const QPalette& known : palettes_) {
+        if (known.isCopyOf(palette))
+            return nullptr;
+        if (known == palette)
+            return &known;
+    }
+    if (palettes_.size() < kMostPalettes)
+        palettes_.append(palette); // the lasting one from now on
+    return nullptr;
+}
+
+void ResidentStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                  QPainter* painter, const QWidget* widget) const {
+    const auto draw = [&](const QStyleOption* drawn) {
+        QProxyStyle::drawPrimitive(element, drawn, painter, widget);
+    };
+    if (!option || !drawnWith(option, lastingPalette(option->palette), draw))
+        draw(option);
+}
+
+void ResidentStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+    const auto draw = [&](const QStyleOption* drawn) {
+        QProxyStyle::drawControl(element, drawn, painter, widget);
+    };
+    if (!option || !drawnWith(option, lastingPalette(option->palette), draw))
+        draw(option);
+}
+
+void ResidentStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                       QPainter* painter, const QWidget* widget) const {
+    const auto draw = [&](const QStyleOption* drawn) {
+        QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(drawn),
+                                        painter, widget);
+    };
+    // Only the complex kinds reach here.
+    if (!option || !drawnWith(option, lastingPalette(option->palette), draw))
+        draw(option);
+}
 
 QIcon ResidentStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
                                   const QWidget* widget) const {

@@ -28,9 +28,15 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
@@ -111,6 +117,26 @@ int loadedPictureFormats() {
     return int(libraries.size());
 }
 
+// The style a control is drawn through under the program's own: it notes the
+// palette of every piece asked of it (the toolkit names a kept piece by it).
+class PaletteNotingStyle : public QProxyStyle {
+public:
+    PaletteNotingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        palettes.insert(option->palette.cacheKey());
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        palettes.insert(option->palette.cacheKey());
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    mutable QSet<qint64> palettes;
+};
+
 int opaquePixels(const QPixmap& pixmap) {
     const QImage image = pixmap.toImage();
     int count = 0;
@@ -166,6 +192,7 @@ private slots:
     void panelBevel_data();
     void panelBevel();
     void residentStyleMakesStandardIconsOnce();
+    void residentStyleNamesTheSamePiecesAtEachOpening();
     void mnemonicsOfTheKitsButtons_data();
     void mnemonicsOfTheKitsButtons();
     void enterAndSpaceClickTheFocusedButton_data();
@@ -1134,6 +1161,46 @@ void PlatformTest::residentStyleMakesStandardIconsOnce() {
     QVERIFY(inked < 16 * 16 / 2);
     // The style it stands for draws as before.
     QCOMPARE(style.baseStyle()->name(), QApplication::style()->name());
+}
+
+// A window made again has new palettes on its controls; the pieces the style
+// keeps of them are painted with the palettes of the first opening, and look
+// as the controls' own palettes paint them.
+void PlatformTest::residentStyleNamesTheSamePiecesAtEachOpening() {
+    auto* noting = new PaletteNotingStyle;
+    td::ResidentStyle resident(noting);
+    PaletteNotingStyle plain;
+    const auto open = [](QStyle* style) {
+        QWidget window;
+        window.resize(200, 120);
+        QPalette grey = window.palette();
+        grey.setColor(QPalette::Button, QColor(192, 192, 192));
+        grey.setColor(QPalette::Window, QColor(192, 192, 192));
+        window.setPalette(grey);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+        ok->setGeometry(10, 10, 80, 30);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+        cancel->setGeometry(100, 10, 80, 30);
+        cancel->setEnabled(false);
+        auto* bar = new QScrollBar(Qt::Horizontal, &window);
+        bar->setGeometry(10, 60, 180, 20);
+        for (QWidget* control :
+             {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel), static_cast<QWidget*>(bar)})
+            control->setStyle(style);
+        return window.grab().toImage();
+    };
+    const QImage first = open(&resident);
+    const QSet<qint64> seen = noting->palettes;
+    QVERIFY(!seen.isEmpty());
+    for (int opening = 2; opening <= 4; ++opening) {
+        QCOMPARE(open(&resident), first);
+        QCOMPARE(noting->palettes, seen);
+    }
+    // Through the base style alone each opening brings palettes of its own.
+    QCOMPARE(open(&plain), first);
+    const qsizetype once = plain.palettes.size();
+    (void)open(&plain);
+    QVERIFY(plain.palettes.size() > once);
 }
 
 QTEST_MAIN(PlatformTest)
