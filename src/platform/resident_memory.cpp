@@ -59,6 +59,7 @@ void keepLargeBuffersApart() {
 #if defined(__GLIBC__)
     constexpr int kOwnMappingFrom = 128 * 1024; // the library's own first bound
     (void)mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+    (void)mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

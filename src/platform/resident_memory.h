@@ -10,7 +10,11 @@ namespace td {
 // At start-up: buffers of 128 kB and more (window backing stores, decoded
 // pictures) each get a mapping of their own. The C library would otherwise
 // raise that bound after the first such buffer was freed and serve the next
-// ones from the heap, whose holes it never hands back.
+// ones from the heap, whose holes it never hands back. And every thread
+// allocates from the one heap: the toolkit's painting helpers (a pool of a
+// thread per core, started by a window's first large fill and ended after
+// half a minute idle) would otherwise each leave a heap of their own behind,
+// some tens of kB of it resident for good.
 void keepLargeBuffersApart();
 
 // Right after the application is made, under Wayland: no window of the

@@ -3,6 +3,7 @@
 // the pictures and the topmost switch.
 #include "platform/icons.h"
 #include "platform/message_box.h"
+#include "platform/resident_memory.h"
 #include "platform/resident_style.h"
 #include "platform/save_failures.h"
 #include "platform/single_instance.h"
@@ -42,10 +43,14 @@
 #include <QtEndian>
 #include <QtTest>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <latch>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -137,6 +142,24 @@ public:
     mutable QSet<qint64> palettes;
 };
 
+// The heaps the C library allocates from, as it tells them.
+int mallocHeaps() {
+#if defined(__GLIBC__)
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out)
+        return -1;
+    (void)malloc_info(0, out);
+    std::fclose(out);
+    const QByteArray info(text, qsizetype(size));
+    std::free(text);
+    return int(info.count("<heap nr="));
+#else
+    return -1;
+#endif
+}
+
 int opaquePixels(const QPixmap& pixmap) {
     const QImage image = pixmap.toImage();
     int count = 0;
@@ -193,6 +216,7 @@ private slots:
     void panelBevel();
     void residentStyleMakesStandardIconsOnce();
     void residentStyleNamesTheSamePiecesAtEachOpening();
+    void threadsAllocateFromTheOneHeap();
     void mnemonicsOfTheKitsButtons_data();
     void mnemonicsOfTheKitsButtons();
     void enterAndSpaceClickTheFocusedButton_data();
@@ -1201,6 +1225,38 @@ void PlatformTest::residentStyleNamesTheSamePiecesAtEachOpening() {
     const qsizetype once = plain.palettes.size();
     (void)open(&plain);
     QVERIFY(plain.palettes.size() > once);
+}
+
+// Threads started by the toolkit (its painting helpers) allocate from the
+// program's one heap rather than each leaving a heap of its own behind.
+void PlatformTest::threadsAllocateFromTheOneHeap() {
+#if !defined(__GLIBC__)
+    QSKIP("the C library's heaps are glibc's");
+#else
+    td::keepLargeBuffersApart();
+    const int before = mallocHeaps();
+    QVERIFY(before >= 1);
+    // More threads at once than there are heaps, so none can only take over
+    // a heap a thread that ended left.
+    const int count = before + 2;
+    std::latch allocated(count);
+    std::latch done(1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&] {
+            void* volatile block = std::malloc(1000); // kept, written and freed: no
+            std::memset(block, 1, 1000);              // compiler may leave it out
+            allocated.count_down();
+            done.wait();
+            std::free(block);
+        });
+    allocated.wait();
+    const int during = mallocHeaps();
+    done.count_down();
+    for (std::thread& thread : threads)
+        thread.join();
+    QCOMPARE(during, before);
+#endif
 }
 
 QTEST_MAIN(PlatformTest)
