@@ -1,5 +1,7 @@
 #include "platform/tray_icon.h"
 
+#include "platform/tray_watch.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -101,24 +103,63 @@ void TrayIcon::add() {
     if (added_)
         return;
     added_ = true;
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        if (!tray_) {
-            tray_ = new QSystemTrayIcon(icon_, this);
-            connect(tray_, &QSystemTrayIcon::activated, this,
-                    [this](QSystemTrayIcon::ActivationReason reason) { onActivated(reason); });
+    if (!watch_ && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto* watch = new TrayWatch(this);
+        if (watch->watching()) {
+            connect(watch, &TrayWatch::changed, this, &TrayIcon::follow);
+            watch_ = watch;
+        } else {
+            delete watch;
         }
-        tray_->setToolTip(tip_);
-        qApp->installEventFilter(this);
-        tray_->show();
+    }
+    follow();
+}
+
+void TrayIcon::follow() {
+    if (!added_)
+        return;
+    const bool trayThere = QSystemTrayIcon::isSystemTrayAvailable();
+    // Under X11 the toolkit's icon, once shown, docks itself in every tray that appears and
+    // leaves each one that goes; it is shown even before there is one, so that it waits.
+    // Elsewhere the toolkit chose at the program's first icon whether a tray host exists,
+    // and a host that comes later never takes it.
+    if (trayThere || watch_)
+        showTrayIcon();
+    if (trayThere) {
+        if (fallback_)
+            fallback_->hide();
         return;
     }
+    showFallback();
+}
+
+void TrayIcon::showTrayIcon() {
+    if (!tray_) {
+        tray_ = new QSystemTrayIcon(icon_, this);
+        connect(tray_, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) { onActivated(reason); });
+    }
+    tray_->setToolTip(tip_);
+    if (!filtering_) {
+        qApp->installEventFilter(this);
+        filtering_ = true;
+    }
+    tray_->show();
+}
+
+void TrayIcon::showFallback() {
     if (!fallback_) {
         fallback_ = new Indicator(icon_, this);
         // Said once a run, the first time the icon has no tray to go to.
         static bool told = false;
         if (!std::exchange(told, true)) {
-            std::fputs("tallyday: the desktop shows no tray icons (no notification area or "
-                       "StatusNotifierItem host); the icon stands in a small window of its own\n",
+            std::fputs(watch_
+                           ? "tallyday: the desktop shows no tray icons (no notification area "
+                             "yet); the icon stands in a small window of its own until one "
+                             "appears\n"
+                           : "tallyday: the desktop shows no tray icons (no notification area or "
+                             "StatusNotifierItem host); the icon stands in a small window of its "
+                             "own\n",
                        stderr);
             std::fflush(stderr);
         }
@@ -132,7 +173,9 @@ void TrayIcon::remove() {
         return;
     added_ = false;
     if (tray_) {
-        qApp->removeEventFilter(this);
+        if (filtering_)
+            qApp->removeEventFilter(this);
+        filtering_ = false;
         tray_->hide();
     }
     if (fallback_)
@@ -151,8 +194,12 @@ QWidget* TrayIcon::fallbackIndicator() const {
     return fallback_;
 }
 
+bool TrayIcon::usesFallback() const {
+    return fallback_ && fallback_->isVisible();
+}
+
 QRect TrayIcon::iconGeometry() const {
-    if (fallback_)
+    if (usesFallback())
         return fallback_->frameGeometry();
     if (tray_)
         return tray_->geometry();
