@@ -12,13 +12,13 @@ run_packages=(
   qt6-wayland
   qtkeychain-qt6-dev
   libical-dev
-  libsndfile1-dev libpulse-dev
+  libpulse-dev
 )
 test_packages=(
   git clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool tint2 openbox metacity x11-utils imagemagick faketime desktop-file-utils
-  pulseaudio pulseaudio-utils sox dbus-x11 dbus-bin dbus-daemon dunst hsetroot
+  pulseaudio pulseaudio-utils pipewire-pulse wireplumber sox dbus-x11 dbus-bin dbus-daemon dunst hsetroot
   at-spi2-core python3-pyatspi
   libsm-dev
   sway waybar grim jq python3

@@ -141,4 +141,30 @@ status=0
 status=0
 TALLYDAY_SOUND_PARENT=1 "$helper" "$long" || status=$?
 [ "$status" = 4 ] || fail "the helper started for a program gone ended with status $status"
+
+# The same plays through PipeWire's PulseAudio service, the sound server of
+# today's desktops, in a runtime folder of its own. It fills the end of a
+# stream with zero bytes: for a format whose silence is not zero (8-bit
+# unsigned, a-law, u-law), a click after the sound, heard as a second play.
+export XDG_RUNTIME_DIR=$E2E_WORK/pipewire-runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+start_session_bus
+pipewire >"$E2E_WORK/pipewire.log" 2>&1 &
+E2E_PIDS+=("$!")
+wait_until 20 "PipeWire" test -S "$XDG_RUNTIME_DIR/pipewire-0"
+wireplumber >"$E2E_WORK/wireplumber.log" 2>&1 &
+E2E_PIDS+=("$!")
+pipewire-pulse >"$E2E_WORK/pipewire-pulse.log" 2>&1 &
+E2E_PIDS+=("$!")
+wait_until 20 "PipeWire's PulseAudio service" pactl info
+pactl load-module module-null-sink sink_name=tdnull >/dev/null
+pactl set-default-sink tdnull
+# The session manager has taken the sink as the default: streams go to it.
+default_is_null() { [ "$(pactl get-default-sink 2>/dev/null)" = tdnull ]; }
+wait_until 20 "the null sink as PipeWire's default" default_is_null
+for kind in "-r 11025 -c 1 -b 8" "-r 8000 -c 1 -e a-law" "-r 8000 -c 1 -e u-law" "-r 22050 -c 2 -e ima-adpcm"; do
+    # shellcheck disable=SC2086 # the kind is a list of options
+    sox -n $kind "$E2E_WORK/kind.wav" synth 0.6 sine 660 vol 0.3
+    plays_as_it_sounds "$kind through PipeWire" "$E2E_WORK/kind.wav"
+done
 log "sound helper flow passed"
