@@ -126,6 +126,9 @@ frm_overview::~frm_overview() {
 
 void frm_overview::buildControls() {
     ssp_header = makeControl<Panel3D>(this, "ssp_header", {0, 0, 9600, kHeaderHeight});
+    // The header and the rows' panel paint every pixel of themselves, in a
+    // colour of their own: the window's background is not painted under them.
+    ssp_header->setAttribute(Qt::WA_OpaquePaintEvent);
     // The strip paints nothing of its own: the header shows through it.
     dayStrip_ = new QWidget(ssp_header);
     dayStrip_->setGeometry(0, 0, twips(30 + 300 * 31), twips(30 + 315));
@@ -172,6 +175,7 @@ void frm_overview::buildControls() {
 
     ssp_overview = makeControl<Panel3D>(this, "ssp_overview", {30, kOverviewTop, 9000, 2000});
     ssp_overview->setBackColor(qbColor(15));
+    ssp_overview->setAttribute(Qt::WA_OpaquePaintEvent);
     for (int i = 0; i < kScheduleSlots; ++i) {
         auto* row = new OverviewItemRow(ssp_overview, i);
         placeControl(

@@ -52,6 +52,8 @@ void setNoteColours(QPlainTextEdit* box, const QColor& background) {
 
 OverviewItemRow::OverviewItemRow(QWidget* parent, int index) : Panel3D(parent), index_(index) {
     setBackColor(qbColor(15));
+    // The row paints every pixel of itself: nothing under it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     fxs_startTime = makeControl<QLabel>(this, indexedName("fxs_startTime", index),
                                         {90, 60, 1080, 255}, Face{8.25, true});
     fxs_startTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
