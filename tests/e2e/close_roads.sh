@@ -45,11 +45,12 @@ x.XCloseDisplay(d)
 PY
 }
 
-# key_to ID KEY: the window made active by the window manager, then the key
-# (Alt+F4 is the window manager's own close).
+# key_to ID KEY: the window made active by the window manager and holding the
+# X input focus, then the key (Alt+F4 is the window manager's own close).
 key_to() {
     xdotool windowactivate --sync "$1" 2>/dev/null || true
     wait_until 5 "window $1 active" window_active "$1"
+    wait_until 5 "window $1 to hold the input focus" window_focused "$1"
     xdotool key "$2"
 }
 

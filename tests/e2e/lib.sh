@@ -105,6 +105,7 @@ start_desktop() {
         wait "$wm" 2>/dev/null || true
     done
     wm_up || fail "no window manager after three starts"
+    settle_keyboard
     if [ "${1:-tray}" = tray ]; then
         tint2 >/dev/null 2>&1 &
         E2E_PIDS+=($!)
@@ -118,6 +119,17 @@ tray_host_up() { xwininfo -root -tree 2>/dev/null | grep -q '"tint2": ("tint2"';
 # A window manager has taken the screen: it names its check window on the root.
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wm_up_or_gone() { wm_up || ! pid_alive "$1"; }
+# settle_keyboard: the first key the server is sent once the window manager
+# runs changes the keyboard map it sees (the test's fake keyboard takes over),
+# and openbox then lets go of every key of its own and takes them again; a key
+# of its (Alt+F4) that comes meanwhile reaches the focused window instead and
+# is lost. So one key that nothing takes is sent first, and the window manager
+# waited for until it has handled it (wm_caught_up.py).
+settle_keyboard() {
+    xdotool key Shift_L
+    wait_until 30 "the window manager to take the keyboard's new map" \
+        python3 "$E2E_TESTS/e2e/wm_caught_up.py"
+}
 
 # start_wayland_desktop [tray|bare]: a headless sway with one output of 1280
 # x 800, the program on Qt's Wayland platform, a virtual pointer of the test's
@@ -463,6 +475,9 @@ window_actions() {
 window_minimised() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 window_restored() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
 window_active() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')))" = "$(($1))" ]; }
+# window_focused ID: the X input focus is on the window (the active window
+# is the window manager's word, the focus the server's).
+window_focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ]; }
 
 has_state_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
 
