@@ -1,5 +1,6 @@
 #include "platform/resident_memory.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QObject>
@@ -15,9 +16,15 @@ namespace td {
 
 namespace {
 
-// The style pieces and the heap's free pages, given back at once.
+// The style pieces, the fonts and the heap's free pages, given back at once.
 void releaseFreedMemory() {
     QPixmapCache::clear();
+    // The toolkit's font cache of this thread: the font engines the closed
+    // window's texts loaded (each with its font file mapped) and the glyphs
+    // they drew, which the cache would keep until it held some megabytes.
+    // Fonts still in use keep their engines; the next window loads the rest
+    // anew (its opening costs no measurable time more).
+    QFont::cleanup();
 #if defined(__GLIBC__)
     (void)malloc_trim(0); // whether any page could go back changes nothing
 #endif

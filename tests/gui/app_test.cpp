@@ -8,6 +8,7 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -200,6 +201,7 @@ private slots:
     void channelHandsTheRequestToTheCopyOfItsFolder();
     void dayAtAGlanceUnloadsLoadedCalendar();
     void closedToDoGivesItsMemoryBack();
+    void closedToDoGivesItsFontsBack();
     void overviewClosingShowsOnlyTheCalendarThatOpenedIt_data();
     void overviewClosingShowsOnlyTheCalendarThatOpenedIt();
     void alarmWindowScheduleShowsCalendarAndKeepsMonitor();
@@ -856,6 +858,24 @@ void AppTest::closedToDoGivesItsMemoryBack() {
     QTRY_VERIFY(window.isNull());
     QPixmap found;
     QTRY_VERIFY(!QPixmapCache::find(QStringLiteral("td-test-todo-piece"), &found));
+}
+
+// ... and the font engines its texts loaded, with their glyphs: a font asked
+// for once it is gone is loaded anew.
+void AppTest::closedToDoGivesItsFontsBack() {
+    Fixture fx;
+    WindowHub hub(fx.state);
+    plugFakes(hub, windowLog());
+    hub.chooseToDo();
+    const QPointer<frm_toDo> window(hub.toDo.get());
+    QVERIFY(window);
+    const auto loaded = [] { return QRawFont::fromFont(QFont(QStringLiteral("Sans Serif"), 17)); };
+    const QRawFont before = loaded();
+    QVERIFY(before.isValid());
+    QVERIFY(loaded() == before); // the cache answers while the window is up
+    window->close();
+    QTRY_VERIFY(window.isNull());
+    QTRY_VERIFY(loaded() != before);
 }
 
 void AppTest::dayAtAGlanceUnloadsLoadedCalendar() {
