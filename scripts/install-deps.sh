@@ -12,7 +12,7 @@ run_packages=(
   qt6-wayland
   qtkeychain-qt6-dev
   libical-dev
-  libpulse-dev
+  libsndfile1-dev libpulse-dev
 )
 test_packages=(
   git clang clang-format libclang-rt-14-dev

@@ -17,13 +17,15 @@ sox -n -r 44100 -c 2 "$long" synth 120 sine 440 vol 0.05
 # sound is heard shorter, longer, lower or higher than it is.
 recording() { pactl list short source-outputs | grep -q .; }
 # pitch_hz: the pitch of what was recorded, from the left channel's zero
-# crossings within its 10 ms pieces of sound.
+# crossings within its 10 ms pieces of sound (a peak above 0.1: the last
+# block of an ADPCM file decodes beyond its sound to a murmur some 60 dB
+# down, whose crossings are no pitch of it).
 pitch_hz() {
     od -An -v -td2 -w4 "$E2E_WORK/record.raw" | awk '
         { v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v
           if (n > 0 && (last < 0) != ($1 < 0)) crossings++
           last = $1; if (++n < 441) next }
-        peak > 32 { sound++; all += crossings }
+        peak > 3277 { sound++; all += crossings }
         { n = 0; peak = 0; crossings = 0 }
         END { if (sound) printf "%d\n", all / 2 / (sound * 0.01) }'
 }
@@ -51,15 +53,17 @@ plays_as_it_sounds() {
 }
 # The widths and encodings a wave file holds its samples in, plain and in the
 # extensible header (sox writes that for more than two channels or 16 bits);
-# a-law, u-law and ADPCM files carry a fact chunk before their sound, and
-# ADPCM ones their sound in blocks.
+# a-law, u-law, ADPCM and GSM files carry a fact chunk before their sound, and
+# ADPCM and GSM ones their sound in blocks.
 kinds=("-r 22050 -c 1 -b 16" "-r 48000 -c 2 -b 24" "-r 11025 -c 1 -b 8" "-r 44100 -c 2 -e floating-point -b 32"
     "-r 32000 -c 1 -b 32" "-r 22050 -c 2 -e floating-point -b 64" "-r 8000 -c 1 -e a-law" "-r 8000 -c 1 -e u-law"
     "-r 44100 -c 6 -b 16" "-r 22050 -c 1 -e ima-adpcm" "-r 44100 -c 2 -e ima-adpcm" "-r 22050 -c 1 -e ms-adpcm"
-    "-r 44100 -c 2 -e ms-adpcm")
+    "-r 44100 -c 2 -e ms-adpcm" "-r 8000 -c 1 -e gsm-full-rate")
+# Each sound is 0.64 s long: at 8000 Hz, a whole number of GSM's blocks of
+# 320 samples.
 for kind in "${kinds[@]}"; do
     # shellcheck disable=SC2086 # the kind is a list of options
-    sox -n $kind "$E2E_WORK/kind.wav" synth 0.6 sine 660 vol 0.3
+    sox -n $kind "$E2E_WORK/kind.wav" synth 0.64 sine 660 vol 0.3
     plays_as_it_sounds "$kind" "$E2E_WORK/kind.wav"
 done
 
@@ -74,16 +78,15 @@ sox -n -r 22050 -c 1 -b 16 "$E2E_WORK/plain.wav" synth 0.6 sine 660 vol 0.3
 plays_as_it_sounds "a wave file with a chunk of odd length" "$E2E_WORK/odd.wav"
 
 # What is no sound, or a sound it cannot read, is refused (status 2), never
-# played as noise: a text, a wave file cut short in its header, one with no
-# format before its sound, and one compressed in a way it does not decode.
+# played as noise: a text, a wave file cut short in its header, and one with
+# no format before its sound.
 printf 'no sound at all' >"$E2E_WORK/text.wav"
 head -c 30 "$E2E_WORK/plain.wav" >"$E2E_WORK/cut.wav"
 {
     printf 'RIFF\000\000\000\000WAVE'
     tail -c +37 "$E2E_WORK/plain.wav"
 } >"$E2E_WORK/noformat.wav"
-sox -n -r 8000 -c 1 -e gsm-full-rate "$E2E_WORK/gsm.wav" synth 0.6 sine 660 vol 0.3
-for refused in text cut noformat gsm; do
+for refused in text cut noformat; do
     status=0
     "$helper" "$E2E_WORK/$refused.wav" || status=$?
     [ "$status" = 2 ] || fail "the helper ended with status $status for $refused.wav"

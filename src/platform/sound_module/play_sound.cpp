@@ -6,16 +6,13 @@
 // 3 no sound server (or it went away, or stopped taking the sound), 4 the
 // program that started it is gone, 64 no file named.
 //
-// It is small on purpose: it reads the wave file itself and speaks the
-// server's native protocol over its local socket, so that it maps the C
-// library and nothing else (the PulseAudio client library alone, with the
-// libraries it loads, is five megabytes resident). The samples go to the
-// server as the file holds them: 16-, 24- and 32-bit signed PCM and 32-bit
-// float, plain or in the extensible header. 8-bit unsigned PCM, a-law and
-// u-law are widened to 16 bits here, 64-bit float is narrowed to 32 bits,
-// and IMA and Microsoft ADPCM are decoded to 16 bits: what the server is
-// sent is silent at zero, as a server fills a stream's gaps. Other
-// compressed wave files (GSM, MP3 inside RIFF) are refused.
+// It is small on purpose: libsndfile reads the file (every wave file it
+// decodes, compressed ones included), and the helper speaks the server's
+// native protocol over its local socket itself, so that it maps libsndfile,
+// its codecs and the C library and nothing else (the PulseAudio client
+// library alone, with the libraries it loads, is five megabytes resident).
+// The server is sent 16-bit samples, or 32-bit float where the file holds
+// more than 16 bits or floats.
 //
 // It never outlives its program: the kernel ends it when its parent ends, and
 // a parent that was gone before that was asked (TALLYDAY_SOUND_PARENT names
@@ -27,6 +24,7 @@
 #include <pulse/proplist.h>
 #include <pulse/sample.h>
 #include <pulse/volume.h>
+#include <sndfile.h>
 
 #include <cerrno>
 #include <csignal>
@@ -75,12 +73,6 @@ bool parentGone() {
     return getppid() == 1;
 }
 
-uint16_t le16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t le32(const uint8_t* p) {
-    return uint32_t(le16(p)) | uint32_t(le16(p + 2)) << 16;
-}
 uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
@@ -99,391 +91,58 @@ size_t readUpTo(int fd, void* to, size_t size) {
     return done;
 }
 
-// ---- The wave file --------------------------------------------------------
+// ---- The sound file --------------------------------------------------------
 
-constexpr uint16_t kTagPcm = 1;
-constexpr uint16_t kTagMsAdpcm = 2;
-constexpr uint16_t kTagFloat = 3;
-constexpr uint16_t kTagAlaw = 6;
-constexpr uint16_t kTagUlaw = 7;
-constexpr uint16_t kTagImaAdpcm = 0x11;
-constexpr uint16_t kTagExtensible = 0xFFFE;
-
-// How the file's bytes become the samples the server is sent.
-enum class Coding {
-    Direct,   // as the file holds them
-    Narrow,   // 64-bit float to 32-bit
-    Unsigned, // 8-bit unsigned PCM to 16-bit signed
-    Alaw,     // a-law to 16-bit PCM
-    Ulaw,     // u-law to 16-bit PCM
-    Ima,      // IMA (DVI) ADPCM blocks to 16-bit PCM
-    Ms,       // Microsoft ADPCM blocks to 16-bit PCM
-};
-
-// The ADPCM blocks: the largest read, and the most samples one decodes to.
-constexpr size_t kBlockBytes = 8192;
-constexpr size_t kBlockSamples = 16384;
-constexpr unsigned kMaxCoefficients = 10;
-
-struct Wave {
-    int fd = -1;
-    Coding coding = Coding::Direct;
+// The sound as libsndfile reads it, in one of two formats the server is sent:
+// 16-bit samples for files of 16 bits or fewer (and the compressed ones,
+// which decode to 16), 32-bit float for 24- and 32-bit PCM and for float
+// files, which 16 bits would coarsen. Both are silent at zero, as a server
+// fills a stream's gaps.
+struct Sound {
+    SNDFILE* file = nullptr;
     pa_sample_format_t format = PA_SAMPLE_INVALID;
     uint8_t channels = 0;
     uint32_t rate = 0;
-    // A frame holds one sample of every channel: as the file holds it, and
-    // as the server is sent it (they differ for 64-bit float). For ADPCM the
-    // file holds blocks of blockAlign bytes, each of samplesPerBlock frames.
-    uint32_t fileFrame = 0;
-    uint32_t sentFrame = 0;
-    uint32_t blockAlign = 0;
-    uint32_t samplesPerBlock = 0;
-    unsigned coefficients = 0;
-    int coefficient[kMaxCoefficients][2] = {};
-    // Bytes of sound still to read from the file.
-    uint64_t left = 0;
-    // Frames still to play, as the fact chunk of an ADPCM file counts them:
-    // its last block is filled up beyond the sound.
-    uint64_t framesLeft = UINT64_MAX;
-    // The frames of the last ADPCM block decoded (outside, in memory touched
-    // only when used), and how many are played.
-    int16_t* decoded = nullptr;
-    uint32_t decodedFrames = 0;
-    uint32_t decodedAt = 0;
-
-    bool ended() const { return (left == 0 && decodedAt == decodedFrames) || framesLeft == 0; }
+    // One sample of every channel, as the server is sent it.
+    uint32_t frameBytes = 0;
+    bool ended = false;
 };
 
-// The format of the sound from its "fmt " chunk, or false for one not played.
-bool readFormat(const uint8_t* fmt, uint32_t size, Wave& w) {
-    if (size < 16)
+// Opens a sound file, or false for one libsndfile cannot read or the server
+// cannot take.
+bool openSound(const char* path, Sound& s) {
+    SF_INFO info{};
+    s.file = sf_open(path, SFM_READ, &info);
+    if (!s.file)
         return false;
-    uint16_t tag = le16(fmt);
-    const uint16_t channels = le16(fmt + 2);
-    const uint32_t rate = le32(fmt + 4);
-    const uint16_t blockAlign = le16(fmt + 12);
-    const uint16_t bits = le16(fmt + 14);
-    // The extensible header names the real format in the first two bytes of its sub-format.
-    if (tag == kTagExtensible) {
-        if (size < 40)
-            return false;
-        tag = le16(fmt + 24);
-    }
-    if (channels == 0 || channels > PA_CHANNELS_MAX || rate == 0 || rate > PA_RATE_MAX ||
-        blockAlign == 0 || blockAlign % channels != 0)
+    if (info.channels <= 0 || info.channels > int(PA_CHANNELS_MAX) || info.samplerate <= 0 ||
+        uint32_t(info.samplerate) > PA_RATE_MAX)
         return false;
-    w.channels = uint8_t(channels);
-    w.rate = rate;
-    w.blockAlign = blockAlign;
-    if (tag == kTagImaAdpcm || tag == kTagMsAdpcm) {
-        // Each block starts with a header for every channel (the first
-        // sample or two, and the step), then two samples a byte.
-        const unsigned header = tag == kTagImaAdpcm ? 4u * channels : 7u * channels;
-        if (bits != 4 || size < 20 || blockAlign <= header || blockAlign > kBlockBytes ||
-            (tag == kTagImaAdpcm && blockAlign % (4u * channels) != 0))
-            return false;
-        const unsigned inHeader = tag == kTagImaAdpcm ? 1 : 2;
-        w.samplesPerBlock = le16(fmt + 18);
-        if (w.samplesPerBlock < inHeader ||
-            w.samplesPerBlock > inHeader + (blockAlign - header) * 2u / channels ||
-            size_t(w.samplesPerBlock) * channels > kBlockSamples)
-            return false;
-        if (tag == kTagMsAdpcm) {
-            // The predictors the blocks choose from.
-            w.coefficients = size >= 22 ? le16(fmt + 20) : 0;
-            if (w.coefficients == 0 || w.coefficients > kMaxCoefficients ||
-                size < 22 + 4 * w.coefficients)
-                return false;
-            for (unsigned i = 0; i < w.coefficients; ++i) {
-                w.coefficient[i][0] = int16_t(le16(fmt + 22 + 4 * i));
-                w.coefficient[i][1] = int16_t(le16(fmt + 24 + 4 * i));
-            }
-        }
-        static int16_t decoded[kBlockSamples];
-        w.decoded = decoded;
-        w.coding = tag == kTagImaAdpcm ? Coding::Ima : Coding::Ms;
-        w.format = PA_SAMPLE_S16LE;
-        w.sentFrame = w.fileFrame = 2u * channels;
-        return true;
-    }
-    // Samples narrower than their container (12 bits in 16, 20 or 24 in 32)
-    // are stored in its upper bits, so they play as the container's width.
-    const unsigned width = blockAlign / channels;
-    switch (tag) {
-    case kTagPcm:
-        w.coding = width == 1 ? Coding::Unsigned : Coding::Direct;
-        w.format = width == 1   ? PA_SAMPLE_S16LE
-                   : width == 2 ? PA_SAMPLE_S16LE
-                   : width == 3 ? PA_SAMPLE_S24LE
-                   : width == 4 ? PA_SAMPLE_S32LE
-                                : PA_SAMPLE_INVALID;
-        break;
-    case kTagFloat:
-        w.format = width == 4 || width == 8 ? PA_SAMPLE_FLOAT32LE : PA_SAMPLE_INVALID;
-        w.coding = width == 8 ? Coding::Narrow : Coding::Direct;
-        break;
-    case kTagAlaw:
-    case kTagUlaw:
-        w.coding = tag == kTagAlaw ? Coding::Alaw : Coding::Ulaw;
-        w.format = width == 1 ? PA_SAMPLE_S16LE : PA_SAMPLE_INVALID;
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+        s.format = PA_SAMPLE_FLOAT32NE;
         break;
     default:
-        return false;
+        s.format = PA_SAMPLE_S16NE;
     }
-    if (w.format == PA_SAMPLE_INVALID)
-        return false;
-    w.fileFrame = blockAlign;
-    w.sentFrame = w.coding == Coding::Narrow   ? 4u * channels
-                  : w.coding == Coding::Direct ? unsigned(blockAlign)
-                                               : 2u * channels;
+    s.channels = uint8_t(info.channels);
+    s.rate = uint32_t(info.samplerate);
+    s.frameBytes = (s.format == PA_SAMPLE_FLOAT32NE ? 4u : 2u) * s.channels;
     return true;
 }
 
-// Opens a RIFF wave file and finds its sound: the format chunk, then the
-// data chunk. Other chunks (lists, cues) are stepped over.
-bool openWave(const char* path, Wave& w) {
-    w.fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (w.fd < 0)
-        return false;
-    struct stat st {};
-    if (fstat(w.fd, &st) < 0 || !S_ISREG(st.st_mode))
-        return false;
-    uint8_t head[12];
-    if (readUpTo(w.fd, head, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "WAVE", 4) != 0)
-        return false;
-    uint64_t at = 12;
-    bool haveFormat = false;
-    uint64_t factFrames = UINT64_MAX;
-    for (;;) {
-        uint8_t chunk[8];
-        if (readUpTo(w.fd, chunk, 8) != 8)
-            return false;
-        at += 8;
-        const uint32_t size = le32(chunk + 4);
-        const bool format = std::memcmp(chunk, "fmt ", 4) == 0;
-        if (format || (std::memcmp(chunk, "fact", 4) == 0 && size >= 4)) {
-            uint8_t fmt[64] = {};
-            const uint32_t take = size < sizeof fmt ? size : uint32_t(sizeof fmt);
-            if (readUpTo(w.fd, fmt, take) != take)
-                return false;
-            if (format) {
-                if (haveFormat || !readFormat(fmt, size, w))
-                    return false;
-                haveFormat = true;
-            } else {
-                factFrames = le32(fmt);
-            }
-            at += take;
-            const uint64_t skip = uint64_t(size - take) + (size & 1u);
-            if (lseek(w.fd, off_t(at + skip), SEEK_SET) < 0)
-                return false;
-            at += skip;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat)
-                return false;
-            // A file written while it was recorded may hold more than its
-            // header says (a size of zero or of all ones), or less when cut short.
-            const uint64_t inFile = uint64_t(st.st_size) > at ? uint64_t(st.st_size) - at : 0;
-            uint64_t bytes = size == 0 || size == UINT32_MAX || size > inFile ? inFile : size;
-            if (w.coding == Coding::Ima || w.coding == Coding::Ms) {
-                w.left = bytes; // a last block cut short is played as far as it goes
-                w.framesLeft = factFrames;
-            } else {
-                w.left = bytes - bytes % w.fileFrame;
-            }
-            return true;
-        } else {
-            at += uint64_t(size) + (size & 1u);
-            if (lseek(w.fd, off_t(at), SEEK_SET) < 0)
-                return false;
-        }
-    }
-}
-
-int16_t clamp16(int v) {
-    return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
-}
-
-// G.711: a sign, a segment of three bits (each twice as coarse as the one
-// before) and four bits within it; a-law inverts every other bit, u-law all.
-int alawSample(uint8_t code) {
-    code ^= 0x55;
-    int v = (code & 0x0F) << 4;
-    const int segment = (code & 0x70) >> 4;
-    v += segment == 0 ? 8 : 0x108;
-    if (segment > 1)
-        v <<= segment - 1;
-    return code & 0x80 ? v : -v;
-}
-int ulawSample(uint8_t code) {
-    code = uint8_t(~code);
-    const int v = (((code & 0x0F) << 3) + 0x84) << ((code & 0x70) >> 4);
-    return code & 0x80 ? 0x84 - v : v - 0x84;
-}
-
-// IMA ADPCM: each channel's block starts with its first sample and step
-// index; then, in turns of four bytes a channel, two samples a byte, the
-// low half first. Each half moves the sample by a part of the step, which
-// grows for large moves and shrinks for small ones.
-uint32_t decodeIma(Wave& w, const uint8_t* block, size_t bytes) {
-    static constexpr int kSteps[89] = {
-        7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
-        25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
-        88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
-        307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
-        1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
-        3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
-        12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-    static constexpr int kIndexMoves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
-    const unsigned channels = w.channels;
-    if (bytes < 4u * channels)
-        return 0;
-    const size_t turns = (bytes - 4u * channels) / (4u * channels);
-    uint32_t frames = uint32_t(1 + turns * 8);
-    if (frames > w.samplesPerBlock)
-        frames = w.samplesPerBlock;
-    for (unsigned c = 0; c < channels; ++c) {
-        int sample = int16_t(le16(block + 4 * c));
-        int index = block[4 * c + 2] > 88 ? 88 : block[4 * c + 2];
-        w.decoded[c] = int16_t(sample);
-        for (uint32_t f = 1; f < frames; ++f) {
-            const size_t n = f - 1; // the sample's place after the header
-            const uint8_t byte = block[4 * channels * (1 + n / 8) + 4 * c + (n % 8) / 2];
-            const int code = n % 2 == 0 ? byte & 0x0F : byte >> 4;
-            const int step = kSteps[index];
-            int move = step >> 3;
-            if (code & 1)
-                move += step >> 2;
-            if (code & 2)
-                move += step >> 1;
-            if (code & 4)
-                move += step;
-            sample = clamp16(code & 8 ? sample - move : sample + move);
-            index += kIndexMoves[code & 7];
-            index = index < 0 ? 0 : index > 88 ? 88 : index;
-            w.decoded[f * channels + c] = int16_t(sample);
-        }
-    }
-    return frames;
-}
-
-// Microsoft ADPCM: each block names, for every channel, its predictor, its
-// step and its first two samples (the second first); then two samples a
-// byte, the high half first, the channels taking turns. Each sample is
-// predicted from the two before it and corrected by a multiple of the step.
-uint32_t decodeMs(Wave& w, const uint8_t* block, size_t bytes) {
-    static constexpr int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614,
-                                       768, 614, 512, 409, 307, 230, 230, 230};
-    const unsigned channels = w.channels;
-    if (bytes < 7u * channels)
-        return 0;
-    int predictor[PA_CHANNELS_MAX], step[PA_CHANNELS_MAX], last[PA_CHANNELS_MAX],
-        before[PA_CHANNELS_MAX];
-    for (unsigned c = 0; c < channels; ++c) {
-        if (block[c] >= w.coefficients)
-            return 0;
-        predictor[c] = block[c];
-        step[c] = int16_t(le16(block + channels + 2 * c));
-        last[c] = int16_t(le16(block + 3 * channels + 2 * c));
-        before[c] = int16_t(le16(block + 5 * channels + 2 * c));
-        w.decoded[c] = int16_t(before[c]);
-        w.decoded[channels + c] = int16_t(last[c]);
-    }
-    const size_t codes = (bytes - 7u * channels) * 2;
-    uint32_t frames = uint32_t(2 + codes / channels);
-    if (frames > w.samplesPerBlock)
-        frames = w.samplesPerBlock;
-    for (size_t i = 0; i < size_t(frames - 2) * channels; ++i) {
-        const unsigned c = unsigned(i % channels);
-        const uint8_t byte = block[7 * channels + i / 2];
-        const int code = i % 2 == 0 ? byte >> 4 : byte & 0x0F;
-        const int* k = w.coefficient[predictor[c]];
-        const int predicted = (last[c] * k[0] + before[c] * k[1]) >> 8;
-        const int sample = clamp16(predicted + (code >= 8 ? code - 16 : code) * step[c]);
-        before[c] = last[c];
-        last[c] = sample;
-        step[c] = (kAdapt[code] * step[c]) >> 8;
-        if (step[c] < 16)
-            step[c] = 16;
-        w.decoded[2 * channels + i] = int16_t(sample);
-    }
-    return frames;
-}
-
-// Reads and decodes the next ADPCM block; false at the end of the sound.
-bool decodeBlock(Wave& w) {
-    static uint8_t block[kBlockBytes];
-    const size_t bytes = w.left < w.blockAlign ? size_t(w.left) : w.blockAlign;
-    const size_t got = readUpTo(w.fd, block, bytes);
-    w.left = got == bytes ? w.left - got : 0;
-    w.decodedAt = 0;
-    w.decodedFrames = w.coding == Coding::Ima ? decodeIma(w, block, got) : decodeMs(w, block, got);
-    if (w.decodedFrames == 0)
-        w.left = 0; // a block that cannot be decoded ends the sound
-    return w.decodedFrames > 0;
-}
-
-// Reads the next frames of the sound, as the server is sent them, into to
-// (room for frames as the file holds them). Fewer at the end of the sound.
-uint32_t readFrames(Wave& w, uint8_t* to, uint32_t frames) {
-    if (uint64_t(frames) > w.framesLeft)
-        frames = uint32_t(w.framesLeft);
-    if (w.coding == Coding::Ima || w.coding == Coding::Ms) {
-        uint32_t done = 0;
-        while (done < frames && (w.decodedAt < w.decodedFrames || decodeBlock(w))) {
-            uint32_t n = w.decodedFrames - w.decodedAt;
-            if (n > frames - done)
-                n = frames - done;
-            const int16_t* from = w.decoded + size_t(w.decodedAt) * w.channels;
-            uint8_t* out = to + size_t(done) * w.sentFrame;
-            for (size_t i = 0; i < size_t(n) * w.channels; ++i) {
-                out[2 * i] = uint8_t(uint16_t(from[i]) & 0xFF);
-                out[2 * i + 1] = uint8_t(uint16_t(from[i]) >> 8);
-            }
-            w.decodedAt += n;
-            done += n;
-        }
-        if (w.framesLeft != UINT64_MAX)
-            w.framesLeft -= done;
-        return done;
-    }
-    uint64_t bytes = uint64_t(frames) * w.fileFrame;
-    if (bytes > w.left)
-        bytes = w.left;
-    size_t got = readUpTo(w.fd, to, size_t(bytes));
-    got -= got % w.fileFrame;
-    w.left = got == bytes ? w.left - got : 0;
-    const uint32_t read = uint32_t(got / w.fileFrame);
-    if (w.coding == Coding::Unsigned || w.coding == Coding::Alaw || w.coding == Coding::Ulaw) {
-        // Each byte to two, in place from the last: a sample written never
-        // overwrites a byte not yet read.
-        for (size_t i = size_t(read) * w.channels; i-- > 0;) {
-            const uint8_t code = to[i];
-            const int v = w.coding == Coding::Unsigned ? (code - 128) * 256
-                          : w.coding == Coding::Alaw   ? alawSample(code)
-                                                       : ulawSample(code);
-            to[2 * i] = uint8_t(uint16_t(v) & 0xFF);
-            to[2 * i + 1] = uint8_t(uint16_t(v) >> 8);
-        }
-    } else if (w.coding == Coding::Narrow) {
-        // Each double to a float, in place: a float never overwrites a
-        // double not yet converted.
-        const size_t samples = size_t(read) * w.channels;
-        for (size_t i = 0; i < samples; ++i) {
-            const uint64_t bits = uint64_t(le32(to + 8 * i)) | uint64_t(le32(to + 8 * i + 4)) << 32;
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            const float f = float(d);
-            uint32_t out;
-            std::memcpy(&out, &f, sizeof out);
-            for (int b = 0; b < 4; ++b)
-                to[4 * i + size_t(b)] = uint8_t(out >> (8 * b));
-        }
-    }
-    if (w.framesLeft != UINT64_MAX)
-        w.framesLeft -= read;
-    return read;
+// Reads the next frames of the sound into to; fewer at its end, or where
+// the rest cannot be read.
+uint32_t readFrames(Sound& s, uint8_t* to, uint32_t frames) {
+    const sf_count_t got = s.format == PA_SAMPLE_FLOAT32NE
+                               ? sf_readf_float(s.file, reinterpret_cast<float*>(to), frames)
+                               : sf_readf_short(s.file, reinterpret_cast<short*>(to), frames);
+    if (got < sf_count_t(frames))
+        s.ended = true;
+    return got > 0 ? uint32_t(got) : 0;
 }
 
 // The channels in the order of the extensible header's channel mask, as the
@@ -718,7 +377,7 @@ void readCookie(uint8_t* cookie) {
 constexpr size_t kChunkBytes = 16384;
 
 struct Playback {
-    Wave wave;
+    Sound sound;
     int fd = -1;
     int status = kPlaying;
     uint32_t nextTag = 0;
@@ -777,13 +436,13 @@ struct Playback {
         Out out;
         createTag = begin(out, kCreatePlaybackStream);
         out.byte('a');
-        out.byte(uint8_t(wave.format));
-        out.byte(wave.channels);
-        out.word(wave.rate);
+        out.byte(uint8_t(sound.format));
+        out.byte(sound.channels);
+        out.word(sound.rate);
         out.byte('m');
-        out.byte(wave.channels);
-        for (unsigned i = 0; i < wave.channels; ++i)
-            out.byte(uint8_t(channelAt(wave.channels, i)));
+        out.byte(sound.channels);
+        for (unsigned i = 0; i < sound.channels; ++i)
+            out.byte(uint8_t(channelAt(sound.channels, i)));
         out.u32(PA_INVALID_INDEX); // the default sink
         out.string(nullptr);
         out.u32(UINT32_MAX); // the longest the server allows
@@ -791,14 +450,14 @@ struct Playback {
         // A short buffer: the server's own default of two seconds would hold
         // the device at that latency, and the end of the sound would be told
         // that much after it was heard, delaying the next play of a loop.
-        const uint64_t frames = uint64_t(wave.rate) * kBufferMs / 1000;
-        out.u32(uint32_t((frames > 0 ? frames : 1) * wave.sentFrame));
+        const uint64_t frames = uint64_t(sound.rate) * kBufferMs / 1000;
+        out.u32(uint32_t((frames > 0 ? frames : 1) * sound.frameBytes));
         out.u32(UINT32_MAX); // starts playing once the buffer is full
         out.u32(UINT32_MAX); // asks for more as the server sees fit
         out.u32(0);          // in no group of streams
         out.byte('v');
-        out.byte(wave.channels);
-        for (unsigned i = 0; i < wave.channels; ++i)
+        out.byte(sound.channels);
+        for (unsigned i = 0; i < sound.channels; ++i)
             out.word(PA_VOLUME_NORM);
         for (int i = 0; i < 7; ++i) // no remapping, remixing, fixed formats, moves or rate changes
             out.boolean(false);
@@ -814,26 +473,28 @@ struct Playback {
     // after the sound. Once both have gone, the server is asked to tell when
     // it has played them.
     void writeMore() {
-        static uint8_t frame[kFrameHead + kChunkBytes];
-        const uint32_t roomFrames = uint32_t(
-            kChunkBytes / (wave.fileFrame > wave.sentFrame ? wave.fileFrame : wave.sentFrame));
-        while (status == kPlaying && (!allRead || restFrames > 0) && requested >= wave.sentFrame) {
-            uint64_t want = requested / wave.sentFrame;
+        // The samples after the frame's head are read as 16-bit or float values.
+        alignas(4) static uint8_t frame[kFrameHead + kChunkBytes];
+        static_assert(kFrameHead % 4 == 0);
+        const uint32_t roomFrames = uint32_t(kChunkBytes / sound.frameBytes);
+        while (status == kPlaying && (!allRead || restFrames > 0) &&
+               requested >= sound.frameBytes) {
+            uint64_t want = requested / sound.frameBytes;
             if (want > roomFrames)
                 want = roomFrames;
-            uint8_t* sound = frame + kFrameHead;
+            uint8_t* samples = frame + kFrameHead;
             uint64_t frames = 0;
             if (!allRead) {
-                frames = readFrames(wave, sound, uint32_t(want));
-                allRead = wave.ended(); // the end of the sound, or of what could be read of it
+                frames = readFrames(sound, samples, uint32_t(want));
+                allRead = sound.ended; // the end of the sound, or of what could be read of it
             } else {
                 frames = want < restFrames ? want : restFrames;
-                std::memset(sound, 0, size_t(frames) * wave.sentFrame);
+                std::memset(samples, 0, size_t(frames) * sound.frameBytes);
                 restFrames -= frames;
             }
             if (frames == 0)
                 continue;
-            const size_t bytes = size_t(frames) * wave.sentFrame;
+            const size_t bytes = size_t(frames) * sound.frameBytes;
             putHead(frame, uint32_t(bytes), channel);
             if (!sendAll(fd, frame, kFrameHead + bytes, false)) {
                 end(kNoServer);
@@ -953,9 +614,9 @@ int main(int argc, char** argv) {
         return kUsage;
 
     Playback p;
-    if (!openWave(argv[1], p.wave))
+    if (!openSound(argv[1], p.sound))
         return kRefused;
-    p.restFrames = uint64_t(p.wave.rate) * kRestMs / 1000;
+    p.restFrames = uint64_t(p.sound.rate) * kRestMs / 1000;
 
     // A helper that plays one sound never starts a sound server of its own,
     // which would outlive it: no server listening, no sound.
