@@ -188,15 +188,25 @@ void DayGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void DayGrid::showGrid(const MonthGrid& grid) {
+    bool changed = false;
     for (int i = 1; i <= kGridCells; ++i) {
         const GridCell& g = grid.cells[i];
         Panel3D* c = ssp_daysOfWeek[i];
-        c->setCaption(QString::fromStdString(cellCaption(g)));
-        c->setCaptionAlignment(g.alignment == CellAlignment::top ? kTop : kMiddle);
+        const QString caption = QString::fromStdString(cellCaption(g));
+        const Qt::Alignment alignment = g.alignment == CellAlignment::top ? kTop : kMiddle;
+        changed = changed || c->caption() != caption || c->captionAlignment() != alignment ||
+                  colours_[i] != g.colour || c->outline() != g.outline ||
+                  c->isVisibleTo(this) != g.visible;
+        c->setCaption(caption);
+        c->setCaptionAlignment(alignment);
         setCellColour(i, g.colour);
         c->setOutline(g.outline);
         c->setVisible(g.visible);
     }
+    // Another month changes most cells: the grid is repainted as one piece,
+    // which the display takes in one go, rather than cell by cell.
+    if (changed)
+        update();
     placeFocusFrame();
 }
 

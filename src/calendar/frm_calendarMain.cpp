@@ -642,6 +642,7 @@ void frm_calendarMain::onMonthChange(int month) {
     pnl_schedule->resetValues();
     fillCalendar();
     checkGuidanceMessage();
+    pnl_schedule->repaintWhole();
     if (!loading_)
         (void)letEventsRun(this); // the last step
 }
@@ -658,6 +659,7 @@ void frm_calendarMain::onYearChange(int year) {
         return;
     fillCalendar();
     checkGuidanceMessage();
+    pnl_schedule->repaintWhole();
     (void)letEventsRun(this); // the last step
 }
 

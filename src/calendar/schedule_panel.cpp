@@ -267,6 +267,13 @@ void SchedulePanel::dataScheduleFill() {
     setStartInfoShown(day.lastRow == 0);
 }
 
+void SchedulePanel::repaintWhole() {
+    // The rows' holder paints its own background: it is asked too, or the
+    // panel's part would leave holes where it lies.
+    update();
+    pic_scrollSchedule->update();
+}
+
 void SchedulePanel::resetValuesDay() {
     for (int i = 0; i < builtRows_; ++i) {
         pnl_scheduleItems[i]->hide();

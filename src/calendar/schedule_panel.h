@@ -37,6 +37,10 @@ public:
     // The no-day state after a month or year change: row 0 shows nothing,
     // the day label reads "Select Day", noDaySelected is set.
     void showNoDay();
+    // The whole panel repainted in one piece at the next paint (after another
+    // month, where most of it changes): the display takes one area rather
+    // than many small ones.
+    void repaintWhole();
     // Offers a new empty row after the last one.
     void addScheduleRow();
     void refreshRowPictures(int row);

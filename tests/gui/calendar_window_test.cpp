@@ -200,6 +200,23 @@ protected:
     }
 };
 
+// The areas each control is asked to paint while it lives, by control.
+class PaintAreas : public QObject {
+public:
+    explicit PaintAreas(QWidget* top) {
+        for (QWidget* c : top->findChildren<QWidget*>())
+            c->installEventFilter(this);
+    }
+    QMap<QString, QList<QRegion>> areas;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            areas[watched->objectName()] << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 // Receives what "&Information" asks the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -247,6 +264,8 @@ private slots:
     void gridKeys();
     void gridKeysOpenTheDay();
     void gridTakesTheFocusUnpainted();
+    void anotherMonthRepaintsGridAndPanelWhole_data();
+    void anotherMonthRepaintsGridAndPanelWhole();
 
     void clearCancelAndOk();
     void rowsAndScrollForItemCounts_data();
@@ -900,6 +919,60 @@ void CalendarWindowTest::gridTakesTheFocusUnpainted() {
     QVERIFY(grid->hasFocus());
     QCOMPARE(log.painted, QStringList());
     QVERIFY(!control<QWidget>(w, "focusFrame")->isVisible());
+}
+
+// Another month or year repaints the grid and the schedule panel each once
+// and as one area (which the display takes in one piece), every cell once;
+// showing the same month again paints neither.
+void CalendarWindowTest::anotherMonthRepaintsGridAndPanelWhole_data() {
+    QTest::addColumn<bool>("onYearBar");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("items"); // today's items, left behind
+    QTest::newRow("month bar, from a day with items") << false << 11 << 12;
+    QTest::newRow("month bar, from an empty day") << false << 11 << 0;
+    QTest::newRow("year bar") << true << 2025 << 12;
+}
+
+void CalendarWindowTest::anotherMonthRepaintsGridAndPanelWhole() {
+    QFETCH(bool, onYearBar);
+    QFETCH(int, value);
+    QFETCH(int, items);
+    Rig rig;
+    std::vector<tdtest::DayItem> day;
+    for (int i = 0; i < items; ++i)
+        day.push_back({QString("%1:00 AM").arg(i % 12 + 1, 2, 10, QChar('0')).toStdString()});
+    rig.writeDay(kToday, day);
+    frm_calendarMain* w = rig.open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitFor([w] { return !w->windowHandle() || w->windowHandle()->isExposed(); }));
+    QCoreApplication::processEvents();
+    auto* grid = control<DayGrid>(w, "ssp_daysOfWeekHolder");
+    auto* panel = control<SchedulePanel>(w, "pnl_schedule");
+    {
+        PaintAreas paints(w);
+        (onYearBar ? yearBar(w) : monthBar(w))->setValue(value);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.areas.value("ssp_daysOfWeekHolder"), QList<QRegion>{QRegion(grid->rect())});
+        // The panel's own paint leaves out its rows' holder, which paints its
+        // background itself: the two together are the whole panel.
+        QCOMPARE(paints.areas.value("pnl_schedule").size(), 1);
+        QCOMPARE(paints.areas.value("pic_scrollSchedule").size(), 1);
+        auto* rows = control<QWidget>(w, "pic_scrollSchedule");
+        const QRegion painted =
+            paints.areas.value("pnl_schedule").first() +
+            paints.areas.value("pic_scrollSchedule").first().translated(rows->pos());
+        QCOMPARE(painted & panel->rect(), QRegion(panel->rect()));
+        for (int i = 1; i <= 42; ++i) {
+            if (cell(w, i)->isVisible())
+                QCOMPARE(paints.areas.value(indexedName("ssp_daysOfWeek", i)).size(), 1);
+        }
+    }
+    // The same month again (the window becoming active fills it anew).
+    PaintAreas paints(w);
+    w->fillCalendar();
+    QCoreApplication::processEvents();
+    QVERIFY(!paints.areas.contains("ssp_daysOfWeekHolder"));
+    QVERIFY(!paints.areas.contains("ssp_daysOfWeek(10)"));
 }
 
 void CalendarWindowTest::clearCancelAndOk() {
