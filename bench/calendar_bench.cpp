@@ -9,11 +9,14 @@
 //   - the resident RSS after the calendar was opened and closed with "Done"
 //     beside the RSS before it was opened (goal: within 2 MB), split into
 //     private pages and pages of mapped files, and again after many openings.
-// Usage: bench_calendar [--without-pictures] [--paints] (--paints: how many
-// times each control is painted at one opening, instead of the figures; run offscreen by
+// Usage: bench_calendar [--without-pictures] [--paints | --month-changes] (--paints: how many
+// times each control is painted at one opening and at a month change, instead of the figures;
+// --month-changes: only many month changes in the open window, for a profiler; run offscreen by
 // run_calendar_bench.sh; with QT_QPA_PLATFORM=xcb under a desktop with its window manager, the
 // opening includes the desktop's own work, as the user sees it).
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -107,6 +110,46 @@ td::frm_calendarMain* openCalendar(td::WindowHub& hub) {
     (void)openCalendar(hub);
 }
 
+// Month changes in the open window, each painted as the event loop paints it,
+// out of line for a profiler (--toggle-collect='*monthChangesCounted*').
+[[gnu::noinline]] void monthChangesCounted(QScrollBar& bar, int count) {
+    for (int i = 0; i < count; ++i) {
+        bar.setValue(bar.value() == 6 ? 5 : 6);
+        QCoreApplication::processEvents();
+    }
+}
+
+// What painting each control of the window costs, its own paint alone (no
+// background, no children), the dearest first.
+void printPaintCosts(QWidget& window) {
+    std::vector<std::pair<double, std::string>> rows;
+    double all = 0;
+    QImage image(window.size() * window.devicePixelRatio(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(window.devicePixelRatio());
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        constexpr int kPaints = 40;
+        const double cost =
+            seconds([&] {
+                for (int i = 0; i < kPaints; ++i) {
+                    QPainter painter(&image);
+                    w->render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
+                }
+            }) /
+            kPaints;
+        all += cost;
+        rows.emplace_back(cost, w->objectName().isEmpty()
+                                    ? std::string("(") + w->metaObject()->className() + ")"
+                                    : w->objectName().toStdString());
+    }
+    std::sort(rows.rbegin(), rows.rend());
+    std::printf("own paint of each shown control, %zu controls, %.3f ms in all:\n", rows.size(),
+                all * 1e3);
+    for (std::size_t i = 0; i < rows.size() && i < 30; ++i)
+        std::printf("  %8.3f ms  %s\n", rows[i].first * 1e3, rows[i].second.c_str());
+}
+
 void printRatio(const char* what, double value, double bare, const char* unit, double goal) {
     std::printf("%-52s %9.3f ms  %6.2f x %s (goal %.1f)\n", what, value * 1e3, value / bare, unit,
                 goal);
@@ -176,8 +219,20 @@ int main(int argc, char** argv) {
             bar->setValue(bar->value() % 12 + 1);
             settle();
             std::printf("the month change:\n");
-            counter.print();
+            counter.print(true);
         }
+        hub.closeCalendar();
+        settle();
+        return 0;
+    }
+
+    if (option("--month-changes")) {
+        // Only month changes, many, for a profiler.
+        td::frm_calendarMain* window = openCalendar(hub);
+        auto* bar = window->findChild<QScrollBar*>(QStringLiteral("hsc_monthChange"));
+        const double all = seconds([&] { monthChangesCounted(*bar, 400); });
+        std::printf("400 month changes, each painted: %.3f ms each\n", all / 400 * 1e3);
+        printPaintCosts(*window);
         hub.closeCalendar();
         settle();
         return 0;

@@ -86,7 +86,8 @@ public:
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    void print() const {
+    // everyControl: every control painted, also those painted once.
+    void print(bool everyControl = false) const {
         std::vector<std::pair<int, std::string>> rows;
         int all = 0;
         for (const auto& [name, count] : counts_) {
@@ -96,7 +97,7 @@ public:
         std::sort(rows.rbegin(), rows.rend());
         std::printf("paints: %d in %zu controls\n", all, rows.size());
         for (const auto& [count, name] : rows)
-            if (count > 1)
+            if (count > 1 || everyControl)
                 std::printf("  %3d x %s\n", count, name.c_str());
         for (const auto& [name, count] : resizes_)
             if (count > 1)
