@@ -15,8 +15,10 @@ source "$here/lib.sh"
 start_desktop tray
 write_settings "Splash Screen=-1" "Alarm Loops= 0"
 
-# Under faketime the program is the child of the faketime process.
-program_pid() { pgrep -P "$E2E_APP_PID" -x tallyday 2>/dev/null || echo "$E2E_APP_PID"; }
+# The program itself, as start_app started it (under a faked clock too).
+# Looking among its children for one named tallyday could find a child it
+# has just forked and not yet made its sound helper, and stop that instead.
+program_pid() { echo "$E2E_APP_PID"; }
 alarm_hidden() { ! alarm_window '.*Tallyday' >/dev/null; }
 notice_window() { window_titled "Missed alarms"; }
 notice_gone() { ! notice_window >/dev/null; }

@@ -26,8 +26,10 @@ write_settings "Splash Screen=-1" "Alarm Loops= 0"
     day_record "10:16 AM" 0 1 "10:16 AM" 0 "Feed the cat"
 } >"$TALLYDAY_HOME/data/$serial.cdy"
 
-# Under faketime the program is the child of the faketime process.
-program_pid() { pgrep -P "$E2E_APP_PID" -x tallyday 2>/dev/null || echo "$E2E_APP_PID"; }
+# The program itself, as start_app started it (under a faked clock too).
+# Looking among its children for one named tallyday could find a child it
+# has just forked and not yet made its sound helper, and stop that instead.
+program_pid() { echo "$E2E_APP_PID"; }
 alarm_hidden() { ! alarm_window '.*Tallyday' >/dev/null; }
 notices_shown() { [ "$(dunstctl count displayed)" = "$1" ]; }
 notified() { grep -qF "string \"$1\"" "$E2E_WORK/bus.log"; }

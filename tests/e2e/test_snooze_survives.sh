@@ -15,9 +15,11 @@ start_desktop tray
 start_sound
 write_settings "Splash Screen=-1" "Alarm Loops= 1"
 
-# Under faketime the program is the child of the faketime process.
+# The program itself, as start_app started it (under a faked clock too).
+# Looking among its children for one named tallyday could find a child it
+# has just forked and not yet made its sound helper, and stop that instead.
 snooze_stored() { [ "$(od -An -tx1 -N2 "$data/alarmAdj.cdy" | tr -d ' ')" = 0a00 ]; }
-program_pid() { pgrep -P "$E2E_APP_PID" -x tallyday 2>/dev/null || echo "$E2E_APP_PID"; }
+program_pid() { echo "$E2E_APP_PID"; }
 inode() { stat -c %i "$1"; }
 # today.cdy as the program writes it: type tag 7, the day as a double, zeros.
 write_marker() { perl -e 'print pack("s<d<", 7, $ARGV[0]), "\0" x 118' "$1" >"$data/today.cdy"; }
