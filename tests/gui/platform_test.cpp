@@ -56,6 +56,20 @@
 #include <malloc.h>
 #endif
 
+// The C library's own heap serves the program's allocations: glibc's, unless
+// a sanitizer stands in for it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TD_SANITIZED_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TD_SANITIZED_HEAP 1
+#endif
+#if defined(__GLIBC__) && !defined(TD_SANITIZED_HEAP)
+#define TD_GLIBC_HEAP 1
+#endif
+
 Q_DECLARE_METATYPE(td::Panel3D::Bevel)
 
 namespace {
@@ -144,7 +158,7 @@ public:
 
 // The heaps the C library allocates from, as it tells them.
 int mallocHeaps() {
-#if defined(__GLIBC__)
+#if defined(TD_GLIBC_HEAP)
     char* text = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&text, &size);
@@ -1046,7 +1060,7 @@ void PlatformTest::itemIcons() {
 // The icons are kept for the run; each holds its pixels, not the painter's
 // engine (and its rasteriser's buffers) that drew them.
 void PlatformTest::keptIconsHoldOnlyTheirPixels() {
-#if !defined(__GLIBC__)
+#if !defined(TD_GLIBC_HEAP)
     QSKIP("the heap in use is glibc's figure");
 #else
     const auto inUse = [] {
@@ -1230,7 +1244,7 @@ void PlatformTest::residentStyleNamesTheSamePiecesAtEachOpening() {
 // Threads started by the toolkit (its painting helpers) allocate from the
 // program's one heap rather than each leaving a heap of its own behind.
 void PlatformTest::threadsAllocateFromTheOneHeap() {
-#if !defined(__GLIBC__)
+#if !defined(TD_GLIBC_HEAP)
     QSKIP("the C library's heaps are glibc's");
 #else
     td::keepLargeBuffersApart();
