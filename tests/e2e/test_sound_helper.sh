@@ -19,21 +19,32 @@ recording() { pactl list short source-outputs | grep -q .; }
 # pitch_hz: the pitch of what was recorded, from the left channel's zero
 # crossings within its 10 ms pieces of sound (a peak above 0.1: the last
 # block of an ADPCM file decodes beyond its sound to a murmur some 60 dB
-# down, whose crossings are no pitch of it).
+# down, whose crossings are no pitch of it). Pieces far from the median (a
+# piece cut at the sound's ends, a click where a loaded machine let the
+# server or the recorder run short) are left out; a sound read at a wrong
+# rate or with wrong frames is off in every piece.
 pitch_hz() {
     od -An -v -td2 -w4 "$E2E_WORK/record.raw" | awk '
         { v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v
           if (n > 0 && (last < 0) != ($1 < 0)) crossings++
           last = $1; if (++n < 441) next }
-        peak > 3277 { sound++; all += crossings }
+        peak > 3277 { piece[sound++] = crossings; count[crossings]++ }
         { n = 0; peak = 0; crossings = 0 }
-        END { if (sound) printf "%d\n", all / 2 / (sound * 0.01) }'
+        END {
+            if (!sound) exit
+            for (c = 0; seen * 2 < sound; c++) seen += count[c]
+            median = c - 1
+            for (i = 0; i < sound; i++)
+                if (piece[i] >= median - 2 && piece[i] <= median + 2) { kept++; all += piece[i] }
+            printf "%d\n", all / 2 / (kept * 0.01) }'
 }
-# plays_as_it_sounds WHAT FILE: the helper plays the file to its end, heard
-# once, as long, at the pitch (660 Hz) and as loud (a peak of 0.3) as the
-# file holds it.
+# plays_as_it_sounds WHAT FILE [MIXED]: the helper plays the file to its end,
+# heard once, as long, at the pitch (660 Hz) and as loud (a peak of 0.3) as
+# the file holds it; MIXED (a server that adds the channels it mixes down)
+# asks only for at least as loud.
 plays_as_it_sounds() {
-    local what=$1 file=$2 want pitch peak
+    local what=$1 file=$2 loudest=0.35 want pitch peak
+    [ -z "${3:-}" ] || loudest=1
     want=$(wave_sound_ms "$file")
     start_recording
     wait_until 10 "the recorder" recording
@@ -47,7 +58,7 @@ plays_as_it_sounds() {
     [ "${plays[0]}" -ge $((want - 100)) ] && [ "${plays[0]}" -le $((want + 100)) ] ||
         fail "$what sounded for ${plays[0]} ms, the file for $want ms"
     [ "$pitch" -ge 600 ] && [ "$pitch" -le 720 ] || fail "$what sounded at $pitch Hz, the file at 660 Hz"
-    awk -v p="$peak" 'BEGIN { exit !(p >= 0.25 && p <= 0.35) }' ||
+    awk -v p="$peak" -v most="$loudest" 'BEGIN { exit !(p >= 0.25 && p <= most) }' ||
         fail "$what sounded with a peak of $peak, the file's is 0.3"
     log "$what: played for ${plays[0]} ms at $pitch Hz, peak $peak"
 }
@@ -59,6 +70,14 @@ kinds=("-r 22050 -c 1 -b 16" "-r 48000 -c 2 -b 24" "-r 11025 -c 1 -b 8" "-r 4410
     "-r 32000 -c 1 -b 32" "-r 22050 -c 2 -e floating-point -b 64" "-r 8000 -c 1 -e a-law" "-r 8000 -c 1 -e u-law"
     "-r 44100 -c 6 -b 16" "-r 22050 -c 1 -e ima-adpcm" "-r 44100 -c 2 -e ima-adpcm" "-r 22050 -c 1 -e ms-adpcm"
     "-r 44100 -c 2 -e ms-adpcm" "-r 8000 -c 1 -e gsm-full-rate")
+# A silent stream keeps the null sink running at a short latency, as a
+# desktop's sink is while something plays: idle, it sleeps for up to two
+# seconds at its default latency before it takes a new stream.
+pacat --raw --latency-msec=20 /dev/zero &
+awake=$!
+E2E_PIDS+=("$awake")
+sink_busy() { pactl list short sink-inputs | grep -q .; }
+wait_until 10 "the silent stream" sink_busy
 # Each sound is 0.64 s long: at 8000 Hz, a whole number of GSM's blocks of
 # 320 samples.
 for kind in "${kinds[@]}"; do
@@ -76,6 +95,7 @@ sox -n -r 22050 -c 1 -b 16 "$E2E_WORK/plain.wav" synth 0.6 sine 660 vol 0.3
     tail -c +37 "$E2E_WORK/plain.wav"
 } >"$E2E_WORK/odd.wav"
 plays_as_it_sounds "a wave file with a chunk of odd length" "$E2E_WORK/odd.wav"
+stop_pid "$awake"
 
 # What is no sound, or a sound it cannot read, is refused (status 2), never
 # played as noise: a text, a wave file cut short in its header, and one with
@@ -167,7 +187,11 @@ default_is_null() { [ "$(pactl get-default-sink 2>/dev/null)" = tdnull ]; }
 wait_until 20 "the null sink as PipeWire's default" default_is_null
 for kind in "-r 11025 -c 1 -b 8" "-r 8000 -c 1 -e a-law" "-r 8000 -c 1 -e u-law" "-r 22050 -c 2 -e ima-adpcm"; do
     # shellcheck disable=SC2086 # the kind is a list of options
-    sox -n $kind "$E2E_WORK/kind.wav" synth 0.6 sine 660 vol 0.3
+    sox -n $kind "$E2E_WORK/kind.wav" synth 0.64 sine 660 vol 0.3
     plays_as_it_sounds "$kind through PipeWire" "$E2E_WORK/kind.wav"
 done
+# Six channels mixed down to the sink's two: PipeWire adds the centre and
+# rear ones to the front ones, louder than the file's each.
+sox -n -r 44100 -c 6 -b 16 "$E2E_WORK/kind.wav" synth 0.64 sine 660 vol 0.3
+plays_as_it_sounds "six channels through PipeWire" "$E2E_WORK/kind.wav" mixed
 log "sound helper flow passed"
