@@ -19,7 +19,7 @@ seconds=${PROBE_SECONDS:-120}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../tests/e2e/lib.sh
 source "$here/../tests/e2e/lib.sh"
-set +e
+set +eE && trap - ERR # a bench goes on past a failed command
 
 case $platform in
 x11)

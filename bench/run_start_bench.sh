@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -d "$full/data" ] || { echo "no data folder in $full: run bench/run_data_bench.sh $full" >&2; exit 1; }
 # shellcheck source=../tests/e2e/lib.sh
 source "$here/../tests/e2e/lib.sh"
-set +e
+set +eE && trap - ERR # a bench goes on past a failed command
 
 start_desktop tray
 empty=$TALLYDAY_HOME

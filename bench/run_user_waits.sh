@@ -62,7 +62,7 @@ fi
 export E2E_PROGRAM=$build/bin/tallyday
 # shellcheck source=../tests/e2e/lib.sh
 source "$here/../tests/e2e/lib.sh"
-set +e
+set +eE && trap - ERR # a bench goes on past a failed command
 watch=$here/paint_watch.py
 
 start_desktop tray
@@ -98,7 +98,12 @@ row() { # NAME TALLYDAY-FILE FLOOR-FILE FLOOR-NAME GOAL
         printf '| %s | %s ms | - | - | %s |\n' "$1" "$(summary "$2")" "$5"
     fi
 }
-origin() { window_geometry "$1" | awk '{print $1, $2}'; } # a window's root position
+# A window's root position. xwininfo's absolute corner, not xdotool's
+# position, which a reparenting window manager shifts by its frame.
+origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        END {print x, y}'
+}
 # click_watch PID WINDOW X Y [paint_watch options]: a click at the window's
 # pixel X,Y and what paint_watch saw.
 click_watch() {

@@ -2,9 +2,6 @@
 # program can be closed, and the checks that follow each of them. Sourced by
 # test_close_roads_*.sh after lib.sh.
 
-# A command that fails outside a wait ends the test; it says where.
-trap 'log "FAIL: stopped at line $LINENO: $BASH_COMMAND"; shot "failure-$(basename "$0" .sh)" || true' ERR
-
 # wm_close ID: what the title bar's close box does: the window manager is
 # asked (_NET_CLOSE_WINDOW, as a pager or the frame's button asks) and tells
 # the program to close the window.
@@ -97,8 +94,9 @@ open_and_close() {
     local title=$1 road=$2 id
     shift 2
     "$@"
-    wait_until 10 "$title" window_titled "$title"
-    id=$(window_titled "$title") || fail "$title went before it was closed"
+    # The window waited for is the one closed: a second search, just after,
+    # has been seen to miss it under load while it was being shown.
+    wait_until 10 "$title" eval 'id=$(window_titled "$title")'
     wait_until 5 "$title framed" eval "xprop -id $id _NET_FRAME_EXTENTS | grep -q ="
     if [ "${road%% *}" = own ]; then
         read -r _ x y <<<"$road"

@@ -3,7 +3,8 @@
 # records what the program plays, and the program itself under faketime.
 # Every test sources this file and gets its own folder, display and sound server.
 
-set -euo pipefail
+# -E: a command that fails inside a function still reaches the ERR report.
+set -eEuo pipefail
 
 E2E_PROGRAM=${E2E_PROGRAM:?path of the tallyday executable}
 E2E_ARTEFACTS=${E2E_ARTEFACTS:-$PWD/e2e-artefacts}
@@ -47,6 +48,18 @@ fail() {
     [ -s "$E2E_WORK/wm.log" ] && log "window manager said: $(tail -n 5 "$E2E_WORK/wm.log")"
     exit 1
 }
+
+# A command that fails outside a wait ends the test (set -e); it says which,
+# where and from which calls, rather than ending in silence.
+failed_command() {
+    local status=$? command=$BASH_COMMAND i calls=""
+    for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do
+        calls+=" ${FUNCNAME[i]}@$(basename "${BASH_SOURCE[i]}"):${BASH_LINENO[i - 1]}"
+    done
+    log "FAIL: status $status from '$command' in$calls"
+    shot "failure-$(basename "$0" .sh)" || true
+}
+trap failed_command ERR
 
 # stop_pid PID...: asks each process to end (SIGTERM), gives them a few
 # seconds, then kills those still there; reaps the test's own children.
