@@ -95,6 +95,25 @@ sox -n -r 22050 -c 1 -b 16 "$E2E_WORK/plain.wav" synth 0.6 sine 660 vol 0.3
     tail -c +37 "$E2E_WORK/plain.wav"
 } >"$E2E_WORK/odd.wav"
 plays_as_it_sounds "a wave file with a chunk of odd length" "$E2E_WORK/odd.wav"
+
+# Each channel is heard where the file places it: a sound in the rear left
+# channel alone of a four-channel file (front and rear pairs) comes out on
+# the left, none of it on the right; placed as the wave order's third
+# channel, the front centre, it would be heard on both sides.
+sox -n -r 44100 -c 4 -b 16 "$E2E_WORK/rear.wav" synth 0.64 sine 660 vol 0.3 remix 0 0 1 0
+side_peak() {
+    sox -t raw -r 44100 -e signed -b 16 -c 2 "$E2E_WORK/record.raw" -n remix "$1" stat 2>&1 |
+        awk '/Maximum amplitude/ {print $3}'
+}
+start_recording
+wait_until 10 "the recorder" recording
+"$helper" "$E2E_WORK/rear.wav" || fail "the helper did not play the rear channel to its end"
+wait_until 10 "the rear channel to be recorded to its end" plays_ended 1
+stop_recording
+left=$(side_peak 1) right=$(side_peak 2)
+awk -v l="$left" -v r="$right" 'BEGIN { exit !(l >= 0.01 && r < 0.002) }' ||
+    fail "the rear left channel sounded with a peak of $left on the left and $right on the right"
+log "the rear left channel: a peak of $left on the left, $right on the right"
 stop_pid "$awake"
 
 # What is no sound, or a sound it cannot read, is refused (status 2), never

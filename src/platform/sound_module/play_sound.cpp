@@ -90,60 +90,6 @@ size_t readUpTo(int fd, void* to, size_t size) {
     return done;
 }
 
-// ---- The sound file --------------------------------------------------------
-
-// The sound as libsndfile reads it, in one of two formats the server is sent:
-// 16-bit samples for files of 16 bits or fewer (and the compressed ones,
-// which decode to 16), 32-bit float for 24- and 32-bit PCM and for float
-// files, which 16 bits would coarsen. Both are silent at zero, as a server
-// fills a stream's gaps.
-struct Sound {
-    SNDFILE* file = nullptr;
-    pa_sample_format_t format = PA_SAMPLE_INVALID;
-    uint8_t channels = 0;
-    uint32_t rate = 0;
-    // One sample of every channel, as the server is sent it.
-    uint32_t frameBytes = 0;
-    bool ended = false;
-};
-
-// Opens a sound file, or false for one libsndfile cannot read or the server
-// cannot take.
-bool openSound(const char* path, Sound& s) {
-    SF_INFO info{};
-    s.file = sf_open(path, SFM_READ, &info);
-    if (!s.file)
-        return false;
-    if (info.channels <= 0 || info.channels > int(PA_CHANNELS_MAX) || info.samplerate <= 0 ||
-        uint32_t(info.samplerate) > PA_RATE_MAX)
-        return false;
-    switch (info.format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_24:
-    case SF_FORMAT_PCM_32:
-    case SF_FORMAT_FLOAT:
-    case SF_FORMAT_DOUBLE:
-        s.format = PA_SAMPLE_FLOAT32NE;
-        break;
-    default:
-        s.format = PA_SAMPLE_S16NE;
-    }
-    s.channels = uint8_t(info.channels);
-    s.rate = uint32_t(info.samplerate);
-    s.frameBytes = (s.format == PA_SAMPLE_FLOAT32NE ? 4u : 2u) * s.channels;
-    return true;
-}
-
-// Reads the next frames of the sound into to; fewer at its end, or where
-// the rest cannot be read.
-uint32_t readFrames(Sound& s, uint8_t* to, uint32_t frames) {
-    const sf_count_t got = s.format == PA_SAMPLE_FLOAT32NE
-                               ? sf_readf_float(s.file, reinterpret_cast<float*>(to), frames)
-                               : sf_readf_short(s.file, reinterpret_cast<short*>(to), frames);
-    if (got < sf_count_t(frames))
-        s.ended = true;
-    return got > 0 ? uint32_t(got) : 0;
-}
-
 // The channels in the order of the extensible header's channel mask, as the
 // file holds them; beyond those, auxiliary channels.
 pa_channel_position_t channelAt(unsigned channels, unsigned i) {
@@ -173,6 +119,106 @@ pa_channel_position_t channelAt(unsigned channels, unsigned i) {
     if (i < kNamed)
         return kWaveOrder[i];
     return pa_channel_position_t(PA_CHANNEL_POSITION_AUX0 + int(i - kNamed));
+}
+
+// The place of each of libsndfile's channel names; none for those the
+// server has no name for.
+pa_channel_position_t positionOf(int name) {
+    static constexpr pa_channel_position_t kPositions[] = {
+        PA_CHANNEL_POSITION_INVALID,
+        PA_CHANNEL_POSITION_MONO,
+        PA_CHANNEL_POSITION_FRONT_LEFT,
+        PA_CHANNEL_POSITION_FRONT_RIGHT,
+        PA_CHANNEL_POSITION_FRONT_CENTER,
+        PA_CHANNEL_POSITION_FRONT_LEFT,
+        PA_CHANNEL_POSITION_FRONT_RIGHT,
+        PA_CHANNEL_POSITION_FRONT_CENTER,
+        PA_CHANNEL_POSITION_REAR_CENTER,
+        PA_CHANNEL_POSITION_REAR_LEFT,
+        PA_CHANNEL_POSITION_REAR_RIGHT,
+        PA_CHANNEL_POSITION_LFE,
+        PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER,
+        PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER,
+        PA_CHANNEL_POSITION_SIDE_LEFT,
+        PA_CHANNEL_POSITION_SIDE_RIGHT,
+        PA_CHANNEL_POSITION_TOP_CENTER,
+        PA_CHANNEL_POSITION_TOP_FRONT_LEFT,
+        PA_CHANNEL_POSITION_TOP_FRONT_RIGHT,
+        PA_CHANNEL_POSITION_TOP_FRONT_CENTER,
+        PA_CHANNEL_POSITION_TOP_REAR_LEFT,
+        PA_CHANNEL_POSITION_TOP_REAR_RIGHT,
+        PA_CHANNEL_POSITION_TOP_REAR_CENTER,
+    };
+    static_assert(sizeof kPositions / sizeof kPositions[0] == SF_CHANNEL_MAP_TOP_REAR_CENTER + 1);
+    return name >= 0 && name <= SF_CHANNEL_MAP_TOP_REAR_CENTER ? kPositions[name]
+                                                               : PA_CHANNEL_POSITION_INVALID;
+}
+
+// ---- The sound file --------------------------------------------------------
+
+// The sound as libsndfile reads it, in one of two formats the server is sent:
+// 16-bit samples for files of 16 bits or fewer (and the compressed ones,
+// which decode to 16), 32-bit float for 24- and 32-bit PCM and for float
+// files, which 16 bits would coarsen. Both are silent at zero, as a server
+// fills a stream's gaps.
+struct Sound {
+    SNDFILE* file = nullptr;
+    pa_sample_format_t format = PA_SAMPLE_INVALID;
+    uint8_t channels = 0;
+    uint32_t rate = 0;
+    // One sample of every channel, as the server is sent it.
+    uint32_t frameBytes = 0;
+    // Where each channel is heard.
+    pa_channel_position_t position[PA_CHANNELS_MAX] = {};
+    bool ended = false;
+};
+
+// Opens a sound file, or false for one libsndfile cannot read or the server
+// cannot take.
+bool openSound(const char* path, Sound& s) {
+    SF_INFO info{};
+    s.file = sf_open(path, SFM_READ, &info);
+    if (!s.file)
+        return false;
+    if (info.channels <= 0 || info.channels > int(PA_CHANNELS_MAX) || info.samplerate <= 0 ||
+        uint32_t(info.samplerate) > PA_RATE_MAX)
+        return false;
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+        s.format = PA_SAMPLE_FLOAT32NE;
+        break;
+    default:
+        s.format = PA_SAMPLE_S16NE;
+    }
+    s.channels = uint8_t(info.channels);
+    s.rate = uint32_t(info.samplerate);
+    s.frameBytes = (s.format == PA_SAMPLE_FLOAT32NE ? 4u : 2u) * s.channels;
+    // The places the file names (a wave file's channel mask), else those of
+    // the wave order. One channel is heard on every side, wherever the file
+    // places it (a mask of the front centre alone would halve it on both).
+    int names[PA_CHANNELS_MAX] = {};
+    const bool named = s.channels > 1 && sf_command(s.file, SFC_GET_CHANNEL_MAP_INFO, names,
+                                                    int(sizeof(int)) * s.channels) == SF_TRUE;
+    for (unsigned i = 0; i < s.channels; ++i) {
+        const pa_channel_position_t place =
+            named ? positionOf(names[i]) : PA_CHANNEL_POSITION_INVALID;
+        s.position[i] = place != PA_CHANNEL_POSITION_INVALID ? place : channelAt(s.channels, i);
+    }
+    return true;
+}
+
+// Reads the next frames of the sound into to; fewer at its end, or where
+// the rest cannot be read.
+uint32_t readFrames(Sound& s, uint8_t* to, uint32_t frames) {
+    const sf_count_t got = s.format == PA_SAMPLE_FLOAT32NE
+                               ? sf_readf_float(s.file, reinterpret_cast<float*>(to), frames)
+                               : sf_readf_short(s.file, reinterpret_cast<short*>(to), frames);
+    if (got < sf_count_t(frames))
+        s.ended = true;
+    return got > 0 ? uint32_t(got) : 0;
 }
 
 // ---- The server's native protocol -------------------------------------------
@@ -441,7 +487,7 @@ struct Playback {
         out.byte('m');
         out.byte(sound.channels);
         for (unsigned i = 0; i < sound.channels; ++i)
-            out.byte(uint8_t(channelAt(sound.channels, i)));
+            out.byte(uint8_t(sound.position[i]));
         out.u32(PA_INVALID_INDEX); // the default sink
         out.string(nullptr);
         out.u32(UINT32_MAX); // the longest the server allows
