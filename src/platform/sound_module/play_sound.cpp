@@ -55,8 +55,11 @@ constexpr int kStalledChecks = 15;
 // A server that never takes the sound is given longer: a loaded machine starts slowly.
 constexpr int kNeverStartedChecks = 60;
 constexpr int kCheckMs = 1000;
-// What the server holds of the sound ahead of the device, in milliseconds.
-constexpr uint32_t kBufferMs = 100;
+// What the server holds of the sound ahead of the device, in milliseconds:
+// enough that a helper kept from the processor for a while on a busy machine
+// leaves no gap in the sound, short enough that the end of a play is told
+// soon after it was heard.
+constexpr uint32_t kBufferMs = 300;
 // Each play ends with a short rest, so that the plays of a repeating alarm
 // are heard one by one: the next play starts within milliseconds of this
 // one's end, and the server would join the two end to end.
@@ -492,7 +495,7 @@ struct Playback {
         out.string(nullptr);
         out.u32(UINT32_MAX); // the longest the server allows
         out.boolean(false);  // not corked
-        // A short buffer: the server's own default of two seconds would hold
+        // A buffer of its own: the server's default of two seconds would hold
         // the device at that latency, and the end of the sound would be told
         // that much after it was heard, delaying the next play of a loop.
         const uint64_t frames = uint64_t(sound.rate) * kBufferMs / 1000;
