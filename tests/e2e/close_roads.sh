@@ -6,40 +6,11 @@
 # asked (_NET_CLOSE_WINDOW, as a pager or the frame's button asks) and tells
 # the program to close the window.
 wm_close() {
-    python3 - "$1" <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-if not d:
-    sys.exit("no display")
-e = Event()
-e.xclient.type = 33  # ClientMessage
-e.xclient.window = int(sys.argv[1], 0)
-e.xclient.message_type = x.XInternAtom(d, b"_NET_CLOSE_WINDOW", 0)
-e.xclient.format = 32
-e.xclient.data[1] = 2  # asked for by the user
-# SubstructureRedirect | SubstructureNotify on the root: to the window manager.
-x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 20) | (1 << 19), ctypes.byref(e))
-x.XFlush(d)
-x.XCloseDisplay(d)
-PY
+    PYTHONPATH="$E2E_TESTS/e2e" python3 -c '
+import sys
+from xlib import open_display, tell_window_manager
+# data[1] = 2: asked for by the user.
+tell_window_manager(open_display(), int(sys.argv[1], 0), "_NET_CLOSE_WINDOW", 0, 2)' "$1"
 }
 
 # key_to ID KEY: the window made active by the window manager and holding the

@@ -132,17 +132,11 @@ line_written() { [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" 
 # program started before that finds no tray and shows its icon elsewhere first.
 tray_host_up() { xwininfo -root -tree 2>/dev/null | grep -q '"tint2": ("tint2"' && tray_owned; }
 tray_owned() {
-    python3 -c '
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XGetSelectionOwner.restype = ctypes.c_ulong
-x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-d = x.XOpenDisplay(None)
-sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)'
+    PYTHONPATH="$E2E_TESTS/e2e" python3 -c '
+import sys
+from xlib import atom, open_display, x
+d = open_display()
+sys.exit(0 if x.XGetSelectionOwner(d, atom(d, "_NET_SYSTEM_TRAY_S0")) else 1)'
 }
 # A window manager has taken the screen: it names its check window on the root.
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
