@@ -50,9 +50,13 @@ fail() {
 }
 
 # A command that fails outside a wait ends the test (set -e); it says which,
-# where and from which calls, rather than ending in silence.
+# where and from which calls, rather than ending in silence. Only the test's
+# own shell tells: a command substitution runs its commands with -e cleared but
+# still calls the trap, and what fails there is either handled or fails the
+# command that holds it.
 failed_command() {
     local status=$? command=$BASH_COMMAND i calls=""
+    [ "$BASHPID" = "$$" ] || return 0
     for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do
         calls+=" ${FUNCNAME[i]}@$(basename "${BASH_SOURCE[i]}"):${BASH_LINENO[i - 1]}"
     done
