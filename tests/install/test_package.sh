@@ -71,8 +71,8 @@ autostart=$root/etc/xdg/autostart/org.tallyday.Tallyday.desktop
 desktop-file-validate "$entry" || fail "the menu entry does not validate"
 desktop-file-validate "$autostart" || fail "the autostart entry does not validate"
 
-# The autostart entry, as a session's autostart reads it (dex follows the
-# autostart specification): started at log-in, and not once the user's own
+# The autostart entry, as a session's autostart reads it (dex reads the
+# autostart folders as desktop sessions do): started at log-in, and not once the user's own
 # entry of the same name says Hidden=true.
 user=$work/user
 mkdir -p "$user/.config/autostart"
