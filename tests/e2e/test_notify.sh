@@ -21,7 +21,7 @@ start_bus_monitor
 write_settings "Splash Screen=-1" "Alarm Loops= 0"
 {
     day_record "10:00 AM - 11:00 AM" 1 1 "10:00 AM" 0 "Dentist appointment"
-    day_record "10:01 AM" 2 1 "10:01 AM" 0 "Call the plumber"
+    day_record "10:02 AM" 2 1 "10:02 AM" 0 "Call the plumber"
     day_record "10:11 AM" 0 1 "10:11 AM" 0 "Pay the rent"
     day_record "10:16 AM" 0 1 "10:16 AM" 0 "Feed the cat"
 } >"$TALLYDAY_HOME/data/$serial.cdy"
@@ -30,7 +30,8 @@ write_settings "Splash Screen=-1" "Alarm Loops= 0"
 # Looking among its children for one named tallyday could find a child it
 # has just forked and not yet made its sound helper, and stop that instead.
 program_pid() { echo "$E2E_APP_PID"; }
-alarm_hidden() { ! alarm_window '.*Tallyday' >/dev/null; }
+# The window of one alarm (by its title), or of any.
+alarm_hidden() { ! alarm_window "${1:-.*}"' - Alarm Tallyday' >/dev/null; }
 notices_shown() { [ "$(dunstctl count displayed)" = "$1" ]; }
 notified() { grep -qF "string \"$1\"" "$E2E_WORK/bus.log"; }
 # The arguments of the last Notify, and what a hint of it holds.
@@ -56,16 +57,18 @@ grep -qF 'string "OK"' <<<"$args" || fail "no \"OK\" action"
 shot notify-alarm
 
 # "OK" chosen in the notification (the daemon's action; its rule picks "ok").
+# The next alarm is two program minutes (twelve seconds) on, so that a slow
+# check above does not meet it; the window looked for is this alarm's.
 dunstctl action 0
-wait_until 5 "alarm window to hide after OK in the notification" alarm_hidden
+wait_until 5 "alarm window to hide after OK in the notification" alarm_hidden "10:00 AM"
 wait_until 5 "the notification to go" notices_shown 0
 
 # ---- OK in the window withdraws the notification --------------------------
-wait_until 20 "second alarm" alarm_window "10:01 AM - Alarm Tallyday"
-wait_until 10 "the second alarm's notification" notified "10:01 AM - Alarm Tallyday"
+wait_until 20 "second alarm" alarm_window "10:02 AM - Alarm Tallyday"
+wait_until 10 "the second alarm's notification" notified "10:02 AM - Alarm Tallyday"
 wait_until 5 "the notification on screen" notices_shown 1
 closes=$(bus_calls CloseNotification)
-win=$(alarm_window "10:01 AM - Alarm Tallyday")
+win=$(alarm_window "10:02 AM - Alarm Tallyday")
 xdotool mousemove --window "$win" 76 157 click 1
 wait_until 5 "alarm window to hide" alarm_hidden
 wait_until 5 "the notification to be withdrawn" notices_shown 0
