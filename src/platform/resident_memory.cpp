@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QOpenGLContext>
 #include <QPixmapCache>
+#include <QThreadPool>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -16,9 +17,18 @@ namespace td {
 
 namespace {
 
-// The style pieces, the fonts and the heap's free pages, given back at once.
+// The style pieces, the fonts, the idle painting helpers and the heap's free
+// pages, given back at once.
 void releaseFreedMemory() {
     QPixmapCache::clear();
+    // The toolkit's pool of painting helpers (up to a thread per core, started
+    // by a window's large fills and picture conversions) would keep its idle
+    // threads for half a minute: each with its stack and its own cache of
+    // freed heap blocks, which pins the pages those blocks lie on until the
+    // thread ends, past the trim below. They end now, unless one is busy
+    // (then they all stay); the next large fill starts them again within
+    // microseconds.
+    (void)QThreadPool::globalInstance()->waitForDone(0);
     // The toolkit's font cache of this thread: the font engines the closed
     // window's texts loaded (each with its font file mapped) and the glyphs
     // they drew, which the cache would keep until it held some megabytes.

@@ -28,8 +28,8 @@ void drawWithoutOpenGL();
 // Once window is gone (with everything it owned): the toolkit's cache of
 // painted style pieces is emptied, whose entries are keyed by the palettes of
 // the closed window's controls and so would never be used again, so is its
-// cache of font engines and their glyphs, and the heap's free pages go back
-// to the system.
+// cache of font engines and their glyphs, the idle threads of its painting
+// helpers end, and the heap's free pages go back to the system.
 void releaseMemoryAfter(QObject* window);
 
 } // namespace td

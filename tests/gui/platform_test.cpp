@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -39,19 +40,23 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <latch>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -231,6 +236,7 @@ private slots:
     void residentStyleMakesStandardIconsOnce();
     void residentStyleNamesTheSamePiecesAtEachOpening();
     void threadsAllocateFromTheOneHeap();
+    void goneWindowEndsTheIdlePaintingHelpers();
     void mnemonicsOfTheKitsButtons_data();
     void mnemonicsOfTheKitsButtons();
     void enterAndSpaceClickTheFocusedButton_data();
@@ -1271,6 +1277,45 @@ void PlatformTest::threadsAllocateFromTheOneHeap() {
         thread.join();
     QCOMPARE(during, before);
 #endif
+}
+
+namespace {
+
+// Whether the thread of the given id still runs in this process.
+bool threadRuns(pid_t id) {
+    return QFileInfo::exists(QStringLiteral("/proc/self/task/%1").arg(id));
+}
+
+} // namespace
+
+// The toolkit's painting helpers (the threads of its pool), idle once a window
+// has closed, end as soon as the window is gone rather than half a minute
+// later, each with its stack and its own freed heap blocks.
+void PlatformTest::goneWindowEndsTheIdlePaintingHelpers() {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    // Helpers that all run at once, so that each is a thread of its own.
+    const int count = std::clamp(pool.maxThreadCount(), 1, 3);
+    std::latch running(count);
+    std::mutex guard;
+    std::vector<pid_t> helpers;
+    for (int i = 0; i < count; ++i)
+        pool.start([&] {
+            {
+                const std::lock_guard<std::mutex> lock(guard);
+                helpers.push_back(gettid());
+            }
+            running.arrive_and_wait();
+        });
+    running.wait();
+    QTRY_COMPARE(pool.activeThreadCount(), 0); // all idle now
+    QCOMPARE(int(helpers.size()), count);
+    for (const pid_t id : helpers)
+        QVERIFY(threadRuns(id));
+
+    auto* window = new QObject;
+    td::releaseMemoryAfter(window);
+    delete window;
+    QTRY_VERIFY(std::none_of(helpers.begin(), helpers.end(), threadRuns));
 }
 
 QTEST_MAIN(PlatformTest)
