@@ -82,7 +82,12 @@ CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidg
         dayCellChosen(todayCell(today));
 }
 
-CalendarPictureArea::~CalendarPictureArea() = default;
+// The month picture goes with the window: decoding it again at the next
+// opening takes about half a millisecond, keeping it would hold some 660 kB
+// for as long as the program runs.
+CalendarPictureArea::~CalendarPictureArea() {
+    PictureViewer::forgetKept();
+}
 
 QWidget* CalendarPictureArea::calendarWindow() const {
     return holder_->window();

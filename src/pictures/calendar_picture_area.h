@@ -68,9 +68,9 @@ protected:
 private:
     // Loader, fit, hand-over and show; false when the file is not a picture.
     bool showThroughLoader(const QString& path);
-    // keeping: whether the month picture decoded is the one the process keeps
-    // for the next openings (today's, loaded as the window is made), or only
-    // takes it when it is that one.
+    // keeping: whether the month picture decoded is the one kept while the
+    // window is up (today's, loaded as the window is made), or only takes it
+    // when it is that one.
     bool loadByName(const QString& path,
                     PictureViewer::Keeping keeping = PictureViewer::Keeping::useKept);
     bool rotationShows(int entry);

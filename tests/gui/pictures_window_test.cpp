@@ -92,7 +92,7 @@ class PicturesTest : public QObject {
 private slots:
     void monthPictureTransitions();
     void monthPictureComesUpOnceAtOpening();
-    void todaysMonthPictureDecodedOncePerRun();
+    void monthPictureKeptWhileItsWindowIsUp();
     void ownPictureOfTheCell_data();
     void ownPictureOfTheCell();
     void fitting_data();
@@ -167,25 +167,23 @@ void PicturesTest::monthPictureComesUpOnceAtOpening() {
     QCOMPARE(c.picture()->image().size(), QSize(201, 100));
 }
 
-// Today's month picture is decoded once: the next openings, and the month
-// shown again after another, take the same pixels. A changed file is decoded
-// again, and a picture too large to keep is decoded at every opening.
-void PicturesTest::todaysMonthPictureDecodedOncePerRun() {
+// Today's month picture is decoded as the window is made and kept while the
+// window is up: the month shown again after another takes the same pixels.
+// Once the window is gone nothing holds them, and the next opening decodes
+// the file again. A picture too large to keep is decoded each time it shows.
+void PicturesTest::monthPictureKeptWhileItsWindowIsUp() {
     Fixture f;
     tdtest::TestClock clock(dateSerial(2026, 5, 12), 9, 0);
     const auto openedPicture = [&f] {
         Calendar c(f.state);
         return c.picture()->image();
     };
-    const qint64 first = openedPicture().cacheKey();
-    QCOMPARE(openedPicture().cacheKey(), first);
+    const QImage first = openedPicture();
+    QVERIFY(!first.isNull());
+    QVERIFY(first.isDetached()); // its window gone, only this copy holds the pixels
+    QVERIFY(openedPicture().cacheKey() != first.cacheKey());
 
-    f.picture("pics/May00.JPG", 250, 100);
-    {
-        Calendar c(f.state);
-        QCOMPARE(c.picture()->image().size(), QSize(250, 100));
-        const qint64 changed = c.picture()->image().cacheKey();
-        QVERIFY(changed != first);
+    const auto shownAgain = [](Calendar& c) {
         auto* bar = control<QScrollBar>(c.window.get(), "hsc_monthChange");
         for (const int month : {6, 5}) {
             bar->setValue(month);
@@ -193,13 +191,23 @@ void PicturesTest::todaysMonthPictureDecodedOncePerRun() {
             QCOMPARE(monthOf(c.picture()->fileName()), month);
             QTRY_VERIFY(!c.picture()->transitionRunning());
         }
-        QCOMPARE(c.picture()->image().cacheKey(), changed);
+    };
+    f.picture("pics/May00.JPG", 250, 100);
+    {
+        Calendar c(f.state);
+        QCOMPARE(c.picture()->image().size(), QSize(250, 100));
+        const qint64 opened = c.picture()->image().cacheKey();
+        shownAgain(c);
+        QCOMPARE(c.picture()->image().cacheKey(), opened);
     }
 
     f.picture("pics/May00.JPG", 700, 400); // 1.1 MB of pixels
-    const QImage large = openedPicture();
-    QCOMPARE(large.size(), QSize(700, 400));
-    QVERIFY(openedPicture().cacheKey() != large.cacheKey());
+    Calendar c(f.state);
+    QCOMPARE(c.picture()->image().size(), QSize(700, 400));
+    const qint64 opened = c.picture()->image().cacheKey();
+    shownAgain(c);
+    QCOMPARE(c.picture()->image().size(), QSize(700, 400));
+    QVERIFY(c.picture()->image().cacheKey() != opened);
 }
 
 void PicturesTest::ownPictureOfTheCell_data() {

@@ -92,6 +92,10 @@ bool PictureViewer::loadFile(const QString& path, Keeping keeping) {
     return true;
 }
 
+void PictureViewer::forgetKept() {
+    keptPicture() = KeptPicture{};
+}
+
 void PictureViewer::setImage(const QImage& image) {
     fileName_.clear();
     sourceSize_ = image.size();

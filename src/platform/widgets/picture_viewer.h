@@ -25,12 +25,14 @@ public:
     static constexpr int kMaxDecodedSide = 2048;
 
     // The process keeps one decoded picture for viewers that load the same file again and
-    // again (the calendar's month picture at each opening): keep makes the picture loaded the
-    // one kept, useKept takes the kept one when it is of that file, unchanged since (the same
-    // name, size and time of change), and decodes otherwise. A picture whose pixels take more
-    // than kMostKeptBytes is never kept.
+    // again (the calendar's month picture, shown again after another month): keep makes the
+    // picture loaded the one kept, useKept takes the kept one when it is of that file,
+    // unchanged since (the same name, size and time of change), and decodes otherwise. A
+    // picture whose pixels take more than kMostKeptBytes is never kept. forgetKept gives the
+    // kept picture up (the window that showed it is gone).
     enum class Keeping { none, useKept, keep };
     static constexpr qsizetype kMostKeptBytes = 1024 * 1024;
+    static void forgetKept();
 
     explicit PictureViewer(QWidget* parent = nullptr);
 
