@@ -15,12 +15,14 @@
 #include "platform/widgets/caption_shape.h"
 #include "platform/widgets/controls3d.h"
 #include "platform/widgets/drag_helper.h"
+#include "platform/widgets/fonts.h"
 #include "platform/widgets/key_focus.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/widgets/picture_viewer.h"
 #include "platform/widgets/twips.h"
 #include "storage/file_io.h"
+#include "support/case_table.h"
 #include "support/gui_support.h"
 
 #include <QAbstractButton>
@@ -231,6 +233,8 @@ private slots:
     void captionShapeClicks_data();
     void captionShapeClicks();
     void captionShapeDrawn();
+    void captionChangeRepaintsOnlyTheCaption_data();
+    void captionChangeRepaintsOnlyTheCaption();
     void panelBevel_data();
     void panelBevel();
     void residentStyleMakesStandardIconsOnce();
@@ -973,6 +977,88 @@ void PlatformTest::captionShapeDrawn() {
     QCOMPARE(drawn.count(), 1);
     // The fill colour covers the middle of the shape.
     QCOMPARE(image.pixelColor(30, 3), QColor(128, 0, 0));
+}
+
+namespace {
+
+struct CaptionChange {
+    const char* name;
+    QString from, to;
+    int radius;
+    bool shrink;
+    Qt::Alignment alignment;
+};
+
+const std::vector<CaptionChange> kCaptionChanges = {
+    {"longer to shorter", "December 2026", "May 2026", 8, false, Qt::AlignCenter},
+    {"shorter to longer", "May 2026", "September 2026", 8, false, Qt::AlignCenter},
+    {"to nothing", "09:00 AM - 10:00 AM", "", 8, true, Qt::AlignCenter},
+    {"from nothing, shrunk", "", "09:00 AM - 10:00 AM", 8, true, Qt::AlignCenter},
+    {"left, square", "Day 21", "Select Day", 0, false, Qt::AlignLeft | Qt::AlignVCenter},
+};
+
+// A caption shape on a coloured parent, as a window holds one.
+struct ShapeOnParent {
+    QWidget parent;
+    td::CaptionShape* shape = new td::CaptionShape(&parent);
+    explicit ShapeOnParent(const CaptionChange& c, const QString& caption) {
+        parent.resize(220, 50);
+        parent.setAutoFillBackground(true);
+        QPalette p = parent.palette();
+        p.setColor(QPalette::Window, QColor(192, 192, 192));
+        parent.setPalette(p);
+        shape->setGeometry(10, 3, 180, 44);
+        shape->setFont(td::sansFont(12, true));
+        shape->setFillColor(QColor(0, 0, 128));
+        shape->setTextColor(QColor(255, 255, 0));
+        shape->setCornerRadius(c.radius);
+        shape->setShrinkToFit(c.shrink);
+        shape->setAlignment(c.alignment);
+        shape->setCaption(caption);
+    }
+    // What the window shows: its backing store, not a fresh paint.
+    QImage shown() { return parent.screen()->grabWindow(parent.winId()).toImage(); }
+};
+
+class PaintedRegions : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+void PlatformTest::captionChangeRepaintsOnlyTheCaption_data() {
+    tdtest::addCaseRows(kCaptionChanges);
+}
+
+// A new caption repaints the captions' part of the shape, not its edge, and
+// leaves the window showing what a whole paint of the new caption shows.
+void PlatformTest::captionChangeRepaintsOnlyTheCaption() {
+    const CaptionChange& c = tdtest::currentCase(kCaptionChanges);
+    ShapeOnParent changed(c, c.from);
+    changed.parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&changed.parent));
+    QCoreApplication::processEvents();
+    PaintedRegions regions;
+    changed.shape->installEventFilter(&regions);
+    changed.shape->setCaption(c.to);
+    QVERIFY(QTest::qWaitFor([&] { return !regions.painted.isEmpty(); }));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(179, 43)})
+        QVERIFY2(!regions.painted.contains(corner), "the shape's edge was painted again");
+
+    ShapeOnParent whole(c, c.to);
+    whole.parent.move(changed.parent.pos());
+    whole.parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&whole.parent));
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.shown(), whole.shown());
 }
 
 void PlatformTest::panelBevel_data() {

@@ -1,5 +1,8 @@
 #include "platform/widgets/caption_shape.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,8 +22,16 @@ CaptionShape::CaptionShape(QWidget* parent)
 void CaptionShape::setCaption(const QString& caption) {
     if (caption_ == caption)
         return;
-    caption_ = caption;
-    update();
+    if (!isVisible()) {
+        caption_ = caption; // painted whole when shown
+    } else {
+        // Only the caption's own pixels change: the parts of the shape the
+        // old and the new caption cover are painted again, not the rounded
+        // edge and the parent around it.
+        const QRect before = captionArea(caption_);
+        caption_ = caption;
+        update(before | captionArea(caption_));
+    }
     tellNameChanged(this);
 }
 
@@ -83,9 +94,28 @@ QRect CaptionShape::captionRoom() const {
 }
 
 QString CaptionShape::shownCaption() const {
+    return shownText(caption_);
+}
+
+QString CaptionShape::shownText(const QString& caption) const {
     if (elideMode_ == Qt::ElideNone || shrinkToFit_)
-        return caption_;
-    return fontMetrics().elidedText(caption_, elideMode_, captionRoom().width());
+        return caption;
+    return fontMetrics().elidedText(caption, elideMode_, captionRoom().width());
+}
+
+QFont CaptionShape::captionFont(const QString& caption) const {
+    return shrinkToFit_ ? fittedFont(caption, captionRoom().width(), font()) : font();
+}
+
+QRect CaptionShape::captionArea(const QString& caption) const {
+    if (caption.isEmpty())
+        return {};
+    const QFontMetrics metrics(captionFont(caption));
+    const QRect laidOut = metrics.boundingRect(captionRoom(), int(alignment_), shownText(caption));
+    // A glyph may reach a little past its advance (bold and italic faces,
+    // smoothed edges): a margin of a quarter line all round holds it.
+    const int margin = std::max(2, metrics.height() / 4);
+    return laidOut.adjusted(-margin, -margin, margin, margin) & rect();
 }
 
 void CaptionShape::paintEvent(QPaintEvent*) {
@@ -106,8 +136,7 @@ void CaptionShape::paintEvent(QPaintEvent*) {
         }
         if (!caption_.isEmpty()) {
             painter.setPen(textColor_);
-            painter.setFont(shrinkToFit_ ? fittedFont(caption_, captionRoom().width(), font())
-                                         : font());
+            painter.setFont(captionFont(caption_));
             painter.drawText(captionRoom(), int(alignment_), shownCaption());
         }
     }

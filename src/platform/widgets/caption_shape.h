@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -54,6 +55,10 @@ protected:
 
 private:
     QRect captionRoom() const;
+    QString shownText(const QString& caption) const;
+    QFont captionFont(const QString& caption) const;
+    // Where a caption's pixels may lie (empty for no caption).
+    QRect captionArea(const QString& caption) const;
 
     QString caption_;
     QColor fillColor_;
