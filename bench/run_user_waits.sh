@@ -15,7 +15,8 @@
 #   - start to tray icon over the generated data folder beside an empty one
 #     (bench/run_start_bench.sh);
 #   - resident RSS and its anonymous part after each window once, then idle,
-#     beside idle, and their growth over ROUNDS_MEMORY openings of each;
+#     beside idle, and their growth over ROUNDS_MEMORY openings of each; how
+#     much of it is the heap's and how much the mapped files' (code);
 #   - one alarm's firing: the program's processor time, the sound helper's
 #     processor time and peak RSS, beside a bare window shown by a click.
 # Clicks go through XTest, paints are seen through XDamage (paint_watch.py),
@@ -181,6 +182,9 @@ start_bare() { # SIZE: a bare program started, its PID in $bare_pid
 }
 anon_kb() { awk '/^RssAnon/ {print $2}' "/proc/$1/status"; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+# The resident part of the C library's heap (small blocks; the large ones
+# have mappings of their own), in kB.
+heap_kb() { awk '/ \[heap\]$/ {h = 1; next} /^[0-9a-f]+-/ {h = 0} h && /^Rss:/ {s += $2} END {print s + 0}' "/proc/$1/smaps"; }
 # Processor time of all threads of a process, in ns.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
 
@@ -263,7 +267,7 @@ if want memory; then
     wait_until 20 "tray icon" tray_icon_geometry
     settle() { pause 5; }
     settle
-    idle_rss=$(rss_kb "$E2E_APP_PID") idle_anon=$(anon_kb "$E2E_APP_PID")
+    idle_rss=$(rss_kb "$E2E_APP_PID") idle_anon=$(anon_kb "$E2E_APP_PID") idle_heap=$(heap_kb "$E2E_APP_PID")
     each_window() {
         (menu_entry_watch 0 --settle 1000 >/dev/null)
         close_calendar
@@ -274,10 +278,10 @@ if want memory; then
     }
     each_window
     settle
-    once_rss=$(rss_kb "$E2E_APP_PID") once_anon=$(anon_kb "$E2E_APP_PID")
+    once_rss=$(rss_kb "$E2E_APP_PID") once_anon=$(anon_kb "$E2E_APP_PID") once_heap=$(heap_kb "$E2E_APP_PID")
     for _ in $(seq 2 "$memory_rounds"); do each_window; done
     settle
-    many_rss=$(rss_kb "$E2E_APP_PID") many_anon=$(anon_kb "$E2E_APP_PID")
+    many_rss=$(rss_kb "$E2E_APP_PID") many_anon=$(anon_kb "$E2E_APP_PID") many_heap=$(heap_kb "$E2E_APP_PID")
 fi
 
 # ---- One alarm's firing ------------------------------------------------------
@@ -355,11 +359,13 @@ fi
 want todo && row "To Do" "$w/todo" "$w/bare_todo" "(${todo_w}x$todo_h)" "<= 1.5x"
 want start && echo "| Start to tray icon, $start_files files in data/ | ${start_full//_/ } | ${start_empty//_/ } (empty folder) | ${start_growth//_/ } | no growth with the folder |"
 want memory && awk -v i="$idle_rss" -v o="$once_rss" -v ia="$idle_anon" -v oa="$once_anon" -v ma="$many_anon" \
-    -v m="$many_rss" -v n="$memory_rounds" 'BEGIN {
+    -v m="$many_rss" -v n="$memory_rounds" -v ih="$idle_heap" -v oh="$once_heap" -v mh="$many_heap" 'BEGIN {
     printf "| RSS after each window once, then idle | %+.2f MB (anonymous %+.2f MB) | idle %.1f MB | %.2fx | within 1 MB of idle |\n",
         (o - i) / 1024, (oa - ia) / 1024, i / 1024, o / i
     printf "| ... and after %d openings of each | %+.2f MB (anonymous %+.1f kB a round) | | | no growth |\n",
-        n, (m - i) / 1024, (ma - oa) / (n - 1) }'
+        n, (m - i) / 1024, (ma - oa) / (n - 1)
+    printf "| ... of which the heap, the mapped files | %+.2f MB, %+.2f MB once (heap %+.1f kB a round) | heap %.1f MB, files %.1f MB | | |\n",
+        (oh - ih) / 1024, ((o - oa) - (i - ia)) / 1024, (mh - oh) / (n - 1), ih / 1024, (i - ia) / 1024 }'
 want alarm || exit 0
 both=$(awk -v a="$(median_of "$w/alarm_app")" -v h="$(median_of "$w/alarm_helper")" 'BEGIN {print a + h}')
 printf '| One alarm firing: program + sound helper CPU, helper RSS | %s ms + %s ms, helper %s kB | %s ms (bare window at a click) | %s | helper <= 5 MB and <= 20 ms CPU |\n' \
