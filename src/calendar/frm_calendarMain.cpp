@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 
 #include "alarms/alarm_files.h"
@@ -362,6 +365,30 @@ void frm_calendarMain::becomeActive() {
     state_.alarms.soundReady = true;
     ssp_nowWhat->showForSetting();
     ssp_iconTitle->raise();
+    // Once the window stands painted, what another month shows first is
+    // prepared (prepareMonthTexts).
+    if (!monthTextsPrepared_)
+        monthTextsAfterPaint_ = true;
+}
+
+void frm_calendarMain::prepareMonthTexts() {
+    // The first showing of a text in a face loads the face and draws each of
+    // its letters, which would otherwise fall on the click that shows
+    // another month: the start help and "Select Day" of its empty day, the
+    // title and the month label. Drawn here once off screen at the device's
+    // pixel ratio, the faces and letters are ready in the toolkit's font
+    // cache, which is given back with the window's memory when it closes.
+    QImage scratch(pnl_schedule->size() * devicePixelRatio(), QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(devicePixelRatio());
+    pnl_schedule->prepareNoDayTexts(scratch);
+    QPainter painter(&scratch);
+    const QString digits = QStringLiteral(" 0123456789");
+    for (int m = 1; m <= 12; ++m) {
+        painter.setFont(fxs_titleBar->font());
+        painter.drawText(scratch.rect(), 0, QString::fromStdString(monthNames[m]) + digits);
+        painter.setFont(pnl_controls->fxs_showYearMonth[0]->font());
+        painter.drawText(scratch.rect(), 0, QString::fromStdString(monthAbbrevs[m]) + digits);
+    }
 }
 
 // ---- The grid -------------------------------------------------------------
@@ -591,6 +618,12 @@ void frm_calendarMain::showHoverText(int cell) {
 }
 
 bool frm_calendarMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == client_ && monthTextsAfterPaint_) {
+        // At the event loop's next turn, once this paint is done.
+        monthTextsAfterPaint_ = false;
+        monthTextsPrepared_ = true;
+        QTimer::singleShot(0, this, &frm_calendarMain::prepareMonthTexts);
+    }
     // The pointer over the window's background takes the hover text away;
     // over it and the parts that watch the pointer, the watercolour panel.
     if (event->type() == QEvent::MouseMove) {

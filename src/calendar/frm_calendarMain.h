@@ -166,6 +166,11 @@ private:
     bool monthChangeFollows_ = false; // the year bar is set just before the month bar
 
     bool loading_ = true;
+    // The texts another month shows first: drawn off screen once, after the
+    // first paint that follows the window's becoming active.
+    void prepareMonthTexts();
+    bool monthTextsAfterPaint_ = false;
+    bool monthTextsPrepared_ = false;
     bool unloading_ = false;
     BecomingActive* activation_ = nullptr;
 

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include "calendar/icon_bar.h"
@@ -32,6 +34,10 @@ namespace {
 constexpr int kRowWidth = 2895;
 constexpr int kPictureSide = 345;
 const QColor kBannerColour(0, 0, 160);
+
+QString noDayCaption() {
+    return QStringLiteral("Select Day");
+}
 
 QString noDayMessage() {
     return QStringLiteral(
@@ -297,7 +303,7 @@ void SchedulePanel::showNoDay() {
     // the grid loads the next one, so an edit of it is still saved then.
     emptyRow(0);
     img_action2[0]->setPixmap(img_alarm[1]->pixmap());
-    setDayCaption(QStringLiteral("Select Day"));
+    setDayCaption(noDayCaption());
     noDaySelected = true;
     // The panels close now, before the save that loading the next day brings:
     // what the open note holds goes into the day first.
@@ -330,9 +336,21 @@ void SchedulePanel::scrollToTop() {
     pic_scrollSchedule->move(pic_scrollSchedule->x(), twips(kScheduleRowsTop));
 }
 
+QFont SchedulePanel::dayCaptionFont(const QString& caption) const {
+    return fittedFont(caption, fxs_schedDay->contentsRect().width() - 4, sansFont(8.25, true));
+}
+
 void SchedulePanel::setDayCaption(const QString& caption) {
     fxs_schedDay->setCaption(caption);
-    fitCaption(fxs_schedDay, 4, false, sansFont(8.25, true));
+    fxs_schedDay->setFont(dayCaptionFont(caption));
+}
+
+void SchedulePanel::prepareNoDayTexts(QImage& scratch) {
+    if (!ssp_startInfo->isVisible())
+        ssp_startInfo->render(&scratch);
+    QPainter painter(&scratch);
+    painter.setFont(dayCaptionFont(noDayCaption()));
+    painter.drawText(scratch.rect(), 0, noDayCaption());
 }
 
 void SchedulePanel::lockScroll() {

@@ -11,6 +11,7 @@
 #include "calendar/spoken_texts.h"
 #include "platform/widgets/panel3d.h"
 
+class QImage;
 class QLabel;
 class QScrollBar;
 
@@ -57,6 +58,10 @@ public:
     void keepRowInView(int row);
     // "Day 12" or "Select Day".
     void setDayCaption(const QString& caption);
+    // Draws into scratch what the no-day state of another month may show
+    // for the first time in this window (the start help, "Select Day"), so
+    // that the fonts and glyphs it needs are ready before that month is.
+    void prepareNoDayTexts(QImage& scratch);
     // The keyboard focus to row, outlined, the row scrolled into view.
     void focusRow(int row);
 
@@ -132,6 +137,7 @@ private:
     int rowOfControl(const QObject* control) const;
     void placeRowOutline(int row);
     QPixmap iconPixmap(int index) const;
+    QFont dayCaptionFont(const QString& caption) const;
 
     ShownDay& shown_;
     int builtRows_ = 0;

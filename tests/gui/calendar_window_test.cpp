@@ -266,6 +266,7 @@ private slots:
     void gridTakesTheFocusUnpainted();
     void anotherMonthRepaintsGridAndPanelWhole_data();
     void anotherMonthRepaintsGridAndPanelWhole();
+    void startHelpDrawnOffScreenOnceAfterOpening();
 
     void clearCancelAndOk();
     void rowsAndScrollForItemCounts_data();
@@ -973,6 +974,53 @@ void CalendarWindowTest::anotherMonthRepaintsGridAndPanelWhole() {
     QCoreApplication::processEvents();
     QVERIFY(!paints.areas.contains("ssp_daysOfWeekHolder"));
     QVERIFY(!paints.areas.contains("ssp_daysOfWeek(10)"));
+}
+
+// Counts the paints a control receives while a panel it lies in is hidden:
+// paints that reach no screen, only an image drawn off screen.
+class HiddenPaints : public QObject {
+public:
+    HiddenPaints(QString control, QString panel)
+        : control_(std::move(control)), panel_(std::move(panel)) {
+        qApp->installEventFilter(this);
+    }
+    ~HiddenPaints() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == control_) {
+            auto* w = static_cast<QWidget*>(watched);
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+                if (p->objectName() == panel_ && p->isHidden())
+                    ++count;
+            }
+        }
+        return false;
+    }
+
+private:
+    QString control_, panel_;
+};
+
+// The start help, which another month's empty day shows, is drawn once off
+// screen after the window opens on a day with items, so that its faces and
+// letters are ready when a month change shows it; not again at later changes.
+void CalendarWindowTest::startHelpDrawnOffScreenOnceAfterOpening() {
+    Rig rig;
+    rig.writeDay(kToday, {{"09:00 AM"}});
+    HiddenPaints hidden(QStringLiteral("lbl_startInfo(1)"), QStringLiteral("ssp_startInfo"));
+    frm_calendarMain* w = rig.open();
+    QVERIFY(w);
+    QVERIFY(!control<Panel3D>(w, "ssp_startInfo")->isVisibleTo(w));
+    QVERIFY(QTest::qWaitFor([&] { return hidden.count > 0; }));
+    QCOMPARE(hidden.count, 1);
+    for (const int month : {11, 12}) {
+        monthBar(w)->setValue(month);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!control<Panel3D>(w, "ssp_startInfo")->isVisibleTo(w));
+    QCOMPARE(hidden.count, 1);
 }
 
 void CalendarWindowTest::clearCancelAndOk() {
