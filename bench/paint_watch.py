@@ -135,6 +135,10 @@ def main():
     xtst.XTestFakeButtonEvent(d, 1, 0, 0)
     x11.XFlush(d)
     last = None
+    # The events as they came, each with its time: their coverage is counted
+    # after the watch, so that counting one paint's cells never delays the
+    # reading, and so the time, of the next.
+    seen = []
     fd = x11.XConnectionNumber(d)
     raw = ctypes.cast(event, ctypes.c_void_p).value
     while True:
@@ -156,8 +160,8 @@ def main():
         elif kind == CONFIGURE_NOTIFY:
             win = ctypes.c_ulong.from_address(raw + 40).value
             if win in watched:
-                watched[win].width = ctypes.c_int.from_address(raw + 56).value
-                watched[win].height = ctypes.c_int.from_address(raw + 60).value
+                seen.append((win, ctypes.c_int.from_address(raw + 56).value,
+                             ctypes.c_int.from_address(raw + 60).value, False))
         elif kind == damage_notify:
             win = ctypes.c_ulong.from_address(raw + 32).value
             if win not in candidates:
@@ -170,8 +174,13 @@ def main():
                 watched[win] = Watched(*size_of(win))
             rx, ry = ctypes.c_short.from_address(raw + 64).value, ctypes.c_short.from_address(raw + 66).value
             rw, rh = ctypes.c_ushort.from_address(raw + 68).value, ctypes.c_ushort.from_address(raw + 70).value
-            watched[win].add(rx, ry, rw, rh, ms)
+            seen.append((win, (rx, ry, rw, rh), ms, True))
             last = ms
+    for win, a, b, damage in seen:
+        if damage:
+            watched[win].add(*a, b)
+        else:  # a new size
+            watched[win].width, watched[win].height = a, b
     if not watched:
         print("-1 -1 0x0")
         return
