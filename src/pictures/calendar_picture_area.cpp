@@ -83,7 +83,7 @@ CalendarPictureArea::CalendarPictureArea(AppState& state, QWidget* holder, QWidg
 }
 
 // The month picture goes with the window: decoding it again at the next
-// opening takes about half a millisecond, keeping it would hold some 660 kB
+// opening takes about a millisecond, keeping it would hold some 660 kB
 // for as long as the program runs.
 CalendarPictureArea::~CalendarPictureArea() {
     PictureViewer::forgetKept();
