@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -252,8 +253,22 @@ void SchedulePanel::showRowTexts(int count) {
 
 void SchedulePanel::showRows(int count) {
     buildRowsUpTo(count);
+    // A control shown on its own asks the display where the pointer is, for
+    // the enter event of the one beneath it: a round trip for each row. Rows
+    // shown while their holder is hidden come up with the holder in one,
+    // unless a hide would move the keyboard focus out of the rows.
+    int appearing = 0;
+    for (int i = 0; i < count && i < builtRows_; ++i)
+        appearing += pnl_scheduleItems[i]->isHidden() ? 1 : 0;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool together = appearing > 1 && pic_scrollSchedule->isVisible() &&
+                          !(focus && pic_scrollSchedule->isAncestorOf(focus));
+    if (together)
+        pic_scrollSchedule->hide();
     for (int i = 0; i < builtRows_; ++i)
         pnl_scheduleItems[i]->setVisible(i < count);
+    if (together)
+        pic_scrollSchedule->show();
 }
 
 void SchedulePanel::dataScheduleFill() {

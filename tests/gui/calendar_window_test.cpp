@@ -267,6 +267,8 @@ private slots:
     void anotherMonthRepaintsGridAndPanelWhole_data();
     void anotherMonthRepaintsGridAndPanelWhole();
     void startHelpDrawnOffScreenOnceAfterOpening();
+    void rowsOfAnotherMonthComeUpTogether_data();
+    void rowsOfAnotherMonthComeUpTogether();
 
     void clearCancelAndOk();
     void rowsAndScrollForItemCounts_data();
@@ -1021,6 +1023,54 @@ void CalendarWindowTest::startHelpDrawnOffScreenOnceAfterOpening() {
     }
     QVERIFY(!control<Panel3D>(w, "ssp_startInfo")->isVisibleTo(w));
     QCOMPARE(hidden.count, 1);
+}
+
+void CalendarWindowTest::rowsOfAnotherMonthComeUpTogether_data() {
+    QTest::addColumn<bool>("focusOnFirstRow");
+    QTest::newRow("no row focused") << false;
+    QTest::newRow("the first row focused") << true;
+}
+
+// Another month whose day has many items shows its rows with their holder in
+// one showing (each row shown on its own asks the display for the pointer),
+// unless the keyboard focus is on a row, which keeps it.
+void CalendarWindowTest::rowsOfAnotherMonthComeUpTogether() {
+    QFETCH(bool, focusOnFirstRow);
+    Rig rig;
+    rig.writeDay(kToday, {{"09:00 AM"}});
+    std::vector<tdtest::DayItem> many;
+    for (int i = 0; i < 12; ++i)
+        many.push_back({QString("%1:00 AM").arg(i % 12 + 1, 2, 10, QChar('0')).toStdString()});
+    rig.writeDay(dateSerial(2026, 11, 15), many);
+    frm_calendarMain* w = rig.open();
+    QVERIFY(w);
+    auto* panel = control<SchedulePanel>(w, "pnl_schedule");
+    if (focusOnFirstRow) {
+        panel->focusRow(0);
+        QCOMPARE(QApplication::focusWidget(), panel->pnl_scheduleItems[0]);
+    }
+    QWidget* rows = control<QWidget>(w, "pic_scrollSchedule");
+    int holderShown = 0;
+    struct ShowCounter : QObject {
+        int* count;
+        explicit ShowCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                ++*count;
+            return false;
+        }
+    } counter(&holderShown);
+    rows->installEventFilter(&counter);
+    monthBar(w)->setValue(11);
+    QCoreApplication::processEvents();
+    QCOMPARE(visibleRows(w), 13); // the twelve items and the empty row after them
+    QVERIFY(rows->isVisible());
+    if (focusOnFirstRow) {
+        QCOMPARE(QApplication::focusWidget(), panel->pnl_scheduleItems[0]);
+        QCOMPARE(holderShown, 0);
+    } else {
+        QCOMPARE(holderShown, 1);
+    }
 }
 
 void CalendarWindowTest::clearCancelAndOk() {
