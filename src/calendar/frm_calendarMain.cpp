@@ -367,8 +367,8 @@ void frm_calendarMain::becomeActive() {
     ssp_iconTitle->raise();
     // Once the window stands painted, what another month shows first is
     // prepared (prepareMonthTexts).
-    if (!monthTextsPrepared_)
-        monthTextsAfterPaint_ = true;
+    if (monthTexts_ == MonthTexts::notYet)
+        monthTexts_ = MonthTexts::afterNextPaint;
 }
 
 void frm_calendarMain::prepareMonthTexts() {
@@ -618,10 +618,10 @@ void frm_calendarMain::showHoverText(int cell) {
 }
 
 bool frm_calendarMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && watched == client_ && monthTextsAfterPaint_) {
+    if (event->type() == QEvent::Paint && watched == client_ &&
+        monthTexts_ == MonthTexts::afterNextPaint) {
         // At the event loop's next turn, once this paint is done.
-        monthTextsAfterPaint_ = false;
-        monthTextsPrepared_ = true;
+        monthTexts_ = MonthTexts::prepared;
         QTimer::singleShot(0, this, &frm_calendarMain::prepareMonthTexts);
     }
     // The pointer over the window's background takes the hover text away;

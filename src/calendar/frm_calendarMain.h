@@ -169,8 +169,8 @@ private:
     // The texts another month shows first: drawn off screen once, after the
     // first paint that follows the window's becoming active.
     void prepareMonthTexts();
-    bool monthTextsAfterPaint_ = false;
-    bool monthTextsPrepared_ = false;
+    enum class MonthTexts { notYet, afterNextPaint, prepared };
+    MonthTexts monthTexts_ = MonthTexts::notYet;
     bool unloading_ = false;
     BecomingActive* activation_ = nullptr;
 

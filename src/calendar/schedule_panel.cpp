@@ -352,7 +352,7 @@ void SchedulePanel::scrollToTop() {
 }
 
 QFont SchedulePanel::dayCaptionFont(const QString& caption) const {
-    return fittedFont(caption, fxs_schedDay->contentsRect().width() - 4, sansFont(8.25, true));
+    return fittedCaptionFont(fxs_schedDay, caption, 4, false, sansFont(8.25, true));
 }
 
 void SchedulePanel::setDayCaption(const QString& caption) {

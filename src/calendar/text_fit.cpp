@@ -23,10 +23,14 @@ QFont wrappedFont(const QString& text, QSize box, QFont font) {
     });
 }
 
-void fitCaption(QWidget* control, int margin, bool wrap, const QFont& font) {
-    const QString text = controlCaption(control);
+QFont fittedCaptionFont(const QWidget* control, const QString& text, int margin, bool wrap,
+                        const QFont& font) {
     const QSize box = control->contentsRect().size() - QSize(margin, wrap ? 2 : 0);
-    control->setFont(wrap ? wrappedFont(text, box, font) : fittedFont(text, box.width(), font));
+    return wrap ? wrappedFont(text, box, font) : fittedFont(text, box.width(), font);
+}
+
+void fitCaption(QWidget* control, int margin, bool wrap, const QFont& font) {
+    control->setFont(fittedCaptionFont(control, controlCaption(control), margin, wrap, font));
 }
 
 } // namespace td

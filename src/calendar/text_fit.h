@@ -14,6 +14,11 @@ namespace td {
 // word-wrapped in a box of the given size fits it.
 QFont wrappedFont(const QString& text, QSize box, QFont font);
 
+// The font at which text fits the control's width less margin pixels, on
+// one line or word-wrapped over its height.
+QFont fittedCaptionFont(const QWidget* control, const QString& text, int margin, bool wrap,
+                        const QFont& font);
+
 // Sets the control's font so that its caption fits within its width less
 // margin pixels, on one line or word-wrapped over its height.
 void fitCaption(QWidget* control, int margin, bool wrap, const QFont& font);
